@@ -1,0 +1,69 @@
+#include "config/command_line.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "core/commands.h"
+#include "screens/screen_images.h"
+
+namespace vx {
+
+namespace {
+
+std::string UpperCase(const char* text) {
+  std::string upper(text);
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper;
+}
+
+int ConfigSwitch(Editor& editor) {
+  ReadConfig(editor.config, editor.configFile);
+  Host& host = editor.platform.host;
+  host.EnterEditorScreen();
+  const bool save = RunSetupScreen(editor);
+  int exitCode = 0;
+  std::string failure;
+  if (save) {
+    if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
+      failure = "The settings could not be stored in " + editor.configFile.programPath + ": " + std::strerror(error) + "\n";
+      exitCode = 1;
+    }
+  }
+  TextScreen& screen = editor.Screen();
+  screen.SetTextMode(25);
+  ShowScreen(editor, ScreenImageId::Exit);
+  screen.MoveCursor(1, 16);
+  screen.SetCursorShape(TextScreen::kCursorNormal);
+  host.LeaveEditorScreen();
+  host.ConsoleWriteScreen(screen, kExitScreenRows);
+  if (!failure.empty()) host.ConsoleWrite(failure);
+  return exitCode;
+}
+
+int ResetSwitch(Editor& editor) {
+  ReadConfig(editor.config, editor.configFile);
+  ResetConfig(editor.config);
+  Host& host = editor.platform.host;
+  if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
+    // Saying "reset" when nothing was stored would be a lie.
+    host.ConsoleWrite("The configuration could not be written to " + editor.configFile.programPath + ": " +
+                      std::strerror(error) + "\n");
+    return 1;
+  }
+  host.ConsoleWrite("Configuration Reset!\n\n");
+  return 0;
+}
+
+}  // namespace
+
+std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments) {
+  if (arguments.size() < 2 || arguments[1] == nullptr) return std::nullopt;
+  const std::string first = UpperCase(arguments[1]);
+  if (first == "!CONFIG") return ConfigSwitch(editor);
+  if (first == "!RESET") return ResetSwitch(editor);
+  return std::nullopt;
+}
+
+}  // namespace vx

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "config/config_record.h"
+#include "core/editor_state.h"
+#include "platform/page_memory.h"
+#include "platform/services.h"
+
+namespace vx {
+
+// The picture rows composed before they go to the screen: row i is what screen
+// row statusRows + i will show.
+using CompositionBuffer = std::array<Cell, TextScreen::kCells>;
+
+// One editor: its state, its pages, its settings and the services it runs on.
+// Every operation of the editor is a free function over it.
+struct Editor {
+  explicit Editor(Platform services) : platform(services) {}
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  Platform platform;
+  EditorState state;
+  PageStore pages;
+  ConfigRecord config{};
+  ConfigFile configFile;
+  // Total free extended memory in KB, asked for by the start-up report.
+  uint32_t xmsFreeKb = 0;
+  // Bytes of memory that set-up found missing for the line tables.
+  uint64_t missingMemory = 0;
+  // The tab ruler keeps the two bottom rows while it is open.
+  bool tabRulerOpen = false;
+
+  TextScreen& Screen() { return platform.screen; }
+  Keyboard& Keys() { return platform.keyboard; }
+  PageInfo& CurrentPageInfo() { return pages.pages[pages.currentPage - 1]; }
+};
+
+// The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
+inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }
+inline Cell* UndoLineAt(Editor& editor, int line) { return editor.pages.undoLines[line]; }
+inline Cell& CellAt(Editor& editor, int column, int line) { return editor.pages.workingLines[line][column]; }
+
+void TakeSnapshot(Editor& editor);
+void RestoreSnapshot(Editor& editor);
+void MarkModified(Editor& editor);
+// Fills every line of a table with the blank cell.
+void ClearLines(Editor& editor, LineTable& table);
+
+// Reads the settings, derives the geometry, allocates page memory and starts an
+// empty canvas on the screen. False when page memory cannot be had; then
+// `missingMemory` tells whether the memory check failed.
+bool SetUp(Editor& editor);
+
+}  // namespace vx

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/cell.h"
+
+namespace vx {
+
+enum class EditMode : uint8_t {
+  Normal = 0,     // drawing; all commands available
+  BlockMark = 1,  // the block's opposite corner follows the cursor
+  BlockCopy = 2,  // a copy of the marked block floats at the cursor
+  BlockMove = 3,  // the marked block, lifted out, floats at the cursor
+  BlockLoad = 5,  // a block loaded from a file floats at the cursor
+};
+
+// The flip and under flags of a floating block.
+struct BlockFlags {
+  bool flippedX = false;
+  bool flippedY = false;
+  bool mirroredX = false;
+  bool mirroredY = false;
+  bool under = false;
+};
+
+// The one record of the editor's view, cursor, colours, modes and findings.
+struct EditorState {
+  // Geometry, fixed at set-up.
+  uint16_t canvasWidth = 80;
+  uint16_t lastLine = 999;
+  uint16_t lineBytes = 160;
+  uint16_t screenRows = 25;
+  uint16_t screenColumns = 80;
+  uint16_t statusRows = 1;  // 1 when the status line holds the top row
+  uint16_t pictureRows = 24;
+  bool lines50 = false;
+  bool fullScreen = false;
+
+  // View.
+  uint16_t topLine = 0;
+  uint16_t leftColumn = 0;
+
+  // Cursor: canvas position, and screen position counted from 1.
+  uint16_t cursorColumn = 0;
+  uint16_t cursorLine = 0;
+  uint16_t screenColumn = 1;
+  uint16_t screenRow = 2;
+
+  // Drawing.
+  uint16_t foreground = 7;
+  uint16_t background = 0;
+  uint16_t blink = 0;
+  uint16_t attribute = 7;
+  bool blinkMode = true;  // true: bit 7 blinks; false: iCE mode, bright backgrounds
+  uint16_t foregroundMask = 0x8F;
+  uint16_t backgroundMask = 0x70;
+  uint16_t currentSet = 0;  // 0-14
+  bool insertMode = false;
+
+  // Mode.
+  EditMode editMode = EditMode::Normal;
+  bool undoValid = false;
+  bool quitRequested = false;
+  uint16_t lastKey = 0;
+
+  bool pagesInXms = false;
+  bool vgaPresent = true;
+  bool mousePresent = false;
+  bool xmsPresent = false;
+
+  uint16_t blankCell = kBlankCell.Word();
+  uint16_t cursorShape = 0x0607;
+  uint64_t startMemory = 0;  // free memory at start-up, in bytes (more than 32 bits hold today)
+  std::string startDirectory;
+  std::string programPath;
+  std::string currentFileName;
+
+  // The marked block (canvas coordinates), the floating block's size, the view
+  // saved when marking began, and the floating block's flags.
+  uint16_t blockLeft = 0;
+  uint16_t blockTop = 0;
+  uint16_t blockRight = 0;
+  uint16_t blockBottom = 0;
+  uint16_t floatWidth = 0;
+  uint16_t floatHeight = 0;
+  uint16_t markLeftColumn = 0;
+  uint16_t markTopLine = 0;
+  BlockFlags blockFlags;
+  bool mouseMarked = false;
+};
+
+// The attribute the colour fields make: blink counts only in blink mode.
+uint8_t ComposeAttribute(const EditorState& state);
+
+struct SplitForeground {
+  uint16_t foreground;
+  uint16_t blink;
+};
+// A stored default foreground 16-31 is colour 0-15 blinking.
+SplitForeground SplitDefaultForeground(uint16_t stored);
+
+}  // namespace vx

@@ -1,0 +1,333 @@
+#include "core/main_loop.h"
+
+#include <algorithm>
+#include <array>
+
+#include "config/command_line.h"
+#include "core/commands.h"
+#include "core/refresh.h"
+#include "core/session.h"
+#include "core/view.h"
+#include "platform/key_codes.h"
+
+namespace vx {
+
+namespace {
+
+// Adapts a command without argument to a table row.
+template <void (*Command)(Editor&)>
+void Run(Editor& editor, int) {
+  Command(editor);
+}
+
+void DrawSetCharacterKey(Editor& editor, int index) { DrawSetCharacter(editor, index); }
+void ChooseSetKey(Editor& editor, int set) { ChooseSet(editor, set); }
+
+bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
+
+// Switches a dialog into 25 lines while keeping the user's 50-line choice, and
+// back when it ends.
+class TwentyFiveLines {
+ public:
+  explicit TwentyFiveLines(Editor& editor) : editor_(editor) {
+    if (editor_.state.lines50) SetTextLines(editor_, false, KeepChoice::Yes);
+  }
+  ~TwentyFiveLines() {
+    if (editor_.state.lines50) SetTextLines(editor_, true);
+  }
+  TwentyFiveLines(const TwentyFiveLines&) = delete;
+  TwentyFiveLines& operator=(const TwentyFiveLines&) = delete;
+
+ private:
+  Editor& editor_;
+};
+
+void EscapeKey(Editor& editor) {
+  switch (editor.state.editMode) {
+    case EditMode::Normal:
+      QuickPalette(editor);
+      break;
+    case EditMode::BlockLoad:
+      BlockLoadKey(editor, 27);
+      break;
+    default:
+      CancelBlockMode(editor);
+      break;
+  }
+}
+
+void ViewerWrapper(Editor& editor) {
+  if (!editor.state.vgaPresent || InBlockMode(editor)) return;
+  RunViewer(editor);
+  SetTextLines(editor, editor.state.lines50);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void LoadWrapper(Editor& editor) {
+  ConfirmUnsavedPage(editor);  // asked for the user's sake; the load goes on either way
+  if (InBlockMode(editor)) return;
+  bool loaded = false;
+  {
+    TwentyFiveLines dialog(editor);
+    loaded = RunLoad(editor);
+  }
+  EditorState& state = editor.state;
+  if (loaded) {
+    state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
+    state.screenColumn = 1;
+    state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
+    editor.CurrentPageInfo().modified = 0;
+  }
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+  editor.Keys().FlushKeys();
+}
+
+void ColourPickerWrapper(Editor& editor) {
+  if (InBlockMode(editor)) return;
+  {
+    TwentyFiveLines dialog(editor);
+    RunColourPicker(editor);
+  }
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void SetupWrapper(Editor& editor) {
+  ConfirmUnsavedPage(editor);  // asked for the user's sake; the setup runs either way
+  if (InBlockMode(editor)) return;
+  if (RunSetupScreen(editor)) {
+    WriteConfig(editor.config, editor.configFile);
+    ReleasePages(editor.pages, editor.platform.xms);
+    if (!SetUp(editor)) editor.state.quitRequested = true;
+    return;
+  }
+  SetTextLines(editor, editor.state.lines50);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void HelpWrapper(Editor& editor) {
+  if (InBlockMode(editor)) return;
+  {
+    TwentyFiveLines dialog(editor);
+    editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
+    ShowHelpPages(editor);
+  }
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void ExitKey(Editor& editor) { editor.state.quitRequested = AskExit(editor); }
+
+constexpr KeyBinding Bind(uint16_t code, void (*command)(Editor&, int), KeyModes modes, const char* name,
+                          int argument = 0) {
+  return KeyBinding{code, command, argument, modes, name};
+}
+
+constexpr auto kAny = KeyModes::Any;
+constexpr auto kNormal = KeyModes::NormalOnly;
+
+// The exact-code table. Rows sharing a name run the same command.
+constexpr std::array kBindings = {
+    Bind(keys::kPadUp, Run<CursorUp>, kAny, "cursor up"),
+    Bind(keys::kUp, Run<CursorUp>, kAny, "cursor up"),
+    Bind(keys::kPadDown, Run<CursorDown>, kAny, "cursor down"),
+    Bind(keys::kDown, Run<CursorDown>, kAny, "cursor down"),
+    Bind(keys::kPadLeft, Run<CursorLeft>, kAny, "cursor left"),
+    Bind(keys::kLeft, Run<CursorLeft>, kAny, "cursor left"),
+    Bind(keys::kPadRight, Run<CursorRight>, kAny, "cursor right"),
+    Bind(keys::kRight, Run<CursorRight>, kAny, "cursor right"),
+    Bind(keys::kPadPageUp, Run<PageUp>, kAny, "page up"),
+    Bind(keys::kPageUp, Run<PageUp>, kAny, "page up"),
+    Bind(keys::kPadPageDown, Run<PageDown>, kAny, "page down"),
+    Bind(keys::kPageDown, Run<PageDown>, kAny, "page down"),
+    Bind(keys::kPadHome, Run<LineStart>, kAny, "line start"),
+    Bind(keys::kHome, Run<LineStart>, kAny, "line start"),
+    Bind(keys::kPadEnd, Run<LineEnd>, kAny, "line end"),
+    Bind(keys::kEnd, Run<LineEnd>, kAny, "line end"),
+    Bind(keys::kCtrlHome, Run<FirstNonBlank>, kNormal, "first non-blank cell"),
+    Bind(keys::kCtrlEnd, Run<LastNonBlank>, kNormal, "last non-blank cell"),
+    Bind(keys::kTab, Run<NextTabStop>, kAny, "next tab stop"),
+    Bind(keys::kShiftTab, Run<PreviousTabStop>, kAny, "previous tab stop"),
+    Bind(keys::kEnter, Run<NewLine>, kNormal, "new line"),
+    Bind(keys::kPadEnter, Run<NewLine>, kNormal, "new line"),
+    Bind(keys::kPadInsert, Run<ToggleInsertMode>, kNormal, "insert mode"),
+    Bind(keys::kInsert, Run<ToggleInsertMode>, kNormal, "insert mode"),
+    Bind(keys::kPadDelete, Run<DeleteCharacter>, kNormal, "delete character"),
+    Bind(keys::kDelete, Run<DeleteCharacter>, kNormal, "delete character"),
+    Bind(keys::kBackspace, Run<DeleteCharacterLeft>, kNormal, "delete character to the left"),
+    Bind(keys::Alt('y'), Run<DeleteLine>, kNormal, "delete line"),
+    Bind(keys::Alt('i'), Run<InsertLine>, kNormal, "insert line"),
+    Bind(keys::kAltLeft, Run<DeleteColumn>, kNormal, "delete column"),
+    Bind(keys::kAltPad4, Run<DeleteColumn>, kNormal, "delete column"),
+    Bind(keys::kAltRight, Run<InsertColumn>, kNormal, "insert column"),
+    Bind(keys::kAltPad6, Run<InsertColumn>, kNormal, "insert column"),
+    Bind(keys::Alt('r'), Run<Undo>, kNormal, "undo"),
+    Bind(keys::F(1), DrawSetCharacterKey, kNormal, "draw character 1", 0),
+    Bind(keys::F(2), DrawSetCharacterKey, kNormal, "draw character 2", 1),
+    Bind(keys::F(3), DrawSetCharacterKey, kNormal, "draw character 3", 2),
+    Bind(keys::F(4), DrawSetCharacterKey, kNormal, "draw character 4", 3),
+    Bind(keys::F(5), DrawSetCharacterKey, kNormal, "draw character 5", 4),
+    Bind(keys::F(6), DrawSetCharacterKey, kNormal, "draw character 6", 5),
+    Bind(keys::F(7), DrawSetCharacterKey, kNormal, "draw character 7", 6),
+    Bind(keys::F(8), DrawSetCharacterKey, kNormal, "draw character 8", 7),
+    Bind(keys::F(9), DrawSetCharacterKey, kNormal, "draw character 9", 8),
+    Bind(keys::F(10), DrawSetCharacterKey, kNormal, "draw character 10", 9),
+    Bind(keys::AltF(1), ChooseSetKey, kAny, "character set 1", 0),
+    Bind(keys::AltF(2), ChooseSetKey, kAny, "character set 2", 1),
+    Bind(keys::AltF(3), ChooseSetKey, kAny, "character set 3", 2),
+    Bind(keys::AltF(4), ChooseSetKey, kAny, "character set 4", 3),
+    Bind(keys::AltF(5), ChooseSetKey, kAny, "character set 5", 4),
+    Bind(keys::AltF(6), ChooseSetKey, kAny, "character set 6", 5),
+    Bind(keys::AltF(7), ChooseSetKey, kAny, "character set 7", 6),
+    Bind(keys::AltF(8), ChooseSetKey, kAny, "character set 8", 7),
+    Bind(keys::AltF(9), ChooseSetKey, kAny, "character set 9", 8),
+    Bind(keys::AltF(10), ChooseSetKey, kAny, "character set 10", 9),
+    Bind(keys::CtrlF(1), ChooseSetKey, kAny, "character set 11", 10),
+    Bind(keys::CtrlF(2), ChooseSetKey, kAny, "character set 12", 11),
+    Bind(keys::CtrlF(3), ChooseSetKey, kAny, "character set 13", 12),
+    Bind(keys::CtrlF(4), ChooseSetKey, kAny, "character set 14", 13),
+    Bind(keys::CtrlF(5), ChooseSetKey, kAny, "character set 15", 14),
+    Bind(keys::kCtrlUp, Run<NextForeground>, kNormal, "next foreground"),
+    Bind(0x8DE0, Run<NextForeground>, kNormal, "next foreground"),
+    Bind(keys::kCtrlDown, Run<PreviousForeground>, kNormal, "previous foreground"),
+    Bind(0x91E0, Run<PreviousForeground>, kNormal, "previous foreground"),
+    Bind(keys::kCtrlRight, Run<NextBackground>, kNormal, "next background"),
+    Bind(0x74E0, Run<NextBackground>, kNormal, "next background"),
+    Bind(keys::kCtrlLeft, Run<PreviousBackground>, kNormal, "previous background"),
+    Bind(0x73E0, Run<PreviousBackground>, kNormal, "previous background"),
+    Bind(keys::Alt('u'), Run<PickUpColour>, kNormal, "pick up colour"),
+    Bind(keys::Alt('z'), Run<ToggleBlinkMode>, kAny, "blink / iCE mode"),
+    Bind(keys::Alt('a'), Run<ColourPickerWrapper>, kNormal, "colour picker"),
+    Bind(keys::Alt('e'), Run<SwitchPage>, kAny, "switch page"),
+    Bind(keys::Alt('c'), Run<ClearPageCommand>, kNormal, "clear screen"),
+    Bind(keys::Alt('m'), Run<ToggleLines50>, kAny, "25 / 50 lines"),
+    Bind(keys::kCtrlPrintScreen, Run<ToggleFullScreen>, kAny, "full screen"),
+    Bind(keys::Alt('v'), Run<ViewerWrapper>, kNormal, "VGA view"),
+    Bind(keys::Alt('b'), Run<StartBlockMarking>, kNormal, "block marking"),
+    Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
+    Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),
+    Bind(keys::kEscape, Run<EscapeKey>, kAny, "escape"),
+    Bind(keys::Alt('s'), Run<SaveCommand>, kAny, "save"),
+    Bind(keys::Alt('d'), Run<SauceSetup>, kNormal, "SAUCE setup"),
+    // Load and setup ask the unsaved-work question in every mode, then act only in Normal.
+    Bind(keys::Alt('l'), Run<LoadWrapper>, kAny, "load"),
+    Bind(keys::Alt('o'), Run<SetupWrapper>, kAny, "setup screen"),
+    Bind(keys::Alt('h'), Run<HelpWrapper>, kNormal, "help"),
+    Bind(keys::Alt('j'), Run<ShellCommand>, kAny, "shell"),
+    Bind(keys::Alt('x'), Run<ExitKey>, kAny, "exit"),
+};
+
+// Typed characters the main loop ignores: NUL, and the codes of keys that act
+// only through their own key codes (Backspace, Tab, Enter) or that a PC never
+// draws from the keyboard.
+bool IgnoredCharacter(uint8_t character) {
+  switch (character) {
+    case 0:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 13:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TypedCharacter(Editor& editor, uint8_t character) {
+  switch (editor.state.editMode) {
+    case EditMode::Normal:
+      PutCharacter(editor, character);
+      break;
+    case EditMode::BlockMark:
+      BlockMenuKey(editor, character);
+      break;
+    case EditMode::BlockCopy:
+    case EditMode::BlockMove:
+      FloatingBlockKey(editor, character);
+      break;
+    case EditMode::BlockLoad:
+      BlockLoadKey(editor, character);
+      break;
+  }
+}
+
+// The cursor flash of the idle step: the cell under the cursor shows its
+// complement for a moment, then its own attribute again.
+constexpr int kFlashMilliseconds = 120;
+
+void FlashCursorCell(Editor& editor) {
+  Cell& cell = editor.Screen().At(editor.state.screenColumn - 1, editor.state.screenRow - 1);
+  const uint8_t saved = cell.attribute;
+  cell.attribute = static_cast<uint8_t>(saved ^ 0xFF);
+  editor.Keys().WaitForKey(kFlashMilliseconds);
+  cell.attribute = saved;
+}
+
+}  // namespace
+
+std::span<const KeyBinding> KeyTable() { return kBindings; }
+
+const KeyBinding* FindBinding(uint16_t code) {
+  const auto found =
+      std::find_if(kBindings.begin(), kBindings.end(), [code](const KeyBinding& row) { return row.code == code; });
+  return found == kBindings.end() ? nullptr : &*found;
+}
+
+void DispatchKey(Editor& editor, uint16_t code) {
+  if (const KeyBinding* binding = FindBinding(code)) {
+    if (binding->modes == KeyModes::NormalOnly && InBlockMode(editor)) return;
+    binding->command(editor, binding->argument);
+    return;
+  }
+  const auto character = static_cast<uint8_t>(code & 0xFF);
+  if (!IgnoredCharacter(character)) TypedCharacter(editor, character);
+}
+
+void CancelBlockMode(Editor& editor) {
+  EditorState& state = editor.state;
+  state.statusRows = state.fullScreen ? 0 : 1;
+  state.pictureRows = static_cast<uint16_t>(state.screenRows - state.statusRows);
+  state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
+  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + 1 + state.statusRows);
+  const bool wasMove = state.editMode == EditMode::BlockMove;
+  state.editMode = EditMode::Normal;
+  RestoreFloatingOrientation(editor);
+  if (wasMove) RestoreSnapshot(editor);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void RunLoopPass(Editor& editor, int waitMilliseconds) {
+  if (editor.config.flashingCursor != 0) FlashCursorCell(editor);
+  if (editor.state.mousePresent) MouseStep(editor);
+  Keyboard& keyboard = editor.Keys();
+  if (!keyboard.WaitForKey(waitMilliseconds)) return;
+  editor.state.lastKey = keyboard.ReadKeyEnhanced();
+  DispatchKey(editor, editor.state.lastKey);
+  if (keyboard.ScrollLock()) {
+    editor.state.attribute = CellAt(editor, editor.state.cursorColumn, editor.state.cursorLine).attribute;
+  }
+}
+
+int RunEditor(Editor& editor, std::span<const char* const> arguments) {
+  editor.state.xmsPresent = editor.platform.xms.Detect();
+  StartupReport(editor);
+  if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
+  editor.platform.host.EnterEditorScreen();
+  if (!SetUp(editor)) {
+    editor.platform.host.LeaveEditorScreen();
+    ReportSetUpFailure(editor);
+    return 0;
+  }
+  editor.state.quitRequested = false;
+  constexpr int kIdleWaitMilliseconds = 250;
+  while (!editor.state.quitRequested) RunLoopPass(editor, kIdleWaitMilliseconds);
+  Shutdown(editor);
+  return 0;
+}
+
+}  // namespace vx

@@ -1,0 +1,137 @@
+#include "core/refresh.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/bars.h"
+#include "core/character_sets.h"
+#include "core/commands.h"
+
+namespace vx {
+
+namespace {
+
+void WriteAt(std::array<Cell, 80>& line, int column, uint8_t attribute, std::string_view text) {
+  for (char c : text) {
+    if (column >= 80) break;
+    line[column++] = Cell{static_cast<uint8_t>(c), attribute};
+  }
+}
+
+BarId BlockModeBar(const EditorState& state) {
+  const bool under = state.blockFlags.under;
+  switch (state.editMode) {
+    case EditMode::BlockCopy:
+      return under ? BarId::CopyUnderBar : BarId::CopyOverBar;
+    case EditMode::BlockMove:
+      return under ? BarId::MoveUnderBar : BarId::MoveOverBar;
+    case EditMode::BlockLoad:
+      return BarId::BlockLoadBar;
+    default:
+      return BarId::BlockBar;
+  }
+}
+
+}  // namespace
+
+std::string PositionText(const EditorState& state) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1),
+                static_cast<unsigned>(state.cursorLine + 1));
+  return text;
+}
+
+void RefreshPicture(Editor& editor) {
+  const EditorState& state = editor.state;
+  CompositionBuffer buffer;
+  for (int row = 0; row < state.pictureRows; ++row) {
+    const int line = state.topLine + row;
+    Cell* out = &buffer[row * TextScreen::kColumns];
+    if (line <= state.lastLine) {
+      std::copy_n(LineAt(editor, line) + state.leftColumn, TextScreen::kColumns, out);
+    } else {
+      std::fill_n(out, TextScreen::kColumns, kBlankCell);
+    }
+  }
+  switch (state.editMode) {
+    case EditMode::BlockMark:
+      HighlightBlock(editor, buffer);
+      break;
+    case EditMode::BlockLoad:
+      HighlightLoadedBlock(editor, buffer);
+      break;
+    case EditMode::BlockCopy:
+    case EditMode::BlockMove:
+      DrawFloatingBlock(editor, buffer);
+      break;
+    case EditMode::Normal:
+      break;
+  }
+  int rows = state.pictureRows;
+  if (editor.tabRulerOpen) rows = std::max(0, rows - 2);
+  std::copy_n(buffer.begin(), rows * TextScreen::kColumns,
+              editor.Screen().Cells().begin() + state.statusRows * TextScreen::kColumns);
+}
+
+void RefreshIfBlockMode(Editor& editor) {
+  if (editor.state.editMode != EditMode::Normal) RefreshPicture(editor);
+}
+
+void DrawStatusLine(Editor& editor) {
+  const EditorState& state = editor.state;
+  if (state.editMode == EditMode::Normal) {
+    std::array<Cell, 80> line;
+    line.fill(Cell{0, 0});
+    WriteAt(line, 0, 0x0F, "(        )");
+    WriteAt(line, 1, 0x07, PositionText(state));
+    WriteAt(line, 11, static_cast<uint8_t>(state.attribute), state.blinkMode ? " Color " : " iColor ");
+    if (state.insertMode) WriteAt(line, 19, 0x03, "Ins");
+    WriteAt(line, 23, 0x01, "Page:" + std::to_string(editor.pages.currentPage));
+    WriteAt(line, 31, 0x08, "Set : " + std::to_string(state.currentSet + 1));
+    const auto& set = kCharacterSets[state.currentSet];
+    for (int k = 0; k < 9; ++k) {
+      WriteAt(line, 39 + 4 * k, 0x48, std::string(" ") + static_cast<char>('1' + k) + "=");
+      line[42 + 4 * k] = Cell{set[k], 0x4F};
+    }
+    WriteAt(line, 75, 0x48, " 10=");
+    line[79] = Cell{set[9], 0x4F};
+    if (state.statusRows == 1) std::copy(line.begin(), line.end(), editor.Screen().Row(0).begin());
+  } else {
+    PaintBar(editor, BlockModeBar(state), state.screenRows);
+    editor.Screen().WriteText(70, 0, 0x0F, "(        )");
+    editor.Screen().WriteText(71, 0, 0x07, PositionText(state));
+  }
+  SetCursorShape(editor, state.insertMode ? TextScreen::kCursorInsert : TextScreen::kCursorNormal);
+  PlaceCursor(editor);
+}
+
+void DrawCell(Editor& editor) {
+  const EditorState& state = editor.state;
+  editor.Screen().At(state.screenColumn - 1, state.screenRow - 1) =
+      CellAt(editor, state.cursorColumn, state.cursorLine);
+}
+
+void DrawCursorRow(Editor& editor) {
+  const EditorState& state = editor.state;
+  std::copy_n(LineAt(editor, state.cursorLine) + state.leftColumn, TextScreen::kColumns,
+              editor.Screen().Row(state.screenRow - 1).begin());
+}
+
+void ClearTopRow(Editor& editor) { editor.Screen().FillCells(0, 0, TextScreen::kColumns, Cell{0, 0}); }
+
+void RestoreTopRow(Editor& editor) {
+  if (editor.state.statusRows == 0) {
+    RefreshPicture(editor);
+  } else {
+    DrawStatusLine(editor);
+  }
+}
+
+void SetCursorShape(Editor& editor, uint16_t shape) {
+  editor.state.cursorShape = shape;
+  editor.Screen().SetCursorShape(shape);
+}
+
+void PlaceCursor(Editor& editor) { editor.Screen().MoveCursor(editor.state.screenColumn, editor.state.screenRow); }
+
+}  // namespace vx

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/editor.h"
+
+namespace vx {
+
+inline constexpr const char* kVersionText = "1.2";
+
+// The report on the console before the editor screen: title, free memory,
+// extended memory, VGA and mouse, then a one-second pause.
+void StartupReport(Editor& editor);
+// The console message when set-up could not get page memory.
+void ReportSetUpFailure(Editor& editor);
+// Releases memory, returns to the start directory and leaves the exit screen.
+void Shutdown(Editor& editor);
+
+}  // namespace vx

@@ -1,0 +1,116 @@
+#include "core/view.h"
+
+#include "core/commands.h"
+#include "core/refresh.h"
+#include "platform/page_memory.h"
+
+namespace vx {
+
+void SetTextLines(Editor& editor, bool lines50, KeepChoice keep) {
+  EditorState& state = editor.state;
+  if (keep == KeepChoice::No) state.lines50 = lines50;
+  state.screenRows = lines50 ? 50 : 25;
+  editor.Screen().SetTextMode(state.screenRows);
+  editor.Screen().SetBlink(state.blinkMode);
+  state.pictureRows = static_cast<uint16_t>(state.screenRows - state.statusRows);
+  if (state.mousePresent) editor.platform.mouse.SetVerticalRange(0, 8 * state.screenRows);
+}
+
+void FitViewToPicture(Editor& editor) {
+  EditorState& state = editor.state;
+  state.pictureRows = static_cast<uint16_t>(state.screenRows - state.statusRows);
+  const int lastTop = state.lastLine - state.pictureRows + 1;
+  if (state.topLine > lastTop) state.topLine = static_cast<uint16_t>(lastTop);
+  if (state.cursorLine < state.topLine) state.topLine = state.cursorLine;
+  if (state.cursorLine > state.topLine + state.pictureRows - 1) {
+    state.topLine = static_cast<uint16_t>(state.cursorLine - state.pictureRows + 1);
+  }
+  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + state.statusRows + 1);
+}
+
+void SwitchPage(Editor& editor) {
+  PageStore& pages = editor.pages;
+  if (pages.pageCount < 2) {
+    ErrorBeep(editor.platform.speaker);
+    return;
+  }
+  TextScreen& screen = editor.Screen();
+  ClearTopRow(editor);
+  screen.WriteText(0, 0, 0x0E, "Swap To Page (1- )?");
+  screen.WriteText(14, 0, 0x0F, "1");
+  screen.WriteText(16, 0, 0x0F, std::to_string(pages.pageCount));
+  screen.MoveCursor(21, 1);
+  Keyboard& keyboard = editor.Keys();
+  if (keyboard.KeyPressed()) keyboard.ReadKeyEnhanced();
+  const uint16_t key = keyboard.ReadKeyEnhanced();
+  int chosen = pages.currentPage;
+  // Only the digits of the main keyboard row count: scan codes 2-9 with "1"-"8".
+  const int scan = key >> 8, character = key & 0xFF;
+  if (scan >= 0x02 && scan <= 0x09 && character == '1' + scan - 2) chosen = scan - 1;
+  if (chosen != pages.currentPage && chosen <= pages.pageCount) {
+    SavePageToXms(pages, editor.platform.xms, pages.currentPage);
+    LoadPageFromXms(pages, editor.platform.xms, chosen);
+    pages.currentPage = chosen;
+    RefreshPicture(editor);
+    DrawStatusLine(editor);
+    editor.state.undoValid = false;
+    return;
+  }
+  RestoreTopRow(editor);
+}
+
+void ClearPageCommand(Editor& editor) {
+  TextScreen& screen = editor.Screen();
+  ClearTopRow(editor);
+  screen.WriteText(0, 0, 0x07, "CLEAR SCREEN? ( / ) ");
+  screen.WriteText(15, 0, 0x0F, "Y");
+  screen.WriteText(17, 0, 0x0F, "N");
+  screen.MoveCursor(20, 1);
+  for (;;) {
+    const uint8_t character = editor.Keys().ReadKeyEnhanced() & 0xFF;
+    if (character == 13 || character == 'Y' || character == 'y') {
+      ClearLines(editor, editor.pages.workingLines);
+      editor.CurrentPageInfo().modified = 0;
+      RefreshPicture(editor);
+      DrawStatusLine(editor);
+      return;
+    }
+    if (character == 27 || character == 'N' || character == 'n') {
+      RestoreTopRow(editor);
+      return;
+    }
+  }
+}
+
+void ToggleLines50(Editor& editor) {
+  EditorState& state = editor.state;
+  if (!state.vgaPresent) return;
+  if (!state.lines50) {
+    SetTextLines(editor, true);
+    if (state.topLine > state.lastLine - state.pictureRows) {
+      state.topLine = static_cast<uint16_t>(state.lastLine - state.pictureRows + 1);
+      state.cursorLine = state.lastLine;
+      state.screenRow = state.screenRows;
+    }
+  } else {
+    SetTextLines(editor, false);
+    // A cursor below the 25th row keeps its canvas line: the view follows it.
+    FitViewToPicture(editor);
+  }
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void ToggleFullScreen(Editor& editor) {
+  EditorState& state = editor.state;
+  state.fullScreen = !state.fullScreen;
+  state.statusRows = state.fullScreen ? 0 : 1;
+  // The view keeps its top line where it can. At the end of the canvas the row
+  // gained would show a line that does not exist, so the view moves back by it;
+  // a cursor on the bottom row would leave the screen, so the view follows it.
+  FitViewToPicture(editor);
+  DrawStatusLine(editor);
+  RefreshPicture(editor);
+}
+
+}  // namespace vx

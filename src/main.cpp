@@ -1,0 +1,19 @@
+#include <cstdio>
+#include <string>
+
+#include "config/config_record.h"
+#include "core/editor.h"
+#include "core/main_loop.h"
+#include "platform/terminal/terminal_platform.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto terminal = vx::TerminalPlatform::Open(error);
+  if (!terminal) {
+    std::fprintf(stderr, "vellumax: %s\n", error.c_str());
+    return 1;
+  }
+  vx::Editor editor(terminal->Services());
+  editor.configFile.programPath = vx::DefaultConfigPath();
+  return vx::RunEditor(editor, std::span<const char* const>(argv, static_cast<size_t>(argc)));
+}

@@ -1,0 +1,46 @@
+#include "platform/headless.h"
+
+#include "platform/key_codes.h"
+
+namespace vx {
+
+void HeadlessKeyboard::Type(std::string_view text) {
+  for (char character : text) {
+    const auto code = static_cast<uint8_t>(character);
+    if (code == '\r' || code == '\n') {
+      Push(keys::kEnter);
+    } else {
+      Push(keys::CharacterKey(code));
+    }
+  }
+}
+
+bool HeadlessKeyboard::WaitForKey(int) {
+  if (onWait) onWait();
+  if (!queue_.empty()) {
+    emptyWaits_ = 0;
+    return true;
+  }
+  constexpr int kEmptyWaitsAllowed = 10000;
+  if (++emptyWaits_ > kEmptyWaitsAllowed) throw KeysExhausted();
+  return false;
+}
+
+uint16_t HeadlessKeyboard::ReadKey() {
+  if (onWait) onWait();
+  if (queue_.empty()) throw KeysExhausted();
+  const uint16_t code = queue_.front();
+  queue_.pop_front();
+  return code;
+}
+
+void HeadlessHost::ConsoleWriteScreen(const TextScreen& screen, int rows) {
+  for (int row = 0; row < rows; ++row) {
+    for (const Cell& cell : screen.Row(row)) {
+      console.push_back(cell.character == 0 ? ' ' : static_cast<char>(cell.character));
+    }
+    console.push_back('\n');
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,125 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+#include "platform/xms.h"
+
+namespace vx {
+
+// Thrown when a headless run reads a key that the test never queued: a test
+// fails instead of hanging.
+class KeysExhausted : public std::runtime_error {
+ public:
+  KeysExhausted() : std::runtime_error("the program read a key but the test queued none") {}
+};
+
+class HeadlessKeyboard final : public Keyboard {
+ public:
+  void Push(uint16_t code) { queue_.push_back(code); }
+  void Push(std::initializer_list<uint16_t> codes) { queue_.insert(queue_.end(), codes); }
+  // Queues each character of `text` as the key that types it.
+  void Type(std::string_view text);
+  size_t Pending() const { return queue_.size(); }
+  void SetScrollLock(bool on) { scrollLock_ = on; }
+  // Called on every wait and read, so a test can look at the screen while the program waits.
+  std::function<void()> onWait;
+
+  uint16_t ReadKey() override;
+  bool KeyPressed() override { return !queue_.empty(); }
+  // Returns at once. A run that keeps waiting on an empty queue is a test that
+  // forgot its keys: it ends with KeysExhausted instead of spinning.
+  bool WaitForKey(int milliseconds) override;
+  void FlushKeys() override { queue_.clear(); }
+  bool ScrollLock() const override { return scrollLock_; }
+
+ private:
+  std::deque<uint16_t> queue_;
+  bool scrollLock_ = false;
+  int emptyWaits_ = 0;
+};
+
+struct RecordedTone {
+  int frequency;
+  int milliseconds;
+  friend bool operator==(const RecordedTone&, const RecordedTone&) = default;
+};
+
+class HeadlessSpeaker final : public Speaker {
+ public:
+  void Tone(int frequency, int milliseconds) override { tones.push_back({frequency, milliseconds}); }
+  std::vector<RecordedTone> tones;
+};
+
+// Virtual time: waiting advances it at once.
+class VirtualClock final : public Clock {
+ public:
+  uint64_t Milliseconds() override { return now; }
+  void Wait(int milliseconds) override { now += static_cast<uint64_t>(milliseconds); }
+  uint64_t now = 0;
+};
+
+// A mouse whose readings the test sets.
+class ScriptedMouse final : public Mouse {
+ public:
+  bool Reset() override { return installed; }
+  MouseReading State() override { return reading; }
+  void SetPosition(int column, int row) override {
+    reading.column = column;
+    reading.row = row;
+  }
+  void SetVerticalRange(int lowPixel, int highPixel) override {
+    rangeLow = lowPixel;
+    rangeHigh = highPixel;
+  }
+  void WaitRelease() override { reading.left = reading.right = false; }
+
+  bool installed = false;
+  MouseReading reading;
+  int rangeLow = 0;
+  int rangeHigh = 199;
+};
+
+class HeadlessHost final : public Host {
+ public:
+  void ConsoleWrite(std::string_view text) override { console.append(text); }
+  void EnterEditorScreen() override { editorScreen = true; }
+  void LeaveEditorScreen() override { editorScreen = false; }
+  void ConsoleWriteScreen(const TextScreen& screen, int rows) override;
+  uint64_t FreeMemory() override { return freeMemory; }
+  std::string RunShell() override {
+    ++shellRuns;
+    return shellError;
+  }
+
+  std::string console;
+  bool editorScreen = false;
+  uint64_t freeMemory = 64ull << 20;
+  std::string shellError;
+  int shellRuns = 0;
+};
+
+// Everything in memory: what tests and scripted runs drive the editor with.
+struct HeadlessPlatform {
+  explicit HeadlessPlatform(bool xmsPresent = true, uint32_t xmsKb = XmsDriver::kDefaultCapacityKb)
+      : xms(xmsPresent, xmsKb) {}
+  HeadlessPlatform(const HeadlessPlatform&) = delete;
+  HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
+
+  Platform Services() { return Platform{screen, keyboard, speaker, clock, mouse, host, xms}; }
+
+  TextScreen screen;
+  HeadlessKeyboard keyboard;
+  HeadlessSpeaker speaker;
+  VirtualClock clock;
+  ScriptedMouse mouse;
+  HeadlessHost host;
+  XmsDriver xms;
+};
+
+}  // namespace vx

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+// BIOS key codes, scan code x 256 + character code, as the enhanced keyboard read
+// delivers them. Grey cursor-pad keys carry 0xE0 as their character code.
+namespace vx::keys {
+
+inline constexpr uint16_t Code(uint8_t scan, uint8_t character) {
+  return static_cast<uint16_t>(scan << 8 | character);
+}
+
+inline constexpr uint16_t kUp = 0x48E0, kDown = 0x50E0, kLeft = 0x4BE0, kRight = 0x4DE0;
+inline constexpr uint16_t kPadUp = 0x4800, kPadDown = 0x5000, kPadLeft = 0x4B00, kPadRight = 0x4D00;
+inline constexpr uint16_t kPageUp = 0x49E0, kPageDown = 0x51E0, kHome = 0x47E0, kEnd = 0x4FE0;
+inline constexpr uint16_t kPadPageUp = 0x4900, kPadPageDown = 0x5100, kPadHome = 0x4700, kPadEnd = 0x4F00;
+inline constexpr uint16_t kInsert = 0x52E0, kDelete = 0x53E0, kPadInsert = 0x5200, kPadDelete = 0x5300;
+inline constexpr uint16_t kCtrlHome = 0x7700, kCtrlEnd = 0x7500;
+inline constexpr uint16_t kCtrlPageUp = 0x8400, kCtrlPageDown = 0x7600;
+inline constexpr uint16_t kCtrlUp = 0x8D00, kCtrlDown = 0x9100, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
+inline constexpr uint16_t kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00, kAltRight = 0x9D00;
+inline constexpr uint16_t kTab = 0x0F09, kShiftTab = 0x0F00;
+inline constexpr uint16_t kEnter = 0x1C0D, kPadEnter = 0xE00D;
+inline constexpr uint16_t kBackspace = 0x0E08, kEscape = 0x011B, kSpace = 0x3920;
+inline constexpr uint16_t kCtrlPrintScreen = 0x7200;
+inline constexpr uint16_t kAltPad4 = 0x0004, kAltPad6 = 0x0006;
+
+// F1-F10 and their Shift, Ctrl and Alt forms run consecutively.
+inline constexpr uint16_t kF1 = 0x3B00, kShiftF1 = 0x5400, kCtrlF1 = 0x5E00, kAltF1 = 0x6800;
+inline constexpr uint16_t kF11 = 0x8500, kF12 = 0x8600;
+inline constexpr uint16_t F(int n) { return static_cast<uint16_t>(kF1 + (n - 1) * 0x100); }
+inline constexpr uint16_t ShiftF(int n) { return static_cast<uint16_t>(kShiftF1 + (n - 1) * 0x100); }
+inline constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>(kCtrlF1 + (n - 1) * 0x100); }
+inline constexpr uint16_t AltF(int n) { return static_cast<uint16_t>(kAltF1 + (n - 1) * 0x100); }
+
+// Scan codes of the letter keys, A to Z.
+inline constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// Alt+letter: the letter's scan code, character 0.
+inline constexpr uint16_t Alt(char letter) {
+  return static_cast<uint16_t>(kLetterScan[(letter | 0x20) - 'a'] << 8);
+}
+// Ctrl+letter: the letter's scan code with the control character.
+inline constexpr uint16_t Ctrl(char letter) {
+  const int index = (letter | 0x20) - 'a';
+  return static_cast<uint16_t>(kLetterScan[index] << 8 | (index + 1));
+}
+
+// The code the keyboard gives a printable ASCII character typed on a US layout
+// (scan code and character); characters without a key get scan code 0.
+uint16_t CharacterKey(uint8_t character);
+
+}  // namespace vx::keys

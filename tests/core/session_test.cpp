@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "core/commands.h"
+#include "core/session.h"
+#include "platform/key_codes.h"
+#include "test_editor.h"
+
+namespace vx {
+namespace {
+
+using testing::TestEditor;
+
+TEST(StartupReport, NamesWhatWasFound) {
+  struct Case {
+    bool xms;
+    bool mouse;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {true, true,
+       "Vellumax v1.2\n\nBase memory 1048576 bytes.\nXMS Available, v3.0  (16384K)\n"
+       "VGA graphic card detected.\nMicrosoft or compatable mouse detected.\n"},
+      {false, false,
+       "Vellumax v1.2\n\nBase memory 1048576 bytes.\nNo XMS Available.\n"
+       "VGA graphic card detected.\nNo mouse detected.\n"},
+  };
+  for (const Case& c : cases) {
+    HeadlessPlatform platform(c.xms);
+    platform.host.freeMemory = 1048576;
+    platform.mouse.installed = c.mouse;
+    Editor editor(platform.Services());
+    editor.state.xmsPresent = c.xms;
+    StartupReport(editor);
+    EXPECT_EQ(platform.host.console, c.expected);
+    EXPECT_EQ(platform.clock.now, 1000u);
+    EXPECT_EQ(editor.state.mousePresent, c.mouse);
+  }
+}
+
+TEST(AskExit, AsksOnTheTopRowAndTakesItsAnswerKeys) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    bool leaves;
+  };
+  const Case cases[] = {
+      {{keys::kEnter}, true},
+      {{keys::CharacterKey('Y')}, true},
+      {{keys::CharacterKey('y')}, true},
+      {{keys::kEscape}, false},
+      {{keys::CharacterKey('n')}, false},
+      {{keys::CharacterKey('q'), keys::kDown, keys::CharacterKey('N')}, false},
+  };
+  for (const Case& c : cases) {
+    TestEditor test;
+    for (uint16_t key : c.keys) test.platform.keyboard.Push(key);
+    bool sawPrompt = false;
+    test.platform.keyboard.onWait = [&] { sawPrompt = sawPrompt || test.ScreenText(0).starts_with("Exit Vellumax? (Y/N) "); };
+    test.platform.speaker.tones.clear();
+    EXPECT_EQ(AskExit(test.editor), c.leaves);
+    EXPECT_TRUE(sawPrompt);
+    EXPECT_EQ(test.platform.screen.CursorColumn(), 21);
+    EXPECT_EQ(test.platform.speaker.tones, (std::vector<RecordedTone>{{500, 100}}));
+    EXPECT_EQ(test.platform.keyboard.Pending(), 0u);
+  }
+}
+
+TEST(AskExit, DecliningGivesTheStatusLineBack) {
+  TestEditor test;
+  const std::string statusLine = test.ScreenText(0);
+  test.platform.keyboard.Push(keys::CharacterKey('n'));
+  EXPECT_FALSE(AskExit(test.editor));
+  EXPECT_EQ(test.ScreenText(0), statusLine);
+}
+
+TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
+  HeadlessPlatform platform;
+  Editor editor(platform.Services());
+  testing::TemporaryFolder folder;
+  editor.configFile.programPath = (folder.Path() / "vellumax.cfg").string();
+  bool sawEditor = false;
+  platform.keyboard.onWait = [&] { sawEditor = sawEditor || platform.host.editorScreen; };
+  platform.keyboard.Push({keys::Alt('x'), keys::CharacterKey('n'), keys::Alt('x'), keys::CharacterKey('y')});
+  const char* arguments[] = {"vellumax"};
+  EXPECT_EQ(RunEditor(editor, arguments), 0);
+  EXPECT_TRUE(sawEditor);
+  EXPECT_FALSE(platform.host.editorScreen);
+  EXPECT_EQ(platform.keyboard.Pending(), 0u);
+  EXPECT_TRUE(platform.host.console.starts_with("Vellumax v1.2\n\n"));
+  EXPECT_EQ(editor.pages.workingLines[0], nullptr);  // page memory released
+}
+
+}  // namespace
+}  // namespace vx
