@@ -54,11 +54,13 @@ TEST(AskExit, AsksOnTheTopRowAndTakesItsAnswerKeys) {
     TestEditor test;
     for (uint16_t key : c.keys) test.platform.keyboard.Push(key);
     bool sawPrompt = false;
-    test.platform.keyboard.onWait = [&] { sawPrompt = sawPrompt || test.ScreenText(0).starts_with("Exit Vellumax? (Y/N) "); };
+    test.platform.keyboard.onWait = [&] {
+      sawPrompt = sawPrompt || (test.ScreenText(0).starts_with("Exit Vellumax? (Y/N) ") &&
+                                test.platform.screen.CursorColumn() == 21);
+    };
     test.platform.speaker.tones.clear();
     EXPECT_EQ(AskExit(test.editor), c.leaves);
     EXPECT_TRUE(sawPrompt);
-    EXPECT_EQ(test.platform.screen.CursorColumn(), 21);
     EXPECT_EQ(test.platform.speaker.tones, (std::vector<RecordedTone>{{500, 100}}));
     EXPECT_EQ(test.platform.keyboard.Pending(), 0u);
   }
@@ -77,9 +79,13 @@ TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
   Editor editor(platform.Services());
   testing::TemporaryFolder folder;
   editor.configFile.programPath = (folder.Path() / "vellumax.cfg").string();
+  // Set-up drops keys typed before it, so the keys come once the editor waits.
   bool sawEditor = false;
-  platform.keyboard.onWait = [&] { sawEditor = sawEditor || platform.host.editorScreen; };
-  platform.keyboard.Push({keys::Alt('x'), keys::CharacterKey('n'), keys::Alt('x'), keys::CharacterKey('y')});
+  platform.keyboard.onWait = [&] {
+    if (sawEditor || !platform.host.editorScreen) return;
+    sawEditor = true;
+    platform.keyboard.Push({keys::Alt('x'), keys::CharacterKey('n'), keys::Alt('x'), keys::CharacterKey('y')});
+  };
   const char* arguments[] = {"vellumax"};
   EXPECT_EQ(RunEditor(editor, arguments), 0);
   EXPECT_TRUE(sawEditor);

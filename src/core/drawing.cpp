@@ -1,0 +1,95 @@
+#include "core/drawing.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/character_sets.h"
+#include "core/commands.h"
+#include "core/refresh.h"
+#include "platform/key_codes.h"
+
+namespace vx {
+
+void DrawSetBar(Editor& editor) {
+  TextScreen& screen = editor.Screen();
+  const auto& set = kCharacterSets[editor.state.currentSet];
+  screen.WriteText(31, 0, 0x08, "Set : " + std::to_string(editor.state.currentSet + 1) + " ");
+  for (int k = 0; k < 9; ++k) {
+    screen.WriteText(39 + 4 * k, 0, 0x48, std::string(" ") + static_cast<char>('1' + k) + "=");
+    screen.At(42 + 4 * k, 0) = Cell{set[k], 0x4F};
+  }
+  screen.WriteText(75, 0, 0x48, " 10=");
+  screen.At(79, 0) = Cell{set[9], 0x4F};
+}
+
+void ChooseSet(Editor& editor, int set) {
+  editor.state.currentSet = static_cast<uint16_t>(set);
+  DrawSetBar(editor);
+}
+
+bool SelectSet(Editor& editor, uint16_t code) {
+  if (code >= keys::AltF(1) && code <= keys::AltF(10) && (code & 0xFF) == 0) {
+    ChooseSet(editor, (code - keys::AltF(1)) >> 8);
+    return true;
+  }
+  if (code >= keys::CtrlF(1) && code <= keys::CtrlF(5) && (code & 0xFF) == 0) {
+    ChooseSet(editor, 10 + ((code - keys::CtrlF(1)) >> 8));
+    return true;
+  }
+  return false;
+}
+
+void DrawSetCharacter(Editor& editor, int index) {
+  PutCharacter(editor, kCharacterSets[editor.state.currentSet][index]);
+}
+
+void PutCharacter(Editor& editor, uint8_t character) {
+  EditorState& state = editor.state;
+  if (state.editMode != EditMode::Normal) return;
+  state.undoValid = false;
+  const int width = state.canvasWidth;
+  Cell* line = LineAt(editor, state.cursorLine);
+  const bool lastColumn = state.cursorColumn == width - 1;
+  if (state.insertMode && !lastColumn) {
+    std::copy_backward(line + state.cursorColumn, line + width - 1, line + width);
+  }
+  line[state.cursorColumn] = Cell{character, static_cast<uint8_t>(state.attribute)};
+  if (lastColumn) {
+    // The line does not wrap: further characters overwrite the last cell.
+    DrawCell(editor);
+  } else if (state.screenColumn == 80) {
+    // Only on a wide canvas: the window scrolls one column with the cursor.
+    ++state.cursorColumn;
+    ++state.leftColumn;
+    RefreshPicture(editor);
+    DrawStatusLine(editor);
+  } else {
+    if (state.insertMode) {
+      DrawCursorRow(editor);
+    } else {
+      DrawCell(editor);
+    }
+    ++state.screenColumn;
+    ++state.cursorColumn;
+    DrawStatusLine(editor);
+  }
+  MarkModified(editor);
+}
+
+uint8_t AskCharacter(Editor& editor) {
+  ClearTopRow(editor);
+  DrawSetBar(editor);
+  editor.Screen().WriteText(0, 0, 0x07, "Enter Character To Use ..");
+  Keyboard& keyboard = editor.Keys();
+  for (;;) {
+    const uint16_t code = keyboard.ReadKeyEnhanced();
+    if (SelectSet(editor, code)) continue;
+    if (code >= keys::F(1) && code <= keys::F(10) && (code & 0xFF) == 0) {
+      return kCharacterSets[editor.state.currentSet][(code - keys::F(1)) >> 8];
+    }
+    if (code == keys::kEscape) return 27;
+    if ((code & 0xFF) != 0) return static_cast<uint8_t>(code & 0xFF);
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,11 @@
+// Commands whose features have not been built yet: each does nothing, so the key
+// table is complete and every key is safe to press.
+#include "core/commands.h"
+
+namespace vx {
+
+void SaveCommand(Editor&) {}
+void SauceSetup(Editor&) {}
+bool ConfirmUnsavedPage(Editor&) { return true; }
+
+}  // namespace vx
