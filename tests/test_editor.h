@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/editor.h"
 #include "core/main_loop.h"
+#include "core/refresh.h"
 #include "platform/headless.h"
 
 namespace vx::testing {
@@ -60,7 +62,8 @@ class TestEditor {
   }
 
   // Presses each key through the main loop.
-  void Press(std::initializer_list<uint16_t> codes) {
+  void Press(std::initializer_list<uint16_t> codes) { Press(std::vector<uint16_t>(codes)); }
+  void Press(const std::vector<uint16_t>& codes) {
     for (uint16_t code : codes) {
       platform.keyboard.Push(code);
       RunLoopPass(editor, 0);
@@ -71,6 +74,9 @@ class TestEditor {
     while (platform.keyboard.Pending() != 0) RunLoopPass(editor, 0);
   }
 
+  // Puts the cursor and the view where a test wants them, keeping the screen
+  // position consistent, and redraws.
+  void Place(int column, int line, int leftColumn, int topLine);
   Cell PageCell(int column, int line) { return CellAt(editor, column, line); }
   Cell ScreenCell(int column, int row) { return platform.screen.At(column, row); }
   // The characters of a screen row, character 0 read as a space.
@@ -85,5 +91,43 @@ class TestEditor {
   HeadlessPlatform platform;
   Editor editor;
 };
+
+// The canvas 160 columns wide.
+inline void WideCanvas(ConfigRecord& record) { record.screenWidth = 1; }
+
+// Checks the invariants every command keeps: the cursor on the canvas, the screen
+// position matching it, the view inside the canvas.
+::testing::AssertionResult InvariantsHold(const EditorState& state);
+
+inline void TestEditor::Place(int column, int line, int leftColumn, int topLine) {
+  EditorState& state = editor.state;
+  state.cursorColumn = static_cast<uint16_t>(column);
+  state.cursorLine = static_cast<uint16_t>(line);
+  state.leftColumn = static_cast<uint16_t>(leftColumn);
+  state.topLine = static_cast<uint16_t>(topLine);
+  state.screenColumn = static_cast<uint16_t>(column - leftColumn + 1);
+  state.screenRow = static_cast<uint16_t>(line - topLine + state.statusRows + 1);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+inline ::testing::AssertionResult InvariantsHold(const EditorState& s) {
+  auto fail = [&](const char* what) {
+    return ::testing::AssertionFailure() << what << ": cursor " << s.cursorColumn << "," << s.cursorLine << " screen "
+                                         << s.screenColumn << "," << s.screenRow << " view " << s.leftColumn << ","
+                                         << s.topLine << " rows " << s.screenRows << "/" << s.statusRows << "/"
+                                         << s.pictureRows;
+  };
+  if (s.cursorColumn >= s.canvasWidth) return fail("cursor right of the canvas");
+  if (s.cursorLine > s.lastLine) return fail("cursor below the canvas");
+  if (s.screenColumn != s.cursorColumn - s.leftColumn + 1) return fail("screen column");
+  if (s.screenColumn < 1 || s.screenColumn > 80) return fail("screen column off the screen");
+  if (s.screenRow != s.cursorLine - s.topLine + s.statusRows + 1) return fail("screen row");
+  if (s.screenRow < s.statusRows + 1 || s.screenRow > s.screenRows) return fail("screen row off the picture");
+  if (s.pictureRows != s.screenRows - s.statusRows) return fail("picture rows");
+  if (s.topLine > s.lastLine - s.pictureRows + 1) return fail("view past the last line");
+  if (s.leftColumn + 80 > s.canvasWidth) return fail("view right of the canvas");
+  return ::testing::AssertionSuccess();
+}
 
 }  // namespace vx::testing

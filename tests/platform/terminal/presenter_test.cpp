@@ -1,0 +1,347 @@
+#include "platform/terminal/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "platform/terminal/cp437.h"
+#include "vterm_screen.h"
+
+namespace vx {
+namespace {
+
+using testing::VtermScreen;
+
+// The VGA text colours, written out here independently of the code under test.
+constexpr uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+// The ANSI colour number (SGR 30+n / 90+n-8) of each VGA colour.
+constexpr int kAnsiOfVga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+const char* ModeName(ColourMode mode) {
+  switch (mode) {
+    case ColourMode::TrueColour: return "TrueColour";
+    case ColourMode::Palette256: return "Palette256";
+    case ColourMode::Ansi16: return "Ansi16";
+  }
+  return "?";
+}
+
+::testing::AssertionResult ShowsColour(const VtermScreen& terminal, VTermColor colour, int vga, ColourMode mode) {
+  if (VTERM_COLOR_IS_DEFAULT_FG(&colour) || VTERM_COLOR_IS_DEFAULT_BG(&colour)) {
+    return ::testing::AssertionFailure() << "the theme's default colour instead of VGA colour " << vga;
+  }
+  const uint32_t want = kVga[vga];
+  const int wantRed = want >> 16, wantGreen = want >> 8 & 0xFF, wantBlue = want & 0xFF;
+  switch (mode) {
+    case ColourMode::TrueColour: {
+      if (!VTERM_COLOR_IS_RGB(&colour)) return ::testing::AssertionFailure() << "not a 24-bit colour";
+      const Rgb rgb = terminal.ToRgb(colour);
+      if (rgb.red == wantRed && rgb.green == wantGreen && rgb.blue == wantBlue) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "rgb " << int(rgb.red) << "," << int(rgb.green) << ","
+                                           << int(rgb.blue) << " for VGA colour " << vga;
+    }
+    case ColourMode::Palette256: {
+      if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx < 16) {
+        return ::testing::AssertionFailure() << "not a fixed 256-palette colour (index 16-255) for " << vga;
+      }
+      const Rgb rgb = terminal.ToRgb(colour);
+      const bool close = std::abs(rgb.red - wantRed) <= 10 && std::abs(rgb.green - wantGreen) <= 10 &&
+                         std::abs(rgb.blue - wantBlue) <= 10;
+      if (close) return ::testing::AssertionSuccess();
+      return ::testing::AssertionFailure() << "palette index " << int(colour.indexed.idx) << " far from VGA colour "
+                                           << vga;
+    }
+    case ColourMode::Ansi16:
+      if (VTERM_COLOR_IS_INDEXED(&colour) && colour.indexed.idx == kAnsiOfVga[vga]) {
+        return ::testing::AssertionSuccess();
+      }
+      return ::testing::AssertionFailure() << "ANSI colour " << int(colour.indexed.idx) << " for VGA colour " << vga;
+  }
+  return ::testing::AssertionFailure();
+}
+
+struct ShownColours {
+  int foreground;
+  int background;
+};
+
+ShownColours ExpectedColours(uint8_t attribute, bool blink, BlinkPhase phase) {
+  if (!blink) return {attribute & 15, attribute >> 4};
+  const int background = attribute >> 4 & 7;
+  const bool hidden = (attribute & 0x80) != 0 && phase == BlinkPhase::Hidden;
+  return {hidden ? background : attribute & 15, background};
+}
+
+// Every shown cell of `screen` on `terminal`, with the logical cell
+// (column + columnOffset, row + rowOffset) at terminal cell (column, row).
+void ExpectShows(const VtermScreen& terminal, const TextScreen& screen, ColourMode mode, BlinkPhase phase,
+                 const Viewport& view) {
+  for (int row = 0; row < view.rows; ++row) {
+    for (int column = 0; column < view.columns; ++column) {
+      const Cell cell = screen.At(column + view.columnOffset, row + view.rowOffset);
+      const ShownColours colours = ExpectedColours(cell.attribute, screen.Blink(), phase);
+      SCOPED_TRACE(::testing::Message() << "terminal cell " << column << "," << row << " " << cell << " "
+                                        << ModeName(mode));
+      const char32_t glyph = screen.Glyph(cell.character) ? screen.Glyph(cell.character) : Cp437ToUnicode(cell.character);
+      ASSERT_EQ(static_cast<uint32_t>(terminal.Character(column, row)), static_cast<uint32_t>(glyph));
+      ASSERT_TRUE(ShowsColour(terminal, terminal.Foreground(column, row), colours.foreground, mode));
+      ASSERT_TRUE(ShowsColour(terminal, terminal.Background(column, row), colours.background, mode));
+    }
+  }
+}
+
+Viewport Whole(const TextScreen& screen) { return Viewport{0, 0, 80, screen.Rows(), -1}; }
+
+// Every character with every attribute somewhere: cell i holds character i and
+// attribute (i * 7 + i / 256) so that attributes pair with many characters.
+void FillWithEverything(TextScreen& screen) {
+  for (int row = 0; row < screen.Rows(); ++row) {
+    for (int column = 0; column < 80; ++column) {
+      const int i = row * 80 + column;
+      screen.At(column, row) = Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7 + i / 256)};
+    }
+  }
+}
+
+class PresenterInEveryMode : public ::testing::TestWithParam<ColourMode> {};
+
+TEST_P(PresenterInEveryMode, ShowsEveryGlyphAndColourExactly) {
+  for (const int rows : {25, 50}) {
+    for (const bool blink : {false, true}) {
+      TextScreen screen;
+      screen.SetTextMode(rows);
+      screen.SetBlink(blink);
+      FillWithEverything(screen);
+      Presenter presenter(GetParam());
+      presenter.SetTerminalSize(80, rows);
+      VtermScreen terminal(80, rows);
+      std::string out;
+      presenter.Present(screen, BlinkPhase::Shown, out);
+      terminal.Feed(out);
+      SCOPED_TRACE(::testing::Message() << rows << " rows, blink " << blink);
+      ExpectShows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen));
+    }
+  }
+}
+
+// Random edits over many presents to one terminal: whatever the presenter
+// skips, jumps over or rewrites, the terminal must end up showing the screen,
+// with the cursor where the screen has it. Runs on a terminal exactly 80 wide
+// (writes into the last column leave the cursor waiting to wrap) and on a wider
+// one.
+TEST_P(PresenterInEveryMode, IncrementalPresentsKeepTheTerminalExact) {
+  for (const int terminalColumns : {80, 83}) {
+    std::mt19937 random(1234 + terminalColumns);
+    TextScreen screen;
+    screen.SetTextMode(50);
+    screen.SetBlink(false);
+    Presenter presenter(GetParam());
+    presenter.SetTerminalSize(terminalColumns, 50);
+    VtermScreen terminal(terminalColumns, 50);
+    auto pick = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    for (int round = 0; round < 60; ++round) {
+      const int edits = 1 + pick(12);
+      for (int edit = 0; edit < edits; ++edit) {
+        const int column = pick(4) == 0 ? 79 : pick(80);
+        const int row = pick(50);
+        // Mostly small changes next to each other in one colour, sometimes a
+        // run or a new colour: that exercises every way of moving.
+        const uint8_t attribute = pick(3) == 0 ? static_cast<uint8_t>(pick(256)) : screen.At(column, row).attribute;
+        const int length = pick(5) == 0 ? 1 + pick(30) : 1;
+        screen.FillCells(column, row, length, Cell{static_cast<uint8_t>(pick(256)), attribute});
+      }
+      screen.MoveCursor(1 + pick(80), 1 + pick(50));
+      std::string out;
+      presenter.Present(screen, BlinkPhase::Shown, out);
+      terminal.Feed(out);
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", terminal width " << terminalColumns);
+      ExpectShows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen));
+      ASSERT_EQ(terminal.CursorColumn(), screen.CursorColumn() - 1);
+      ASSERT_EQ(terminal.CursorRow(), screen.CursorRow() - 1);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PresenterInEveryMode,
+                         ::testing::Values(ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Ansi16),
+                         [](const auto& info) { return std::string(ModeName(info.param)); });
+
+struct PresentedScreen {
+  explicit PresentedScreen(ColourMode mode = ColourMode::TrueColour, int columns = 80, int rows = 25)
+      : presenter(mode), terminal(columns, rows) {
+    presenter.SetTerminalSize(columns, rows);
+  }
+  std::string Present(BlinkPhase phase = BlinkPhase::Shown) {
+    std::string out;
+    presenter.Present(screen, phase, out);
+    terminal.Feed(out);
+    return out;
+  }
+  TextScreen screen;
+  Presenter presenter;
+  VtermScreen terminal;
+};
+
+TEST(Presenter, SendsNothingWhenNothingChanged) {
+  PresentedScreen presented;
+  FillWithEverything(presented.screen);
+  presented.Present();
+  EXPECT_EQ(presented.Present(), "");
+}
+
+// One cell typed somewhere: the bytes stay few, whatever the colour mode.
+TEST(Presenter, OneChangedCellSendsFewBytes) {
+  struct Case {
+    ColourMode mode;
+    uint8_t attribute;  // of the new cell; the screen is 0x07
+    size_t limit;
+  };
+  const Case cases[] = {
+      {ColourMode::TrueColour, 0x07, 16}, {ColourMode::TrueColour, 0x0E, 40}, {ColourMode::Palette256, 0x1E, 40},
+      {ColourMode::Ansi16, 0x1E, 24},
+  };
+  for (const Case& c : cases) {
+    PresentedScreen presented(c.mode);
+    presented.screen.MoveCursor(10, 5);
+    presented.Present();
+    presented.screen.At(47, 18) = Cell{0xB2, c.attribute};
+    const std::string out = presented.Present();
+    EXPECT_LE(out.size(), c.limit) << ModeName(c.mode) << " attribute " << int(c.attribute);
+    EXPECT_EQ(presented.terminal.Character(47, 18), U'▓');
+    EXPECT_EQ(presented.terminal.CursorColumn(), 9);
+    EXPECT_EQ(presented.terminal.CursorRow(), 4);
+  }
+}
+
+TEST(Presenter, BlinkingCellsHideTheirForegroundInTheHiddenPhase) {
+  PresentedScreen presented;
+  presented.screen.At(3, 2) = Cell{'B', 0x9E};  // blinking yellow on blue
+  presented.screen.At(4, 2) = Cell{'N', 0x1E};  // the same, not blinking
+  presented.Present(BlinkPhase::Shown);
+  EXPECT_TRUE(presented.presenter.ShowsBlinkingCells());
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Foreground(3, 2), 14, ColourMode::TrueColour));
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Background(3, 2), 1, ColourMode::TrueColour));
+
+  presented.Present(BlinkPhase::Hidden);
+  EXPECT_EQ(presented.terminal.Character(3, 2), U'B');
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Foreground(3, 2), 1, ColourMode::TrueColour));
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Foreground(4, 2), 14, ColourMode::TrueColour));
+
+  // iCE colours: bit 7 brightens the background and nothing blinks.
+  presented.screen.SetBlink(false);
+  presented.Present(BlinkPhase::Hidden);
+  EXPECT_FALSE(presented.presenter.ShowsBlinkingCells());
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Foreground(3, 2), 14, ColourMode::TrueColour));
+  EXPECT_TRUE(ShowsColour(presented.terminal, presented.terminal.Background(3, 2), 9, ColourMode::TrueColour));
+}
+
+TEST(Presenter, ShowsTheCursorWithItsShape) {
+  struct Case {
+    uint16_t shape;
+    bool visible;
+    int vtermShape;
+  };
+  const Case cases[] = {
+      {TextScreen::kCursorNormal, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+      {TextScreen::kCursorInsert, true, VTERM_PROP_CURSORSHAPE_BLOCK},
+      {TextScreen::kCursorHidden, false, 0},
+      {TextScreen::kCursorNormal, true, VTERM_PROP_CURSORSHAPE_UNDERLINE},
+  };
+  PresentedScreen presented;
+  int column = 1;
+  for (const Case& c : cases) {
+    presented.screen.SetCursorShape(c.shape);
+    presented.screen.MoveCursor(column += 7, 20);
+    presented.Present();
+    SCOPED_TRACE(::testing::Message() << "shape " << std::hex << c.shape);
+    EXPECT_EQ(presented.terminal.CursorVisible(), c.visible);
+    if (!c.visible) continue;
+    EXPECT_EQ(presented.terminal.CursorShape(), c.vtermShape);
+    EXPECT_EQ(presented.terminal.CursorColumn(), column - 1);
+    EXPECT_EQ(presented.terminal.CursorRow(), 19);
+  }
+  EXPECT_EQ(presented.Present(), "") << "an unchanged cursor is not sent again";
+}
+
+TEST(Presenter, GlyphOverridesShowAndRedrawTheirCells) {
+  PresentedScreen presented;
+  presented.screen.At(0, 0) = Cell{0x01, 0x07};
+  presented.screen.At(1, 0) = Cell{0x02, 0x07};
+  presented.Present();
+  presented.screen.SetGlyph(0x01, U'⌛');
+  presented.Present();
+  EXPECT_EQ(presented.terminal.Character(0, 0), U'⌛');
+  EXPECT_EQ(presented.terminal.Character(1, 0), U'☻');
+  presented.screen.ResetGlyphs();
+  presented.Present();
+  EXPECT_EQ(presented.terminal.Character(0, 0), U'☺');
+}
+
+TEST(Presenter, SwitchingTo50RowsRedrawsEverything) {
+  PresentedScreen presented(ColourMode::TrueColour, 80, 50);
+  presented.Present();
+  presented.screen.SetTextMode(50);
+  FillWithEverything(presented.screen);
+  presented.Present();
+  ExpectShows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown, Whole(presented.screen));
+  presented.screen.SetTextMode(25);
+  presented.Present();
+  EXPECT_EQ(presented.terminal.RowText(30), "") << "rows below the 25-row screen are cleared";
+}
+
+// A terminal smaller than the screen shows the part with the cursor and a hint
+// in its last row; a larger one shows the screen at its top-left corner.
+TEST(Presenter, FitsTheScreenIntoTerminalsOfOtherSizes) {
+  struct Case {
+    int columns, rows;  // terminal
+    int cursorColumn, cursorRow;
+    Viewport expected;
+  };
+  const Case cases[] = {
+      {80, 20, 5, 25, {0, 6, 80, 19, 19}},
+      {60, 30, 75, 3, {20, 0, 60, 25, 25}},
+      {50, 10, 1, 1, {0, 0, 50, 9, 9}},
+      {100, 40, 80, 25, {0, 0, 80, 25, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.columns << "x" << c.rows);
+    PresentedScreen presented(ColourMode::TrueColour, c.columns, c.rows);
+    FillWithEverything(presented.screen);
+    presented.screen.MoveCursor(c.cursorColumn, c.cursorRow);
+    presented.Present();
+    EXPECT_EQ(presented.presenter.CurrentViewport(), c.expected);
+    ExpectShows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown, c.expected);
+    EXPECT_EQ(presented.terminal.CursorColumn(), c.cursorColumn - 1 - c.expected.columnOffset);
+    EXPECT_EQ(presented.terminal.CursorRow(), c.cursorRow - 1 - c.expected.rowOffset);
+    if (c.expected.hintRow >= 0) {
+      EXPECT_NE(presented.terminal.RowText(c.expected.hintRow).find("80x25"), std::string::npos);
+    }
+    for (int row = 25; row < c.rows; ++row) EXPECT_EQ(presented.terminal.RowText(row), "") << row;
+  }
+}
+
+TEST(Presenter, RedrawsEverythingForANewTerminal) {
+  PresentedScreen presented(ColourMode::Palette256, 80, 25);
+  FillWithEverything(presented.screen);
+  presented.Present();
+  // The window grew and the terminal lost its content.
+  VtermScreen resized(90, 30);
+  presented.presenter.SetTerminalSize(90, 30);
+  std::string out;
+  presented.presenter.Present(presented.screen, BlinkPhase::Shown, out);
+  resized.Feed(out);
+  ExpectShows(resized, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen));
+  // Invalidate: the same size, but the content is unknown (after a shell).
+  VtermScreen cleared(90, 30);
+  presented.presenter.Invalidate();
+  out.clear();
+  presented.presenter.Present(presented.screen, BlinkPhase::Shown, out);
+  cleared.Feed(out);
+  ExpectShows(cleared, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen));
+  EXPECT_TRUE(cleared.CursorVisible());
+}
+
+}  // namespace
+}  // namespace vx
