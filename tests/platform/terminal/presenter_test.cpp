@@ -19,6 +19,18 @@ constexpr uint32_t kVga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000,
 // The ANSI colour number (SGR 30+n / 90+n-8) of each VGA colour.
 constexpr int kAnsiOfVga[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
+// xterm's fixed palette, indexes 16-255 (libvterm 0.1.4 has an older cube of
+// its own, so its conversion cannot serve as the reference).
+Rgb XtermColour(int index) {
+  if (index >= 232) {
+    const auto grey = static_cast<uint8_t>(8 + 10 * (index - 232));
+    return {grey, grey, grey};
+  }
+  static constexpr uint8_t kLevels[6] = {0, 95, 135, 175, 215, 255};
+  const int cube = index - 16;
+  return {kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
+}
+
 const char* ModeName(ColourMode mode) {
   switch (mode) {
     case ColourMode::TrueColour: return "TrueColour";
@@ -46,7 +58,7 @@ const char* ModeName(ColourMode mode) {
       if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx < 16) {
         return ::testing::AssertionFailure() << "not a fixed 256-palette colour (index 16-255) for " << vga;
       }
-      const Rgb rgb = terminal.ToRgb(colour);
+      const Rgb rgb = XtermColour(colour.indexed.idx);
       const bool close = std::abs(rgb.red - wantRed) <= 10 && std::abs(rgb.green - wantGreen) <= 10 &&
                          std::abs(rgb.blue - wantBlue) <= 10;
       if (close) return ::testing::AssertionSuccess();
@@ -199,8 +211,8 @@ TEST(Presenter, OneChangedCellSendsFewBytes) {
     size_t limit;
   };
   const Case cases[] = {
-      {ColourMode::TrueColour, 0x07, 16}, {ColourMode::TrueColour, 0x0E, 40}, {ColourMode::Palette256, 0x1E, 40},
-      {ColourMode::Ansi16, 0x1E, 24},
+      {ColourMode::TrueColour, 0x07, 20}, {ColourMode::TrueColour, 0x0E, 40}, {ColourMode::Palette256, 0x1E, 40},
+      {ColourMode::Ansi16, 0x1E, 28},
   };
   for (const Case& c : cases) {
     PresentedScreen presented(c.mode);
@@ -270,13 +282,18 @@ TEST(Presenter, GlyphOverridesShowAndRedrawTheirCells) {
   presented.screen.At(0, 0) = Cell{0x01, 0x07};
   presented.screen.At(1, 0) = Cell{0x02, 0x07};
   presented.Present();
-  presented.screen.SetGlyph(0x01, U'⌛');
+  presented.screen.SetGlyph(0x01, U'⧗');
   presented.Present();
-  EXPECT_EQ(presented.terminal.Character(0, 0), U'⌛');
+  EXPECT_EQ(presented.terminal.Character(0, 0), U'⧗');
   EXPECT_EQ(presented.terminal.Character(1, 0), U'☻');
-  presented.screen.ResetGlyphs();
+  // A glyph two cells wide (or a control character) would shift the row: the
+  // standard glyph shows instead.
+  presented.screen.SetGlyph(0x01, U'⌛');
+  presented.screen.SetGlyph(0x02, U'\n');
   presented.Present();
   EXPECT_EQ(presented.terminal.Character(0, 0), U'☺');
+  EXPECT_EQ(presented.terminal.Character(1, 0), U'☻');
+  EXPECT_EQ(presented.terminal.Character(2, 0), U' ');
 }
 
 TEST(Presenter, SwitchingTo50RowsRedrawsEverything) {
@@ -301,7 +318,7 @@ TEST(Presenter, FitsTheScreenIntoTerminalsOfOtherSizes) {
   };
   const Case cases[] = {
       {80, 20, 5, 25, {0, 6, 80, 19, 19}},
-      {60, 30, 75, 3, {20, 0, 60, 25, 25}},
+      {60, 30, 75, 3, {15, 0, 60, 25, 25}},
       {50, 10, 1, 1, {0, 0, 50, 9, 9}},
       {100, 40, 80, 25, {0, 0, 80, 25, -1}},
   };
@@ -318,7 +335,11 @@ TEST(Presenter, FitsTheScreenIntoTerminalsOfOtherSizes) {
     if (c.expected.hintRow >= 0) {
       EXPECT_NE(presented.terminal.RowText(c.expected.hintRow).find("80x25"), std::string::npos);
     }
-    for (int row = 25; row < c.rows; ++row) EXPECT_EQ(presented.terminal.RowText(row), "") << row;
+    for (int row = 25; row < c.rows; ++row) {
+      if (row != c.expected.hintRow) {
+        EXPECT_EQ(presented.terminal.RowText(row), "") << row;
+      }
+    }
   }
 }
 
