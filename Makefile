@@ -30,6 +30,8 @@ bench: setup
 	@cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON -DVX_TESTS=OFF -S . -B build-bench >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b; done
+	@$(CONFIGURE) -S . -B build >/dev/null && cmake --build build -j $(JOBS) --target vellumax
+	@echo "== bench/idle_and_memory.sh"; bench/idle_and_memory.sh build/vellumax
 
 clean:
 	rm -rf build build-asan build-bench

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@ class TestEditor {
       ConfigFile file{editor.configFile.programPath};
       EXPECT_EQ(WriteConfig(record, file), 0);
     }
+    platform.keyboard.onWait = [this] { TypeLaterKey(); };
     editor.state.xmsPresent = platform.xms.Detect();
     editor.state.startMemory = platform.host.freeMemory;
     EXPECT_TRUE(SetUp(editor));
@@ -63,11 +65,21 @@ class TestEditor {
 
   // Presses each key through the main loop.
   void Press(std::initializer_list<uint16_t> codes) { Press(std::vector<uint16_t>(codes)); }
-  void Press(const std::vector<uint16_t>& codes) {
-    for (uint16_t code : codes) {
-      platform.keyboard.Push(code);
-      RunLoopPass(editor, 0);
+  // Keys typed one at a time whenever the program waits with nothing queued, as
+  // a person answers a prompt once it shows (prompts may drop keys typed ahead).
+  void Later(std::initializer_list<uint16_t> codes) { later.insert(later.end(), codes); }
+  void TypeLaterKey() {
+    if (platform.keyboard.Pending() == 0 && !later.empty()) {
+      platform.keyboard.Push(later.front());
+      later.pop_front();
     }
+  }
+
+  // Queues the keys, then runs the main loop until they are used up; a prompt
+  // that a key opens reads the keys after it.
+  void Press(const std::vector<uint16_t>& codes) {
+    for (uint16_t code : codes) platform.keyboard.Push(code);
+    while (platform.keyboard.Pending() != 0) RunLoopPass(editor, 0);
   }
   void Type(std::string_view text) {
     platform.keyboard.Type(text);
@@ -90,6 +102,7 @@ class TestEditor {
   TemporaryFolder folder;
   HeadlessPlatform platform;
   Editor editor;
+  std::deque<uint16_t> later;
 };
 
 // The canvas 160 columns wide.

@@ -88,20 +88,27 @@ ShownColours ExpectedColours(uint8_t attribute, bool blink, BlinkPhase phase) {
 
 // Every shown cell of `screen` on `terminal`, with the logical cell
 // (column + columnOffset, row + rowOffset) at terminal cell (column, row).
-void ExpectShows(const VtermScreen& terminal, const TextScreen& screen, ColourMode mode, BlinkPhase phase,
-                 const Viewport& view) {
+::testing::AssertionResult Shows(const VtermScreen& terminal, const TextScreen& screen, ColourMode mode,
+                                 BlinkPhase phase, const Viewport& view) {
   for (int row = 0; row < view.rows; ++row) {
     for (int column = 0; column < view.columns; ++column) {
       const Cell cell = screen.At(column + view.columnOffset, row + view.rowOffset);
       const ShownColours colours = ExpectedColours(cell.attribute, screen.Blink(), phase);
-      SCOPED_TRACE(::testing::Message() << "terminal cell " << column << "," << row << " " << cell << " "
-                                        << ModeName(mode));
-      const char32_t glyph = screen.Glyph(cell.character) ? screen.Glyph(cell.character) : Cp437ToUnicode(cell.character);
-      ASSERT_EQ(static_cast<uint32_t>(terminal.Character(column, row)), static_cast<uint32_t>(glyph));
-      ASSERT_TRUE(ShowsColour(terminal, terminal.Foreground(column, row), colours.foreground, mode));
-      ASSERT_TRUE(ShowsColour(terminal, terminal.Background(column, row), colours.background, mode));
+      const char32_t override = screen.Glyph(cell.character);
+      const char32_t glyph = override != 0 ? override : Cp437ToUnicode(cell.character);
+      ::testing::AssertionResult result = ::testing::AssertionSuccess();
+      if (terminal.Character(column, row) != glyph) {
+        result = ::testing::AssertionFailure() << "character U+" << std::hex
+                                               << static_cast<uint32_t>(terminal.Character(column, row)) << std::dec;
+      } else if (!(result = ShowsColour(terminal, terminal.Foreground(column, row), colours.foreground, mode))) {
+        result << " (foreground)";
+      } else if (!(result = ShowsColour(terminal, terminal.Background(column, row), colours.background, mode))) {
+        result << " (background)";
+      }
+      if (!result) return result << " at terminal cell " << column << "," << row << " for " << cell << " in " << ModeName(mode);
     }
   }
+  return ::testing::AssertionSuccess();
 }
 
 Viewport Whole(const TextScreen& screen) { return Viewport{0, 0, 80, screen.Rows(), -1}; }
@@ -132,8 +139,8 @@ TEST_P(PresenterInEveryMode, ShowsEveryGlyphAndColourExactly) {
       std::string out;
       presenter.Present(screen, BlinkPhase::Shown, out);
       terminal.Feed(out);
-      SCOPED_TRACE(::testing::Message() << rows << " rows, blink " << blink);
-      ExpectShows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen));
+      EXPECT_TRUE(Shows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen)))
+          << rows << " rows, blink " << blink;
     }
   }
 }
@@ -155,12 +162,18 @@ TEST_P(PresenterInEveryMode, IncrementalPresentsKeepTheTerminalExact) {
     auto pick = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     for (int round = 0; round < 60; ++round) {
       const int edits = 1 + pick(12);
+      int column = 0, row = 0;
       for (int edit = 0; edit < edits; ++edit) {
-        const int column = pick(4) == 0 ? 79 : pick(80);
-        const int row = pick(50);
-        // Mostly small changes next to each other in one colour, sometimes a
-        // run or a new colour: that exercises every way of moving.
-        const uint8_t attribute = pick(3) == 0 ? static_cast<uint8_t>(pick(256)) : screen.At(column, row).attribute;
+        // Edits a few cells apart on one row (the cursor skips or rewrites the
+        // cells between), or anywhere, often in the last column; mostly in the
+        // colours already there, sometimes a run or a new colour.
+        if (pick(2) == 0 && column < 76) {
+          column += 1 + pick(4);
+        } else {
+          column = pick(4) == 0 ? 79 : pick(80);
+          row = pick(50);
+        }
+        const uint8_t attribute = pick(4) == 0 ? static_cast<uint8_t>(pick(256)) : screen.At(column, row).attribute;
         const int length = pick(5) == 0 ? 1 + pick(30) : 1;
         screen.FillCells(column, row, length, Cell{static_cast<uint8_t>(pick(256)), attribute});
       }
@@ -169,7 +182,7 @@ TEST_P(PresenterInEveryMode, IncrementalPresentsKeepTheTerminalExact) {
       presenter.Present(screen, BlinkPhase::Shown, out);
       terminal.Feed(out);
       SCOPED_TRACE(::testing::Message() << "round " << round << ", terminal width " << terminalColumns);
-      ExpectShows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen));
+      ASSERT_TRUE(Shows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen)));
       ASSERT_EQ(terminal.CursorColumn(), screen.CursorColumn() - 1);
       ASSERT_EQ(terminal.CursorRow(), screen.CursorRow() - 1);
     }
@@ -302,7 +315,8 @@ TEST(Presenter, SwitchingTo50RowsRedrawsEverything) {
   presented.screen.SetTextMode(50);
   FillWithEverything(presented.screen);
   presented.Present();
-  ExpectShows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown, Whole(presented.screen));
+  EXPECT_TRUE(Shows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown,
+                    Whole(presented.screen)));
   presented.screen.SetTextMode(25);
   presented.Present();
   EXPECT_EQ(presented.terminal.RowText(30), "") << "rows below the 25-row screen are cleared";
@@ -329,7 +343,7 @@ TEST(Presenter, FitsTheScreenIntoTerminalsOfOtherSizes) {
     presented.screen.MoveCursor(c.cursorColumn, c.cursorRow);
     presented.Present();
     EXPECT_EQ(presented.presenter.CurrentViewport(), c.expected);
-    ExpectShows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown, c.expected);
+    EXPECT_TRUE(Shows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown, c.expected));
     EXPECT_EQ(presented.terminal.CursorColumn(), c.cursorColumn - 1 - c.expected.columnOffset);
     EXPECT_EQ(presented.terminal.CursorRow(), c.cursorRow - 1 - c.expected.rowOffset);
     if (c.expected.hintRow >= 0) {
@@ -353,14 +367,14 @@ TEST(Presenter, RedrawsEverythingForANewTerminal) {
   std::string out;
   presented.presenter.Present(presented.screen, BlinkPhase::Shown, out);
   resized.Feed(out);
-  ExpectShows(resized, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen));
+  EXPECT_TRUE(Shows(resized, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen)));
   // Invalidate: the same size, but the content is unknown (after a shell).
   VtermScreen cleared(90, 30);
   presented.presenter.Invalidate();
   out.clear();
   presented.presenter.Present(presented.screen, BlinkPhase::Shown, out);
   cleared.Feed(out);
-  ExpectShows(cleared, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen));
+  EXPECT_TRUE(Shows(cleared, presented.screen, ColourMode::Palette256, BlinkPhase::Shown, Whole(presented.screen)));
   EXPECT_TRUE(cleared.CursorVisible());
 }
 

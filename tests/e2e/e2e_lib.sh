@@ -1,0 +1,58 @@
+# Helpers for end-to-end tests: the real program in a tmux pane, read as a person
+# would read the screen. Each test runs its own tmux server and temporary home.
+set -euo pipefail
+
+VELLUMAX=${1:?usage: $0 path/to/vellumax}
+VELLUMAX=$(readlink -f "$VELLUMAX")
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/vellumax-e2e-XXXXXX")
+SOCKET="vx-e2e-$$"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+mkdir -p "$HOME"
+
+cleanup() {
+  tmux -L "$SOCKET" kill-server 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2 || true
+  exit 1
+}
+
+# Starts a shell in an 80 x ROWS pane with a prompt that tests can wait for.
+start_shell() {
+  local rows=${1:-25}
+  tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y "$rows" \
+    "env -i HOME='$HOME' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' TERM=tmux-256color COLORTERM=truecolor LANG=C.UTF-8 PATH='$PATH' PS1='e2e\$ ' bash --norc --noprofile"
+  tmux -L "$SOCKET" set -sg escape-time 10
+  wait_for 'e2e\$'
+}
+
+send() { tmux -L "$SOCKET" send-keys "$@"; }
+# The pane as text.
+screen() { tmux -L "$SOCKET" capture-pane -p; }
+# The pane with its colours as escape sequences.
+screen_colours() { tmux -L "$SOCKET" capture-pane -p -e; }
+
+# Waits up to 10 seconds for a line of the pane to match the extended regex.
+wait_for() {
+  local pattern=$1 tries=0
+  until screen | grep -Eq -- "$pattern"; do
+    tries=$((tries + 1))
+    ((tries < 100)) || fail "timed out waiting for /$pattern/"
+    sleep 0.1
+  done
+}
+
+# Waits until the pane no longer matches.
+wait_gone() {
+  local pattern=$1 tries=0
+  while screen | grep -Eq -- "$pattern"; do
+    tries=$((tries + 1))
+    ((tries < 100)) || fail "timed out waiting for /$pattern/ to go"
+    sleep 0.1
+  done
+}
