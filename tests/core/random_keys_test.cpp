@@ -81,7 +81,7 @@ TEST(RandomKeys, ThousandsOfKeysKeepEveryInvariant) {
       ASSERT_TRUE(InvariantsHold(test.State())) << "after key " << std::hex << test.State().lastKey << std::dec
                                                 << " (pass " << pass << ")";
     }
-    EXPECT_GT(pass, 6000);  // most keys were commands, not answers to prompts
+    EXPECT_GT(pass, 1000);  // many keys were commands, not only answers to prompts and dialogs
   }
 }
 

@@ -56,3 +56,17 @@ wait_gone() {
     sleep 0.1
   done
 }
+
+# Alt+X, yes, and no to saving a modified page: back at the shell prompt.
+quit_editor() {
+  send M-x
+  wait_for 'Exit Vellumax\?'
+  send y
+  local tries=0
+  until screen | grep -Eq 'e2e\$ $'; do
+    if screen | grep -q 'Save Now?'; then send n; fi
+    tries=$((tries + 1))
+    ((tries < 100)) || fail "the editor did not end"
+    sleep 0.1
+  done
+}

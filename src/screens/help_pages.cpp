@@ -1,0 +1,166 @@
+#include "screens/help_pages.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "core/commands.h"
+#include "screens/screen_images.h"
+
+namespace vx {
+
+namespace {
+
+// One line of a help page: a key and what it does, or a heading (no
+// description). Where each part starts follows from the text: headings and
+// starred keys at cell 1, F-keys at cell 4, other keys at cell 2, descriptions
+// at cell 21 (cells counted from 1).
+struct HelpLine {
+  int row;  // screen row
+  std::string_view key;
+  std::string_view description;
+};
+
+struct HelpPage {
+  int rowCount;  // rows written from row 3, the empty ones included
+  std::span<const HelpLine> lines;
+};
+
+constexpr HelpLine kPage1[] = {
+    {3, "EDITING KEYS :", ""},
+    {5, "ARROW KEYS", "MOVE CURSOR"},
+    {6, "PGUP", "SCROLL UP A PAGE"},
+    {7, "PGDN", "SCROLL DOWN A PAGE"},
+    {8, "F1-F10", "WRITE CHARACTER"},
+    {9, "ALT-F1->F10", "CHANGE TO SETS 1-10"},
+    {10, "CTRL-F1->F5", "CHANGE TO SETS 11-15"},
+    {11, "TAB", "MOVE CURSOR FORWARD"},
+    {12, "SHFT-TAB", "MOVE CURSOR BACKWARD"},
+    {13, "CTRL-LEFT", "INSERT A ROW"},
+    {14, "CTRL-RIGHT", "DELETE A ROW"},
+    {15, "CTRL-Y", "DELETE A LINE"},
+    {16, "CTRL-I", "INSERT A LINE"},
+    {17, "ALT-H", "THIS HELP MENU"},
+};
+
+constexpr HelpLine kPage2[] = {
+    {3, "PALETTE KEYS :", ""},
+    {5, "ESC", "QUICK PALETTE"},
+    {6, "CTRL-A", "CHANGE COLOR"},
+    {7, "CTRL-LEFT", "DECREASE BACKGROUND"},
+    {8, "CTRL-RIGHT", "INCREASE BACKGROUND"},
+    {9, "CTRL-UP", "INCREASE FOREGROUND"},
+    {10, "CTRL-DOWN", "DECREASE FOREGROUND"},
+    {11, "ALT-U", "PICK UP COLOR"},
+    {13, "SETUP COMMANDS :", ""},
+    {15, "*ALT-T", "TAB SETUP"},
+    {16, "ALT-O", "CONFIGURATION"},
+    {17, "ALT-D", "SAUCE SETUP"},
+};
+
+constexpr HelpLine kPage3[] = {
+    {3, "VIEWING KEYS :", ""},
+    {5, "ALT-M", "TOGGLE 25/50 LINES"},
+    {6, "ALT-V", "VIEW IN VGA"},
+    {7, "F1(WHILE VIEWING)", "TOGGLE 320x200x256"},
+    {8, "F2", "TOGGLE 640x480x256"},
+    {9, "F3", "TOGGLE 1024x768x256"},
+    {10, "ALT-C", "CLEAR SCREEN"},
+    {11, "ALT-E", "SWITCH PAGE"},
+    {13, "ADDITIONAL COMMANDS", ""},
+    {15, "ALT-S", "SAVE ANSI"},
+    {16, "ALT-L", "LOAD ANSI MENU"},
+    {17, "ALT-D", "EDIT SAUCE MENU"},
+    {18, "ALT-C", "CLEAR SCREEN"},
+    {19, "ALT-J", "JUMP TO DOS"},
+};
+
+constexpr HelpLine kPage4[] = {
+    {3, "ADDITIONAL COMMANDS", ""},
+    {5, "ALT-R", "UNDO LAST BLOCK"},
+    {6, "ALT-B", "BLOCK COMMANDS"},
+    {7, "ALT-G", "GLOBAL COMMANDS"},
+    {8, "ALT-PRTSCRN", "TOGGLE FULL SCREEN"},
+    {9, "*ALT-Z", "TOGGLE INTENSE/BLINK"},
+    {10, "ALT-X", "EXIT VELLUMAX"},
+    {12, "MOUSE COMMANDS :", ""},
+    {14, "LEFT BUTTON & DRAG", "SELECT BLOCK AREA"},
+    {15, "RIGHT BUTTON", "QUICK PALETTE MENU"},
+};
+
+constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {15, kPage2}, {17, kPage3}, {13, kPage4}};
+
+constexpr uint8_t kWhite = 15, kGrey = 7, kDarkGrey = 8;
+constexpr Cell kBlank{' ', kDarkGrey};
+constexpr int kDescriptionCell = 20;  // cell 21 counted from 1
+
+int KeyCell(const HelpLine& line) {
+  if (line.description.empty() || line.key.front() == '*') return 0;
+  const bool functionKey = line.key.size() > 1 && line.key[0] == 'F' && line.key[1] >= '0' && line.key[1] <= '9';
+  return functionKey ? 3 : 1;
+}
+
+// A group of words that starts a column: its first character white, the second
+// grey, the rest dark grey. Text past the row's end is cut.
+void PutWordGroup(HelpRow& row, int start, std::string_view text) {
+  for (size_t i = 0; i < text.size() && start + static_cast<int>(i) < kHelpRowCells; ++i) {
+    const uint8_t attribute = i == 0 ? kWhite : i == 1 ? kGrey : kDarkGrey;
+    row[static_cast<size_t>(start) + i] = Cell{static_cast<uint8_t>(text[i]), attribute};
+  }
+}
+
+ScreenImageId HelpPageImage(int page) { return static_cast<ScreenImageId>(static_cast<int>(ScreenImageId::HelpPage1) + page - 1); }
+
+// The help loop reads keys the way a plain BIOS read gives them: a key without a
+// character (character code 0, or 0xE0 for the grey cursor-pad keys of an
+// enhanced keyboard) is read again for its scan code. So PgUp and the letter
+// "I" both give 0x49, PgDn and "Q" both 0x51.
+uint8_t HelpKeyByte(uint16_t code) {
+  const auto character = static_cast<uint8_t>(code & 0xFF);
+  const auto scan = static_cast<uint8_t>(code >> 8);
+  if (character == 0 || (character == 0xE0 && scan != 0)) return scan;
+  return character;
+}
+
+}  // namespace
+
+std::vector<HelpRow> HelpPageRows(int page) {
+  if (page < 1 || page > kHelpPageCount) return {};
+  const HelpPage& source = kPages[page - 1];
+  std::vector<HelpRow> rows(static_cast<size_t>(source.rowCount));
+  for (HelpRow& row : rows) row.fill(kBlank);
+  for (const HelpLine& line : source.lines) {
+    HelpRow& row = rows[static_cast<size_t>(line.row - kHelpTextRow)];
+    PutWordGroup(row, KeyCell(line), line.key);
+    if (!line.description.empty()) PutWordGroup(row, kDescriptionCell, line.description);
+  }
+  return rows;
+}
+
+void DrawHelpPage(TextScreen& screen, int page) {
+  if (page < 1 || page > kHelpPageCount) return;
+  screen.At(kHelpPageNumberColumn, kHelpPageNumberRow) = Cell{static_cast<uint8_t>('0' + page), kWhite};
+  const std::vector<HelpRow> rows = HelpPageRows(page);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::copy(rows[i].begin(), rows[i].end(), &screen.At(kHelpTextColumn, kHelpTextRow + static_cast<int>(i)));
+  }
+}
+
+void ShowHelpPages(Editor& editor) {
+  int page = 1;
+  ShowScreen(editor, HelpPageImage(page));
+  for (;;) {
+    const uint8_t key = HelpKeyByte(editor.Keys().ReadKey());
+    if (key == 27) return;
+    if (key == 0x49) {
+      page = page == 1 ? kHelpPageCount : page - 1;
+    } else if (key == 0x51) {
+      page = page == kHelpPageCount ? 1 : page + 1;
+    } else {
+      continue;
+    }
+    ShowScreen(editor, HelpPageImage(page));
+  }
+}
+
+}  // namespace vx

@@ -1,0 +1,179 @@
+#include "screens/help_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "platform/key_codes.h"
+#include "screens/screen_images.h"
+#include "test_editor.h"
+
+namespace vx {
+namespace {
+
+using testing::TestEditor;
+
+// Page 1 as the user sees it: the text of each 40-cell row and its colours,
+// F white, 7 grey, 8 dark grey, "." a blank (grey or dark grey, not seen).
+struct ExpectedRow {
+  const char* text;
+  const char* colours;
+};
+const ExpectedRow kPage1[] = {
+    {"EDITING KEYS :                          ", "F788888.8888.8.........................."},
+    {"                                        ", "........................................"},
+    {" ARROW KEYS         MOVE CURSOR         ", ".F7888.8888.........F788.888888........."},
+    {" PGUP               SCROLL UP A PAGE    ", ".F788...............F78888.88.8.8888...."},
+    {" PGDN               SCROLL DOWN A PAGE  ", ".F788...............F78888.8888.8.8888.."},
+    {"   F1-F10           WRITE CHARACTER     ", "...F78888...........F7888.888888888....."},
+    {" ALT-F1->F10        CHANGE TO SETS 1-10 ", ".F7888888888........F78888.88.8888.8888."},
+    {" CTRL-F1->F5        CHANGE TO SETS 11-15", ".F7888888888........F78888.88.8888.88888"},
+    {" TAB                MOVE CURSOR FORWARD ", ".F78................F788.888888.8888888."},
+    {" SHFT-TAB           MOVE CURSOR BACKWARD", ".F7888888...........F788.888888.88888888"},
+    {" CTRL-LEFT          INSERT A ROW        ", ".F78888888..........F78888.8.888........"},
+    {" CTRL-RIGHT         DELETE A ROW        ", ".F788888888.........F78888.8.888........"},
+    {" CTRL-Y             DELETE A LINE       ", ".F78888.............F78888.8.8888......."},
+    {" CTRL-I             INSERT A LINE       ", ".F78888.............F78888.8.8888......."},
+    {" ALT-H              THIS HELP MENU      ", ".F7888..............F788.8888.8888......"},
+};
+
+void ExpectRow(const TextScreen& screen, int row, const ExpectedRow& expected) {
+  for (int i = 0; i < kHelpRowCells; ++i) {
+    const Cell cell = screen.At(kHelpTextColumn + i, row);
+    const char colour = expected.colours[i];
+    SCOPED_TRACE("row " + std::to_string(row) + ", cell " + std::to_string(i + 1));
+    if (colour == '.') {
+      EXPECT_TRUE(cell.character == ' ' || cell.character == 0) << cell;
+      EXPECT_TRUE(cell.attribute == 7 || cell.attribute == 8) << cell;
+    } else {
+      EXPECT_EQ(cell.character, static_cast<uint8_t>(expected.text[i])) << cell;
+      EXPECT_EQ(cell.attribute, colour == 'F' ? 15 : colour - '0') << cell;
+    }
+  }
+}
+
+TEST(HelpPages, PageOneCellByCell) {
+  TextScreen screen;
+  ShowScreen(screen, ScreenImageId::HelpPage1);
+  for (int i = 0; i < 15; ++i) ExpectRow(screen, kHelpTextRow + i, kPage1[i]);
+  EXPECT_EQ(screen.At(kHelpPageNumberColumn, kHelpPageNumberRow), (Cell{'1', 15}));
+}
+
+std::string AreaText(const TextScreen& screen, int row) {
+  std::string text;
+  for (int i = 0; i < kHelpRowCells; ++i) text.push_back(static_cast<char>(screen.At(kHelpTextColumn + i, row).character));
+  return text;
+}
+
+TEST(HelpPages, EachPageFillsItsRowsAndNoMore) {
+  struct Case {
+    ScreenImageId id;
+    char digit;
+    int rows;
+    int sampleRow;
+    const char* sample;
+  };
+  const Case cases[] = {
+      {ScreenImageId::HelpPage1, '1', 15, 17, " ALT-H              THIS HELP MENU      "},
+      {ScreenImageId::HelpPage2, '2', 15, 15, "*ALT-T              TAB SETUP           "},
+      {ScreenImageId::HelpPage3, '3', 17, 7, "   F1(WHILE VIEWING)TOGGLE 320x200x256  "},
+      {ScreenImageId::HelpPage4, '4', 13, 14, " LEFT BUTTON & DRAG SELECT BLOCK AREA   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digit);
+    TextScreen screen;
+    ShowScreen(screen, c.id);
+    EXPECT_EQ(screen.At(kHelpPageNumberColumn, kHelpPageNumberRow), (Cell{static_cast<uint8_t>(c.digit), 15}));
+    EXPECT_EQ(AreaText(screen, c.sampleRow), c.sample);
+    // Written rows are 40 grey or dark grey cells; the rows below stay as the
+    // frame leaves them: blank on black.
+    for (int row = kHelpTextRow; row < kHelpTextRow + 17; ++row) {
+      const bool written = row < kHelpTextRow + c.rows;
+      for (int i = 0; i < kHelpRowCells; ++i) {
+        const Cell cell = screen.At(kHelpTextColumn + i, row);
+        if (written) {
+          EXPECT_TRUE(cell.attribute == 7 || cell.attribute == 8 || cell.attribute == 15) << row << " " << cell;
+        } else {
+          EXPECT_TRUE((cell.character == ' ' || cell.character == 0) && (cell.attribute & 0xF0) == 0) << row << " " << cell;
+        }
+      }
+    }
+  }
+  // A starred key keeps the star in the first cell, the key's colours running on from it.
+  TextScreen screen;
+  ShowScreen(screen, ScreenImageId::HelpPage4);
+  EXPECT_EQ(AreaText(screen, 9), "*ALT-Z              TOGGLE INTENSE/BLINK");
+  EXPECT_EQ(screen.At(kHelpTextColumn, 9), (Cell{'*', 15}));
+  EXPECT_EQ(screen.At(kHelpTextColumn + 1, 9), (Cell{'A', 7}));
+  EXPECT_EQ(screen.At(kHelpTextColumn + 20, 9), (Cell{'T', 15}));
+}
+
+// Runs the help loop on `keys` and gives the page shown at each key read.
+std::string PagesSeen(TestEditor& test, std::initializer_list<uint16_t> keys) {
+  std::string pages;
+  test.platform.keyboard.Push(keys);
+  test.platform.keyboard.onWait = [&] {
+    pages.push_back(static_cast<char>(test.platform.screen.At(kHelpPageNumberColumn, kHelpPageNumberRow).character));
+  };
+  ShowHelpPages(test.editor);
+  test.platform.keyboard.onWait = nullptr;
+  return pages;
+}
+
+TEST(HelpPages, TurnWithPgUpPgDnAndTheLettersIAndQ) {
+  TestEditor test;
+  const uint16_t q = keys::CharacterKey('Q'), i = keys::CharacterKey('I');
+  // Forward through all four and round to page 1, back round to page 4 and on.
+  EXPECT_EQ(PagesSeen(test, {keys::kPageDown, keys::kPadPageDown, q, keys::kPageDown, keys::kPageUp, keys::kPadPageUp,
+                             i, keys::kPageUp, keys::kEscape}),
+            "123414321");
+}
+
+TEST(HelpPages, IgnoreOtherKeys) {
+  TestEditor test;
+  EXPECT_EQ(PagesSeen(test, {keys::CharacterKey('q'), keys::CharacterKey('i'), keys::kDown, keys::kEnter, keys::kF1,
+                             keys::Alt('q'), keys::kCtrlPageDown, keys::kEscape}),
+            "11111111");
+}
+
+TEST(HelpPages, EscapeReturnsAtOnce) {
+  TestEditor test;
+  test.platform.keyboard.Push({keys::kEscape, keys::kPageDown});
+  ShowHelpPages(test.editor);
+  EXPECT_EQ(test.platform.keyboard.Pending(), 1u);
+  EXPECT_EQ(test.platform.screen.At(kHelpPageNumberColumn, kHelpPageNumberRow).character, '1');
+}
+
+TEST(HelpPages, AltHShowsThemIn25LinesAndRedrawsAfterwards) {
+  TestEditor test;
+  test.Press({keys::Alt('m')});
+  ASSERT_TRUE(test.State().lines50);
+  ASSERT_EQ(test.platform.screen.Rows(), 50);
+  test.Place(3, 2, 0, 0);
+  const std::string statusLine = test.ScreenText(0);
+
+  int rowsDuringHelp = 0;
+  uint16_t cursorDuringHelp = 0;
+  test.platform.keyboard.Push({keys::Alt('h'), keys::kPageDown, keys::kEscape});
+  test.platform.keyboard.onWait = [&] {
+    if (test.platform.screen.At(kHelpPageNumberColumn, kHelpPageNumberRow).character == '2') {
+      rowsDuringHelp = test.platform.screen.Rows();
+      cursorDuringHelp = test.platform.screen.CursorShape();
+    }
+  };
+  while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
+  test.platform.keyboard.onWait = nullptr;
+
+  EXPECT_EQ(rowsDuringHelp, 25);
+  EXPECT_EQ(cursorDuringHelp, TextScreen::kCursorHidden);
+  EXPECT_TRUE(test.State().lines50);
+  EXPECT_EQ(test.platform.screen.Rows(), 50);
+  EXPECT_EQ(test.ScreenText(0), statusLine);
+  EXPECT_NE(test.platform.screen.CursorShape(), TextScreen::kCursorHidden);
+  EXPECT_NE(test.platform.screen.At(kHelpPageNumberColumn, kHelpPageNumberRow).character, '2');
+}
+
+}  // namespace
+}  // namespace vx
