@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {
+  // A file-size limit then fails the save that reaches it instead of killing
+  // the editor with the unsaved picture.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::string error;
   auto terminal = vx::TerminalPlatform::Open(error);
   if (!terminal) {

@@ -1,0 +1,41 @@
+#include "save/source_export.h"
+#include "save/writers.h"
+
+namespace vx {
+
+// An initialised array and three defines: seven cells a line, each the
+// character and the attribute in hexadecimal. The defines are written as the
+// program has always written them, "=" and ";" included.
+std::string WriteC(const PageView& page, SaveRegion region, std::string_view identifier, const RowHook& onRow) {
+  region = LimitExportRegion(page.Fit(region));
+  const long width = region.Width(), depth = region.Height();
+  const std::string id(identifier);
+  std::string out = "/* Image Saved In VELLUMAX v1.2 */\r\n\r\n";
+  out += "#define " + id + "_WIDTH =" + std::to_string(width) + ";\r\n";
+  out += "#define " + id + "_DEPTH = " + std::to_string(depth) + ";\r\n";
+  out += "#define " + id + "_LENGTH = " + std::to_string(width * 2 * depth) + ";\r\n";
+  out += "unsigned char " + id + " [] = {\r\n";
+  out.reserve(out.size() + static_cast<size_t>(width * depth) * 10 + depth * 4 + 8);
+  out += "    ";
+  int onLine = 0;
+  for (int line = region.top; line <= region.bottom; ++line) {
+    TickRow(onRow);
+    const Cell* cells = page.Line(line);
+    for (int column = region.left; column <= region.right; ++column) {
+      AppendCharacterItem(out, cells[column].character, ExportLanguage::C);
+      AppendAttributeItem(out, cells[column].attribute, ExportLanguage::C);
+      if (line == region.bottom && column == region.right) {
+        out += "};\r\n";
+        break;
+      }
+      out.push_back(',');
+      if (++onLine == 7) {
+        out += "\r\n    ";
+        onLine = 0;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace vx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// A file name cut at the last "/" and at the last "." after it. POSIX names
+// keep their length and case: the extension is whatever follows that dot.
+struct FileNameParts {
+  std::string directory;  // up to and including the last "/"; may be empty
+  std::string base;       // the last component without its extension
+  std::string extension;  // without the dot
+  bool hasDot = false;    // the last component has a dot (perhaps with nothing after it)
+};
+
+FileNameParts SplitFileName(std::string_view name);
+// The typed name with ".extension" added when it has no extension; a name that
+// ends in a bare dot keeps it and gets none.
+std::string AddDefaultExtension(std::string_view typed, std::string_view extension);
+// The base name of the current file (no directory, no extension), a dot and the
+// format's extension.
+std::string GuessFileName(std::string_view currentFileName, std::string_view extension);
+// directory + base + ".BAK".
+std::string BackupFileName(std::string_view name);
+// directory + base + "." + the number in three digits (000-999).
+std::string SequentialFileName(std::string_view name, int number);
+
+enum class NameLookup : uint8_t {
+  NotFound,  // nothing has the name, in a folder that exists
+  File,      // a file (or a link to one) has it
+  Folder,    // a folder has it: it cannot be saved over
+  Failed,    // the name cannot be looked up (a missing folder, a file used as a folder)
+};
+NameLookup LookUpName(const std::string& name);
+
+}  // namespace vx

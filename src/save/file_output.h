@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// Where one save puts its bytes.
+struct SaveTarget {
+  std::string path;        // the file written; the current file name afterwards
+  std::string backupPath;  // not empty: an existing file at `path` is first kept under this name
+  friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
+};
+
+// Writes `bytes` as `target.path`, replacing an old file only by a complete new
+// one: the bytes go to a temporary file in the same folder, which is renamed
+// over the name at the end (a link is followed, and the file it names is
+// replaced). The new file takes the old one's permissions. With a backup, the old file is
+// copied to the backup name (again through a temporary file) once the new file
+// is complete, before the rename. Returns 0, or the errno of the step that
+// failed. A failure leaves the old file and the old backup as they were and no
+// temporary file behind; only a failure of the final rename can follow a
+// completed backup, which then holds a copy of the old file.
+int WriteFileReplacing(const SaveTarget& target, std::string_view bytes);
+
+}  // namespace vx

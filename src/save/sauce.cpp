@@ -1,0 +1,89 @@
+#include "save/sauce.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "core/editor.h"
+
+namespace vx {
+
+namespace {
+
+void PutWord(SauceRecord& record, int offset, uint16_t value) {
+  record.bytes[offset] = static_cast<uint8_t>(value);
+  record.bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
+}
+
+void PutDoubleWord(SauceRecord& record, int offset, uint32_t value) {
+  for (int i = 0; i < 4; ++i) record.bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+void PutDigits(SauceRecord& record, int offset, int value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    record.bytes[offset + i] = static_cast<uint8_t>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+bool StartsWithSauce(const uint8_t* bytes) { return std::memcmp(bytes, "SAUCE", 5) == 0; }
+
+}  // namespace
+
+SauceDate LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return {};
+  return SauceDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
+  std::memcpy(record.bytes.data() + sauce::kId, "SAUCE00", 7);
+  PutDigits(record, sauce::kDate, std::clamp(facts.date.year, 0, 9999), 4);
+  PutDigits(record, sauce::kDate + 4, std::clamp(facts.date.month, 0, 99), 2);
+  PutDigits(record, sauce::kDate + 6, std::clamp(facts.date.day, 0, 99), 2);
+  PutDoubleWord(record, sauce::kFileSize, facts.fileSize);
+  const bool binary = facts.format == SaveFormat::Binary;
+  record.bytes[sauce::kDataType] = binary ? 5 : 1;
+  record.bytes[sauce::kFileType] = facts.format == SaveFormat::Ascii ? 0 : 1;
+  // The binary text type counts its width in pairs of columns.
+  const int width = binary ? facts.regionWidth / 2 : facts.regionWidth;
+  PutWord(record, sauce::kTInfo1, static_cast<uint16_t>(width));
+  PutWord(record, sauce::kTInfo2, facts.lines);
+  PutWord(record, sauce::kTInfo3, 0);
+}
+
+void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date) {
+  CompleteSauce(record, SauceFacts{format, region.Width(), static_cast<uint16_t>(region.Height()),
+                                   static_cast<uint32_t>(bytes.size()), date});
+  bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
+}
+
+SauceRecord ReadSauceFromBytes(std::span<const uint8_t> bytes) {
+  SauceRecord record;
+  if (bytes.size() <= static_cast<size_t>(sauce::kSize)) return record;
+  const uint8_t* last = bytes.data() + bytes.size() - sauce::kSize;
+  if (StartsWithSauce(last)) std::memcpy(record.bytes.data(), last, sauce::kSize);
+  return record;
+}
+
+SauceRecord ReadSauceFromFile(const std::string& path) {
+  SauceRecord record;
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return record;
+  struct stat info {};
+  std::array<uint8_t, sauce::kSize> tail{};
+  const bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > sauce::kSize &&
+                    pread(descriptor, tail.data(), tail.size(), info.st_size - sauce::kSize) == sauce::kSize;
+  close(descriptor);
+  if (read && StartsWithSauce(tail.data())) record.bytes = tail;
+  return record;
+}
+
+void ReadSauce(Editor& editor, const std::string& path) { editor.CurrentPageInfo().sauce = ReadSauceFromFile(path); }
+
+}  // namespace vx

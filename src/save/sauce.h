@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "config/config_record.h"
+#include "platform/page_memory.h"
+#include "save/page_view.h"
+
+namespace vx {
+
+struct Editor;
+using SaveFormat = SaveMethod;
+
+// Field offsets of the 128-byte SAUCE 00 record; numbers are little-endian.
+namespace sauce {
+inline constexpr int kSize = 128;
+inline constexpr int kId = 0, kVersion = 5, kTitle = 7, kAuthor = 42, kGroup = 62, kDate = 82;
+inline constexpr int kFileSize = 90, kDataType = 94, kFileType = 95;
+inline constexpr int kTInfo1 = 96, kTInfo2 = 98, kTInfo3 = 100, kTInfo4 = 102;
+inline constexpr int kComments = 104, kTFlags = 105, kFiller = 106;
+}  // namespace sauce
+
+struct SauceDate {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+};
+
+// Today's date on the local clock.
+SauceDate LocalDate();
+
+// What a save tells the record about the file it ends.
+struct SauceFacts {
+  SaveFormat format = SaveFormat::Ansi;
+  int regionWidth = 80;   // columns saved
+  uint16_t lines = 0;     // lines saved
+  uint32_t fileSize = 0;  // bytes before the record, end-of-file byte included
+  SauceDate date;
+};
+
+// Fills in ID, version, date, size, types and dimensions; title, author, group,
+// TInfo4, comments, flags and filler stay as the page had them.
+void CompleteSauce(SauceRecord& record, const SauceFacts& facts);
+// Completes the record for `bytes` as they are and appends it to them.
+void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date);
+
+// The record that ends `bytes`, or all zeros when there is none.
+SauceRecord ReadSauceFromBytes(std::span<const uint8_t> bytes);
+// The record that ends the file, or all zeros when there is none or the file
+// cannot be read. Reads only the last 128 bytes.
+SauceRecord ReadSauceFromFile(const std::string& path);
+// Takes over the loaded file's record into the current page; neither `useSauce`
+// nor `modified` changes.
+void ReadSauce(Editor& editor, const std::string& path);
+
+}  // namespace vx

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/editor.h"
+#include "save/file_output.h"
+#include "save/page_view.h"
+#include "save/sauce.h"
+#include "save/writers.h"
+
+// The save frame: the format menu, the saved region, the questions of each
+// format, the file name and its backup rule, the SAUCE record and the file.
+namespace vx {
+
+// Whether a save writes the page (down to the "Length of Ansi" setting) or the
+// marked block.
+enum class SaveScope : uint8_t { Block, WholePage };
+
+// "Length of Ansi".
+enum class SaveExtent : uint8_t { EntirePage = 1, AutoDetect = 2, CursorPosition = 3 };
+// "Backup File Format".
+enum class BackupMode : uint8_t { OverWrite = 0, BackupFile = 1, SequentialBackup = 2 };
+
+// Runs one save: format menu, region, the format's questions, the file name,
+// the writer, the SAUCE record when the page asks for one, and the file. Returns
+// the number of lines saved, 0 when nothing was saved (cancelled, refused, or
+// the file could not be written; the old file is then as it was). On success
+// the current file name is the file written; the `modified` flag is left to the
+// caller.
+uint16_t SavePicture(Editor& editor, SaveScope scope);
+
+// The format menu on the two bottom rows; nothing on Esc or a refused format.
+std::optional<SaveFormat> ChooseSaveFormat(Editor& editor);
+// The extension a format's file name gets by default.
+std::string FormatExtension(const ConfigRecord& config, SaveFormat format);
+
+// The last line that differs from a line of blank cells, or `lastLine` when
+// every line is blank.
+int FindLastUsedLine(const PageView& page, int lastLine, Cell blank);
+int FindLastUsedLine(Editor& editor);
+
+// The file name dialog with the guess, the default extension and the backup
+// rule. Nothing when cancelled or when the name cannot be used. No file is
+// touched here: the backup the rule asks for is made by the write, once the
+// new file is complete.
+std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format);
+
+// The progress glyph at column 40 of the second-to-last row; `counter` belongs
+// to the calling writer (0 clears the glyph).
+void SaveBlinker(Editor& editor, uint16_t& counter);
+
+// The ANSI writer's two questions: video preparation and characters per line.
+// Nothing on Esc.
+std::optional<AnsiOptions> AskAnsiOptions(Editor& editor);
+// The identifier of a source export; nothing on Esc.
+std::optional<std::string> AskImageIdentifier(Editor& editor);
+
+// A line of text typed at (column, row), both 0-based.
+struct FieldEntry {
+  std::string text;
+  bool confirmed = false;  // Enter; false after Esc
+};
+FieldEntry EditSauceField(Editor& editor, int maxLength, int column, int row);
+
+}  // namespace vx

@@ -1,0 +1,279 @@
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/bars.h"
+#include "core/commands.h"
+#include "core/refresh.h"
+#include "save/line_input.h"
+#include "save/save.h"
+
+namespace vx {
+
+namespace {
+
+constexpr int kCanvas160 = 160;
+
+// The menu letter of each format that has a writer; "@" also needs its scan code.
+struct MenuKey {
+  char letter;
+  SaveFormat format;
+};
+constexpr std::array kMenuKeys = {
+    MenuKey{'a', SaveFormat::Ansi},   MenuKey{'i', SaveFormat::Ascii}, MenuKey{'b', SaveFormat::Binary},
+    MenuKey{'p', SaveFormat::Pascal}, MenuKey{'c', SaveFormat::C},     MenuKey{'o', SaveFormat::Com},
+    MenuKey{'m', SaveFormat::Asm},
+};
+constexpr uint16_t kAtKey = 0x0340;  // "@" on the 2 key
+
+bool HasWriter(SaveFormat format) { return format != SaveFormat::Obj && format != SaveFormat::Pipe; }
+
+// Formats meant for an 80-column display.
+bool NeedsEightyColumns(SaveFormat format) {
+  return format == SaveFormat::Ansi || format == SaveFormat::Ascii || format == SaveFormat::PcBoard ||
+         format == SaveFormat::Com;
+}
+
+std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
+  if (key == kAtKey) return SaveFormat::PcBoard;
+  const uint8_t character = CharacterOf(key);
+  if (character == 13) {
+    const uint8_t setting = editor.config.defaultSaveMethod;
+    if (setting > static_cast<uint8_t>(SaveFormat::Com)) return std::nullopt;
+    return static_cast<SaveFormat>(setting);
+  }
+  const bool letter = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
+  const auto found = std::find_if(kMenuKeys.begin(), kMenuKeys.end(),
+                                  [&](const MenuKey& menu) { return menu.letter == (character | 0x20); });
+  if (!letter || found == kMenuKeys.end()) return std::nullopt;
+  return found->format;
+}
+
+SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
+  const EditorState& state = editor.state;
+  if (scope == SaveScope::Block) {
+    return SaveRegion{std::min(state.blockLeft, state.blockRight), std::min(state.blockTop, state.blockBottom),
+                      std::max(state.blockLeft, state.blockRight), std::max(state.blockTop, state.blockBottom)};
+  }
+  SaveRegion region{0, 0, static_cast<uint16_t>(state.canvasWidth - 1), state.lastLine};
+  switch (static_cast<SaveExtent>(editor.config.ansiLength)) {
+    case SaveExtent::EntirePage:
+      break;
+    case SaveExtent::CursorPosition:
+      region.bottom = state.cursorLine;
+      break;
+    case SaveExtent::AutoDetect:
+    default:
+      region.bottom = static_cast<uint16_t>(FindLastUsedLine(editor));
+      break;
+  }
+  return region;
+}
+
+// The bytes of one save and where they go.
+struct PreparedFile {
+  SaveTarget target;
+  std::string bytes;
+  SaveRegion region;  // as the writer left it
+};
+
+EofCharacter EofSetting(const ConfigRecord& config) {
+  return config.ansiEofCharacter <= 2 ? static_cast<EofCharacter>(config.ansiEofCharacter) : EofCharacter::AllFiles;
+}
+
+// Asks the format's own questions and the file name, then runs its writer.
+std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
+  std::optional<AnsiOptions> ansi;
+  std::optional<std::string> identifier;
+  if (format == SaveFormat::Ansi && !(ansi = AskAnsiOptions(editor))) return std::nullopt;
+  if (format == SaveFormat::Pascal || format == SaveFormat::C || format == SaveFormat::Asm) {
+    if (!(identifier = AskImageIdentifier(editor))) return std::nullopt;
+    region = LimitExportRegion(region);
+  }
+  if (format == SaveFormat::Com) {
+    const int rows = editor.state.screenRows;
+    editor.Screen().FillCells(0, rows - 2, 2 * TextScreen::kColumns, kBlankCell);
+    region = FitComRegion(region);
+  }
+  auto target = AskSaveFileName(editor, format);
+  if (!target) return std::nullopt;
+
+  const std::vector<const Cell*> lines = WorkingPageLines(editor);
+  const PageView page(lines, editor.state.canvasWidth);
+  uint16_t blinker = 0;
+  const RowHook tick = [&] { SaveBlinker(editor, blinker); };
+  const ConfigRecord& config = editor.config;
+  std::string bytes;
+  switch (format) {
+    case SaveFormat::Ansi:
+      bytes = WriteAnsi(page, region, *ansi, tick);
+      break;
+    case SaveFormat::Ascii:
+      bytes = WriteAscii(page, region, config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize,
+                         EofSetting(config), tick);
+      break;
+    case SaveFormat::PcBoard:
+      bytes = WritePcBoard(page, region, tick);
+      break;
+    case SaveFormat::Binary:
+      bytes = WriteBinary(page, region, EofSetting(config), tick);
+      break;
+    case SaveFormat::Com:
+      bytes = WriteCom(page, region, tick);
+      break;
+    case SaveFormat::Pascal:
+      bytes = WritePascal(page, region, *identifier, tick);
+      break;
+    case SaveFormat::C:
+      bytes = WriteC(page, region, *identifier, tick);
+      break;
+    case SaveFormat::Asm:
+      bytes = WriteAsm(page, region, *identifier, tick);
+      break;
+    case SaveFormat::Obj:
+    case SaveFormat::Pipe:
+      return std::nullopt;
+  }
+  blinker = 0;
+  SaveBlinker(editor, blinker);
+  return PreparedFile{std::move(*target), std::move(bytes), region};
+}
+
+}  // namespace
+
+std::string FormatExtension(const ConfigRecord& config, SaveFormat format) {
+  switch (format) {
+    case SaveFormat::Ansi:
+      return std::string(config.Extension(ExtensionIndex::Ansi).View());
+    case SaveFormat::Ascii:
+      return std::string(config.Extension(ExtensionIndex::Ascii).View());
+    case SaveFormat::Binary:
+      return std::string(config.Extension(ExtensionIndex::Binary).View());
+    case SaveFormat::Obj:
+      return std::string(config.Extension(ExtensionIndex::Obj).View());
+    case SaveFormat::Pascal:
+      return std::string(config.Extension(ExtensionIndex::Pascal).View());
+    case SaveFormat::C:
+      return std::string(config.Extension(ExtensionIndex::C).View());
+    case SaveFormat::PcBoard:
+      return std::string(config.Extension(ExtensionIndex::PcBoard).View());
+    case SaveFormat::Pipe:
+      return std::string(config.Extension(ExtensionIndex::Pipe).View());
+    case SaveFormat::Asm:
+      return std::string(config.Extension(ExtensionIndex::Asm).View());
+    case SaveFormat::Com:
+      return "COM";
+  }
+  return {};
+}
+
+std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
+  const int rows = editor.state.screenRows;
+  PaintBar(editor, BarId::SaveFormatBar, rows);
+  std::optional<SaveFormat> chosen;
+  while (!chosen) {
+    const uint16_t key = editor.Keys().ReadKeyEnhanced();
+    if (CharacterOf(key) == 27) return std::nullopt;
+    chosen = FormatOfKey(editor, key);
+    // A default method without a writer (OBJ, PIPE) cannot be chosen: the
+    // error beep says so and the menu waits for a format key.
+    if (chosen && !HasWriter(*chosen)) {
+      ErrorBeep(editor.platform.speaker);
+      chosen.reset();
+    }
+  }
+  if (editor.state.canvasWidth >= kCanvas160 && NeedsEightyColumns(*chosen)) {
+    editor.Screen().WriteText(0, rows - 1, 0x04, "Can't Save That Format With More Than 80 Columns.            ");
+    editor.Keys().ReadKeyEnhanced();
+    return std::nullopt;
+  }
+  return chosen;
+}
+
+int FindLastUsedLine(const PageView& page, int lastLine, Cell blank) {
+  for (int line = lastLine; line >= 0; --line) {
+    const Cell* cells = page.Line(line);
+    if (!std::all_of(cells, cells + page.Width(), [blank](Cell cell) { return cell == blank; })) return line;
+  }
+  return lastLine;
+}
+
+int FindLastUsedLine(Editor& editor) {
+  const std::vector<const Cell*> lines = WorkingPageLines(editor);
+  return FindLastUsedLine(PageView(lines, editor.state.canvasWidth), editor.state.lastLine,
+                          Cell::FromWord(editor.state.blankCell));
+}
+
+void SaveBlinker(Editor& editor, uint16_t& counter) {
+  const int row = editor.state.screenRows - 2;
+  const char* glyph = counter == 0 ? " " : counter == 1 ? "\xF9" : counter == 20 ? "\xFA" : nullptr;
+  if (glyph != nullptr) editor.Screen().WriteText(40, row, 0x0F, glyph);
+  if (++counter == 40) counter = 1;
+}
+
+uint16_t SavePicture(Editor& editor, SaveScope scope) {
+  editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
+  const auto format = ChooseSaveFormat(editor);
+  if (!format) return 0;
+  auto prepared = PrepareFile(editor, *format, RegionToSave(editor, scope));
+  if (!prepared) return 0;
+  const uint16_t lines = static_cast<uint16_t>(prepared->region.Height());
+  PageInfo& page = editor.CurrentPageInfo();
+  SauceRecord record = page.sauce;
+  if (page.useSauce != 0) AppendSauce(prepared->bytes, record, *format, prepared->region, LocalDate());
+  if (WriteFileReplacing(prepared->target, prepared->bytes) != 0) return 0;
+  if (page.useSauce != 0) page.sauce = record;
+  editor.state.currentFileName = prepared->target.path;
+  return lines;
+}
+
+void SaveCommand(Editor& editor) {
+  const uint16_t lines = SavePicture(editor, SaveScope::WholePage);
+  if (lines > 0) {
+    TextScreen& screen = editor.Screen();
+    const int row = editor.state.screenRows - 1;
+    screen.SetCursorShape(TextScreen::kCursorHidden);
+    screen.FillCells(0, row, TextScreen::kColumns, kBlankCell);
+    screen.WriteText(0, row, 0x04, editor.state.currentFileName + " saved, with " + std::to_string(lines) + " lines.");
+    editor.CurrentPageInfo().modified = 0;
+    Beep(editor.platform.speaker);
+    editor.Keys().ReadKeyEnhanced();
+  } else {
+    ErrorBeep(editor.platform.speaker);
+  }
+  editor.state.editMode = EditMode::Normal;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+bool ConfirmUnsavedPage(Editor& editor) {
+  if (editor.CurrentPageInfo().modified == 0) return true;
+  TextScreen& screen = editor.Screen();
+  ClearTopRow(editor);
+  screen.WriteText(0, 0, 0x07, "Ansi Has Not Been Saved!  Save Now? ( / ) : ");
+  screen.WriteText(37, 0, 0x0F, "Y");
+  screen.WriteText(39, 0, 0x0F, "N");
+  screen.MoveCursor(51, 1);
+  for (;;) {
+    switch (CharacterOf(editor.Keys().ReadKeyEnhanced())) {
+      case 'Y':
+      case 'y':
+        if (SavePicture(editor, SaveScope::WholePage) != 0) return true;
+        ErrorBeep(editor.platform.speaker);
+        DrawStatusLine(editor);
+        RefreshPicture(editor);
+        return false;
+      case 27:
+        RestoreTopRow(editor);
+        return false;
+      case 13:
+      case 'N':
+      case 'n':
+        return true;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace vx

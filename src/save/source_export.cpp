@@ -1,0 +1,53 @@
+#include "save/source_export.h"
+
+#include "save/writers.h"
+
+namespace vx {
+
+void AppendCharacterItem(std::string& out, uint8_t character, ExportLanguage language) {
+  switch (character) {
+    case 0:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+      out += "' ',";
+      return;
+    case '\'':
+      out += language == ExportLanguage::Asm ? "39," : "'''',";
+      return;
+    default:
+      out.push_back('\'');
+      out.push_back(static_cast<char>(character));
+      out += "',";
+  }
+}
+
+void AppendAttributeItem(std::string& out, uint8_t attribute, ExportLanguage language) {
+  const auto hex = HexByte(attribute);
+  switch (language) {
+    case ExportLanguage::Pascal:
+      out.push_back('#');
+      out.push_back(static_cast<char>('0' + attribute / 100));
+      out.push_back(static_cast<char>('0' + attribute / 10 % 10));
+      out.push_back(static_cast<char>('0' + attribute % 10));
+      return;
+    case ExportLanguage::C:
+      out += "0x";
+      out.append(hex.data(), hex.size());
+      return;
+    case ExportLanguage::Asm:
+      out.append(hex.data(), hex.size());
+      out.push_back('h');
+      return;
+  }
+}
+
+SaveRegion LimitExportRegion(SaveRegion region) {
+  if (region.bottom < region.top) region.bottom = region.top;
+  if (region.Height() > kMaxExportLines) region.bottom = static_cast<uint16_t>(region.top + kMaxExportLines - 1);
+  return region;
+}
+
+}  // namespace vx

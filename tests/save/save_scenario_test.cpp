@@ -1,0 +1,532 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "platform/key_codes.h"
+#include "save/file_naming.h"
+#include "save/save.h"
+#include "save_test_support.h"
+#include "test_editor.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EditorOptions;
+using testing::ReadFile;
+using testing::Shown;
+using testing::TestEditor;
+using testing::WriteFile;
+
+constexpr RecordedTone kBeep{500, 100}, kErrorBeep{100, 200};
+
+// Queues keys and typed text, then runs the main loop until every key is used.
+class Session {
+ public:
+  explicit Session(EditorOptions options = {}) : test(options) {}
+
+  Session& Key(uint16_t code) {
+    test.platform.keyboard.Push(code);
+    return *this;
+  }
+  Session& Letter(char c) { return Key(keys::CharacterKey(static_cast<uint8_t>(c))); }
+  Session& Text(std::string_view text) {
+    test.platform.keyboard.Type(text);
+    return *this;
+  }
+  Session& Enter() { return Key(keys::kEnter); }
+  Session& Escape() { return Key(keys::kEscape); }
+  void Run() {
+    while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
+  }
+
+  // Draws cells straight into the page, as editing would, and marks it modified.
+  Session& Draw(int column, int line, std::string_view text, uint8_t attribute = 0x07) {
+    for (char c : text) CellAt(test.editor, column++, line) = Cell{static_cast<uint8_t>(c), attribute};
+    MarkModified(test.editor);
+    return *this;
+  }
+  std::string Path(const std::string& name) const { return (test.folder.Path() / name).string(); }
+  // The text of screen row `row` seen while the program waited for the last queued key.
+  std::string RowAtLastKey(int row) {
+    std::string seen;
+    test.platform.keyboard.onWait = [this, row, &seen] {
+      if (test.platform.keyboard.Pending() != 1) return;
+      seen = test.ScreenText(row);
+      rowStartAtLastKey = test.ScreenCell(0, row);
+    };
+    Run();
+    test.platform.keyboard.onWait = nullptr;
+    return seen;
+  }
+  const std::vector<RecordedTone>& Tones() const { return test.platform.speaker.tones; }
+  PageInfo& Page() { return test.editor.CurrentPageInfo(); }
+
+  TestEditor test;
+  Cell rowStartAtLastKey;
+};
+
+// Changes the working directory for one test: guessed names have no folder.
+class InFolder {
+ public:
+  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+TEST(SaveCommand, SavesAnAnsiFileAndReportsIt) {
+  Session s;
+  s.Draw(0, 0, "AB");
+  const std::string path = s.Path("pic.ans");
+  s.Key(keys::Alt('s')).Letter('A').Enter().Enter().Text(path).Enter().Key(keys::kSpace);
+  const std::string message = s.RowAtLastKey(24);
+  EXPECT_EQ(s.rowStartAtLastKey.attribute, 0x04);
+  EXPECT_EQ(Shown(ReadFile(path)), Shown("\x1b[0mAB\r\n\x1b[0m\x1a"));
+  EXPECT_EQ(message, (path + " saved, with 1 lines.").append(80 - path.size() - 21, ' '));
+  EXPECT_EQ(s.Page().modified, 0);
+  EXPECT_EQ(s.test.State().currentFileName, path);
+  EXPECT_EQ(s.Tones().back(), kBeep);
+  EXPECT_EQ(s.test.ScreenText(0).substr(0, 10), "(  1,   1)") << "the status line is back";
+}
+
+TEST(SaveCommand, TheAnsiQuestionsShapeTheFile) {
+  Session s;
+  s.Draw(0, 0, std::string(40, 'a'));
+  const std::string path = s.Path("long.ans");
+  s.Key(keys::Alt('s')).Letter('a').Letter('c').Letter('5').Enter().Text(path).Enter().Key(keys::kSpace).Run();
+  AnsiOptions options;
+  options.preparation = VideoPreparation::ClearScreen;
+  options.maxLineLength = 32;
+  testing::TestPage page(1);
+  page.Put(0, 0, std::string(40, 'a'));
+  EXPECT_EQ(Shown(ReadFile(path)), Shown(WriteAnsi(page.View(), {0, 0, 79, 0}, options)));
+}
+
+TEST(SaveCommand, SavesABinaryFile) {
+  Session s;
+  s.Draw(0, 0, "Hi", 0x1E).Draw(79, 2, "z");
+  const std::string path = s.Path("pic");
+  s.Key(keys::Alt('s')).Letter('B').Text(path).Enter().Key(keys::kSpace).Run();
+  const std::string file = ReadFile(path + ".BIN");
+  ASSERT_EQ(file.size(), 3u * 160);
+  EXPECT_EQ(file.substr(0, 6), std::string("H\x1ei\x1e\0\x07", 6));
+  EXPECT_EQ(file.substr(2 * 160 + 158), "z\x07");
+  EXPECT_EQ(s.test.State().currentFileName, path + ".BIN");
+}
+
+TEST(SaveCommand, SavesAPascalExportWithItsIdentifier) {
+  Session s;
+  s.Draw(0, 0, "A");
+  const std::string path = s.Path("logo.pas");
+  s.Key(keys::Alt('s')).Letter('p');
+  s.Text("LOGO").Enter().Text(path).Enter();
+  s.Key(keys::kSpace).Run();
+  testing::TestPage page(1);
+  page.Put(0, 0, "A");
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(file, WritePascal(page.View(), {0, 0, 79, 0}, "LOGO"));
+  const std::string header =
+      "{ Image Saved In VELLUMAX v1.2}\r\n\r\nConst\r\n     LOGO_WIDTH = 80;\r\n     LOGO_DEPTH = 1;\r\n";
+  EXPECT_EQ(file.substr(0, header.size()), header);
+}
+
+TEST(SaveCommand, TheIdentifierDefaultsAndTheFormatsOfTheMenu) {
+  struct Case {
+    uint16_t key;
+    const char* extension;
+    const char* start;
+  };
+  const Case cases[] = {
+      {keys::CharacterKey('c'), ".C", "/* Image Saved In VELLUMAX v1.2 */\r\n\r\n#define VELLUMAX_IMAGE_WIDTH =80;"},
+      {keys::CharacterKey('M'), ".ASM", "; Image Saved In VELLUMAX v1.2\r\n\r\nVELLUMAX_IMAGE_WIDTH EQU 80\r\n"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Draw(0, 0, "A");
+    const std::string path = s.Path("export");
+    s.Key(keys::Alt('s')).Key(c.key).Enter().Text(path).Enter().Key(keys::kSpace).Run();
+    const std::string file = ReadFile(path + c.extension);
+    EXPECT_EQ(file.substr(0, std::string(c.start).size()), c.start);
+  }
+}
+
+TEST(SaveCommand, PcBoardIsTheAtKeyAndComReportsItsRows) {
+  Session s;
+  s.Draw(0, 0, "x", 0x8E);
+  s.Key(keys::Alt('s')).Key(0x0340).Text(s.Path("p")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile(s.Path("p.PCB")).substr(0, 5), "@X8Ex");
+
+  s.Key(keys::Alt('s')).Letter('o').Text(s.Path("view")).Enter().Key(keys::kSpace);
+  const std::string message = s.RowAtLastKey(24);
+  EXPECT_EQ(ReadFile(s.Path("view.COM")).size(), 4557u);
+  const std::string report = s.Path("view.COM") + " saved, with 26 lines.";
+  EXPECT_EQ(message.substr(0, report.size()), report);
+}
+
+TEST(SaveCommand, EnterTakesTheDefaultMethodButNotOneWithoutAWriter) {
+  Session s;
+  s.Draw(0, 0, "A");
+  s.test.editor.config.defaultSaveMethod = static_cast<uint8_t>(SaveMethod::Obj);
+  s.Key(keys::Alt('s')).Enter().Letter('i').Text(s.Path("t")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(s.Tones().front(), kErrorBeep) << "Enter on OBJ";
+  EXPECT_EQ(ReadFile(s.Path("t.ASC")), "A\r\n\x1a");
+
+  s.test.editor.config.defaultSaveMethod = static_cast<uint8_t>(SaveMethod::Binary);
+  s.Key(keys::Alt('s')).Key(keys::kPadEnter).Text(s.Path("t")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile(s.Path("t.BIN")).size(), 160u);
+}
+
+TEST(SaveCommand, EscapeAnywhereSavesNothing) {
+  using Keys = std::vector<uint16_t>;
+  const uint16_t a = keys::CharacterKey('a'), p = keys::CharacterKey('p');
+  const Keys cases[] = {
+      {keys::kEscape},
+      {a, keys::kEscape},
+      {a, keys::kEnter, keys::kEscape},
+      {a, keys::kEnter, keys::kEnter, keys::CharacterKey('x'), keys::kEscape},
+      {p, keys::kEscape},
+      {p, keys::kEnter, keys::kEscape},
+  };
+  for (const Keys& keys : cases) {
+    Session s;
+    s.Draw(0, 0, "A");
+    s.Key(keys::Alt('s'));
+    for (uint16_t key : keys) s.Key(key);
+    s.Run();
+    EXPECT_EQ(s.Tones().back(), kErrorBeep);
+    EXPECT_EQ(s.Page().modified, 1);
+    for (const auto& entry : fs::directory_iterator(s.test.folder.Path())) {
+      EXPECT_EQ(entry.path().filename(), "vellumax.cfg");
+    }
+  }
+}
+
+TEST(SaveCommand, AWideCanvasRefusesTheEightyColumnFormats) {
+  EditorOptions wide;
+  wide.configure = [](ConfigRecord& record) { record.screenWidth = 1; };
+  for (char format : {'a', 'i', 'o'}) {
+    Session s(wide);
+    s.Draw(0, 0, "A");
+    s.Key(keys::Alt('s')).Letter(format).Key(keys::kSpace);
+    const std::string refusal = "Can't Save That Format With More Than 80 Columns.            ";
+    EXPECT_EQ(s.RowAtLastKey(24), refusal + std::string(80 - refusal.size(), ' '));
+    EXPECT_EQ(s.Tones().back(), kErrorBeep);
+  }
+  Session s(wide);
+  s.Draw(150, 1, "W");
+  s.Key(keys::Alt('s')).Key(0x0340).Key(keys::kSpace).Run();
+  EXPECT_EQ(s.Tones().back(), kErrorBeep) << "PCBoard";
+  s.Key(keys::Alt('s')).Letter('b').Text(s.Path("wide")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile(s.Path("wide.BIN")).size(), 2u * 320);
+}
+
+TEST(SaveCommand, TheSavedExtent) {
+  struct Case {
+    uint8_t ansiLength;
+    void (*draw)(Session&);
+    size_t lines;
+  };
+  const Case cases[] = {
+      {2, [](Session& s) { s.Draw(0, 0, "A"); }, 1},
+      {2, [](Session& s) { MarkModified(s.test.editor); }, 1000},
+      {2, [](Session& s) { CellAt(s.test.editor, 40, 7).attribute = 0x17; }, 8},
+      {1, [](Session& s) { s.Draw(0, 0, "A"); }, 1000},
+      {3, [](Session& s) { s.test.State().cursorLine = 11; }, 12},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.test.editor.config.ansiLength = c.ansiLength;
+    c.draw(s);
+    s.Key(keys::Alt('s')).Letter('b').Text(s.Path("x")).Enter().Key(keys::kSpace).Run();
+    EXPECT_EQ(ReadFile(s.Path("x.BIN")).size(), c.lines * 160) << int(c.ansiLength);
+  }
+}
+
+TEST(SavePicture, ABlockSavesItsRectangle) {
+  Session s;
+  s.Draw(5, 3, "in the block").Draw(0, 3, "out");
+  EditorState& state = s.test.State();
+  state.blockLeft = 24;  // corners in any order
+  state.blockRight = 5;
+  state.blockTop = 4;
+  state.blockBottom = 3;
+  s.Letter('i').Text(s.Path("block")).Enter();
+  EXPECT_EQ(SavePicture(s.test.editor, SaveScope::Block), 2);
+  EXPECT_EQ(ReadFile(s.Path("block.ASC")), "in the block        \r\n" + std::string(20, ' ') + "\r\n\x1a");
+  EXPECT_EQ(s.Page().modified, 1) << "the block save clears the flag itself";
+}
+
+TEST(SaveCommand, AppendsTheSauceRecordWhenThePageAsksForIt) {
+  Session s;
+  s.Draw(0, 0, "AB");
+  s.Page().useSauce = 1;
+  s.Page().sauce.bytes[sauce::kComments] = 2;
+  const std::string path = s.Path("sauced.ans");
+  s.Key(keys::Alt('s')).Letter('A').Enter().Enter().Text(path).Enter().Key(keys::kSpace).Run();
+  const std::string file = ReadFile(path);
+  ASSERT_EQ(file.size(), 13u + 128);
+  EXPECT_EQ(file[12], '\x1a');
+  const SauceRecord& record = s.Page().sauce;
+  EXPECT_EQ(file.substr(13), std::string(reinterpret_cast<const char*>(record.bytes.data()), 128));
+  EXPECT_EQ(file.substr(13, 7), "SAUCE00");
+  const SauceDate today = LocalDate();
+  char date[9];
+  std::snprintf(date, sizeof date, "%04d%02d%02d", today.year, today.month, today.day);
+  EXPECT_EQ(file.substr(13 + sauce::kDate, 8), date);
+  EXPECT_EQ(file[13 + sauce::kFileSize], 13);
+  EXPECT_EQ(file[13 + sauce::kTInfo1], 80);
+  EXPECT_EQ(file[13 + sauce::kTInfo2], 1);
+  EXPECT_EQ(file[13 + sauce::kComments], 2);
+}
+
+TEST(SaveCommand, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
+  Session s;
+  s.Draw(0, 0, "new");
+  const std::string path = s.Path("PIC.ANS");
+  WriteFile(path, "previous picture");
+  fs::create_directories(s.test.folder.Path() / "PIC.BAK" / "inside");
+  s.test.State().currentFileName = "earlier.ans";
+  s.Key(keys::Alt('s')).Letter('I').Text(path).Enter().Run();
+  EXPECT_EQ(s.Tones().back(), kErrorBeep);
+  EXPECT_EQ(ReadFile(path), "previous picture");
+  EXPECT_EQ(s.Page().modified, 1);
+  EXPECT_EQ(s.test.State().currentFileName, "earlier.ans");
+
+  fs::create_directory(s.test.folder.Path() / "FOLDER.ANS");
+  s.Key(keys::Alt('s')).Letter('I').Text(s.Path("FOLDER.ANS")).Enter().Run();
+  EXPECT_EQ(s.Tones().back(), kErrorBeep) << "a folder is never saved over";
+  EXPECT_TRUE(fs::is_directory(s.test.folder.Path() / "FOLDER.ANS"));
+  EXPECT_FALSE(fs::exists(s.test.folder.Path() / "FOLDER.BAK"));
+
+  s.Key(keys::Alt('s')).Letter('I').Text(s.Path("missing/x.asc")).Enter().Run();
+  EXPECT_EQ(s.Tones().back(), kErrorBeep) << "a missing folder";
+  EXPECT_EQ(s.Page().modified, 1);
+}
+
+TEST(SaveFileName, TheOverwriteQuestion) {
+  struct Case {
+    std::vector<uint16_t> answer;
+    bool written;
+  };
+  const Case cases[] = {
+      {{keys::kEnter}, true},
+      {{keys::CharacterKey('Y')}, true},
+      {{keys::CharacterKey('x'), keys::kSpace, keys::CharacterKey('y')}, true},
+      {{keys::kEscape}, false},
+      {{keys::CharacterKey('N')}, false},
+      {{keys::CharacterKey('q'), keys::CharacterKey('n')}, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.test.editor.config.backupFormat = static_cast<uint8_t>(BackupMode::OverWrite);
+    s.Draw(0, 0, "new");
+    const std::string path = s.Path("PIC.ASC");
+    WriteFile(path, "old");
+    s.Key(keys::Alt('s')).Letter('i').Text(path).Enter();
+    for (uint16_t key : c.answer) s.Key(key);
+    if (c.written) s.Key(keys::kSpace);
+    s.Run();
+    EXPECT_EQ(ReadFile(path), c.written ? "new\r\n\x1a" : "old");
+    EXPECT_FALSE(fs::exists(s.Path("PIC.BAK")));
+  }
+}
+
+TEST(SaveFileName, TheQuestionAsksOnTheBottomRow) {
+  TestEditor test;
+  test.editor.config.backupFormat = 0;
+  WriteFile((test.folder.Path() / "a.ANS").string(), "old");
+  test.platform.keyboard.Type((test.folder.Path() / "a").string());
+  test.platform.keyboard.Push({keys::kEnter, keys::kEscape});
+  std::string question;
+  test.platform.keyboard.onWait = [&] {
+    if (test.platform.keyboard.Pending() == 1) question = test.ScreenText(24);
+  };
+  EXPECT_FALSE(AskSaveFileName(test.editor, SaveFormat::Ansi));
+  EXPECT_EQ(question, "File Exists, Overwrite (Y/N)?" + std::string(51, ' '));
+}
+
+TEST(SaveFileName, BackupFileReplacesTheOldBackup) {
+  Session s;
+  s.Draw(0, 0, "new");
+  WriteFile(s.Path("PIC.ASC"), "previous");
+  WriteFile(s.Path("PIC.BAK"), "older");
+  s.Key(keys::Alt('s')).Letter('i').Text(s.Path("PIC.ASC")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile(s.Path("PIC.ASC")), "new\r\n\x1a");
+  EXPECT_EQ(ReadFile(s.Path("PIC.BAK")), "previous");
+}
+
+TEST(SaveFileName, SequentialBackupWritesTheNextNumberedName) {
+  Session s;
+  InFolder here(s.test.folder.Path());
+  s.test.editor.config.backupFormat = static_cast<uint8_t>(BackupMode::SequentialBackup);
+  s.test.editor.config.guessFileName = 1;
+  s.Draw(0, 0, "new");
+  WriteFile("PIC.ASC", "the picture");
+  WriteFile("PIC.000", "first");
+  s.Key(keys::Alt('s')).Letter('i').Text("PIC.ASC").Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile("PIC.001"), "new\r\n\x1a");
+  EXPECT_EQ(s.test.State().currentFileName, "PIC.001");
+  // The guess goes back to the base name and its extension: the next number.
+  s.Key(keys::Alt('s')).Letter('i').Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile("PIC.002"), "new\r\n\x1a");
+  EXPECT_EQ(ReadFile("PIC.ASC"), "the picture");
+  EXPECT_EQ(ReadFile("PIC.000"), "first");
+}
+
+TEST(SaveFileName, WithAllThousandNumbersTakenTheFirstIsReplaced) {
+  TestEditor test;
+  test.editor.config.backupFormat = static_cast<uint8_t>(BackupMode::SequentialBackup);
+  const fs::path& dir = test.folder.Path();
+  WriteFile((dir / "PIC.ANS").string(), "picture");
+  for (int number = 0; number < 1000; ++number) WriteFile(SequentialFileName((dir / "PIC.ANS").string(), number), "");
+  test.platform.keyboard.Type((dir / "PIC.ANS").string());
+  test.platform.keyboard.Push(keys::kEnter);
+  const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->path, (dir / "PIC.000").string());
+  EXPECT_TRUE(target->backupPath.empty());
+}
+
+TEST(SaveFileName, TypingGuessingAndEditing) {
+  struct Case {
+    const char* current;
+    bool guess;
+    std::vector<uint16_t> keys;
+    const char* expected;  // relative to the folder
+  };
+  const uint16_t backspace = keys::kBackspace;
+  const Case cases[] = {
+      {"", true, {}, ".ANS"},
+      {"/elsewhere/Logo.final.ans", true, {}, "Logo.final.ANS"},
+      {"/elsewhere/Logo.ans", false, {}, ".ANS"},
+      {"Logo.ans", true, {backspace, backspace, backspace}, "Logo."},
+      {"", true, {keys::CharacterKey('a'), keys::kSpace, keys::kLeft, keys::CharacterKey('b')}, "ab.ANS"},
+      {"", true, {backspace, keys::CharacterKey('c'), backspace, keys::CharacterKey('d')}, "d.ANS"},
+  };
+  for (const Case& c : cases) {
+    TestEditor test;
+    InFolder here(test.folder.Path());
+    test.editor.state.currentFileName = c.current;
+    test.editor.config.guessFileName = c.guess ? 1 : 0;
+    for (uint16_t key : c.keys) test.platform.keyboard.Push(key);
+    test.platform.keyboard.Push(keys::kEnter);
+    const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+    ASSERT_TRUE(target) << c.current;
+    EXPECT_EQ(target->path, c.expected) << c.current;
+    EXPECT_TRUE(target->backupPath.empty());
+  }
+}
+
+TEST(SaveFileName, TheTextStopsAt79Characters) {
+  TestEditor test;
+  test.platform.keyboard.Type(std::string(100, 'n'));
+  test.platform.keyboard.Push(keys::kEnter);
+  const auto target = AskSaveFileName(test.editor, SaveFormat::Binary);
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->path, std::string(79, 'n') + ".BIN");
+  EXPECT_EQ(test.ScreenText(24), std::string(79, 'n') + " ");
+}
+
+TEST(AnsiQuestions, PreparationAndLineLength) {
+  struct Case {
+    const char* keys;  // "\r" is Enter, "\b" Backspace
+    VideoPreparation preparation;
+    uint16_t maxLineLength;
+  };
+  const Case cases[] = {
+      {"c\r", VideoPreparation::ClearScreen, 100},   {"H5\r", VideoPreparation::HomeCursor, 32},
+      {"n999\r", VideoPreparation::None, 255},     {"xN0\r", VideoPreparation::None, 0},
+      {"\rn", VideoPreparation::HomeCursor, 0},     {"\r\r", VideoPreparation::HomeCursor, 100},
+      {"c12345\r", VideoPreparation::ClearScreen, 123}, {"c99\b\b40\r", VideoPreparation::ClearScreen, 40},
+  };
+  for (const Case& c : cases) {
+    TestEditor test;
+    test.editor.config.defaultSavePreparation = 1;
+    test.editor.config.defaultCharsPerLine = 100;
+    for (const char* k = c.keys; *k != 0; ++k) {
+      test.platform.keyboard.Push(*k == '\r' ? keys::kEnter : *k == '\b' ? keys::kBackspace : keys::CharacterKey(*k));
+    }
+    const auto options = AskAnsiOptions(test.editor);
+    ASSERT_TRUE(options) << c.keys;
+    EXPECT_EQ(options->preparation, c.preparation) << c.keys;
+    EXPECT_EQ(options->maxLineLength, c.maxLineLength) << c.keys;
+  }
+}
+
+TEST(SaveBlinker, AlternatesTwoGlyphsAndClears) {
+  TestEditor test;
+  uint16_t counter = 0;
+  std::string seen;
+  for (int row = 0; row < 45; ++row) {
+    SaveBlinker(test.editor, counter);
+    seen.push_back(static_cast<char>(test.ScreenCell(40, 23).character));
+  }
+  EXPECT_EQ(seen[0], ' ');
+  EXPECT_EQ(static_cast<uint8_t>(seen[1]), 0xF9);
+  EXPECT_EQ(static_cast<uint8_t>(seen[19]), 0xF9);
+  EXPECT_EQ(static_cast<uint8_t>(seen[20]), 0xFA);
+  EXPECT_EQ(static_cast<uint8_t>(seen[39]), 0xFA);
+  EXPECT_EQ(static_cast<uint8_t>(seen[40]), 0xF9) << "40 becomes 1";
+  EXPECT_EQ(test.ScreenCell(40, 23).attribute, 0x0F);
+  counter = 0;
+  SaveBlinker(test.editor, counter);
+  EXPECT_EQ(test.ScreenCell(40, 23).character, ' ');
+}
+
+TEST(ExitQuestion, OffersToSaveAModifiedPage) {
+  Session s;
+  s.Draw(0, 0, "A");
+  s.Key(keys::Alt('x')).Enter().Letter('y').Letter('b').Text(s.Path("exit")).Enter();
+  bool asked = false;
+  s.test.platform.keyboard.onWait = [&] {
+    asked = asked || s.test.ScreenText(0).starts_with("Ansi Has Not Been Saved!  Save Now? (Y/N) : ");
+  };
+  s.Run();
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(s.test.State().quitRequested);
+  EXPECT_EQ(ReadFile(s.Path("exit.BIN")).size(), 160u);
+  EXPECT_EQ(s.Page().modified, 1) << "this save leaves the flag alone";
+}
+
+TEST(ExitQuestion, TheAnswers) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    bool quits;
+  };
+  const Case cases[] = {
+      {{keys::kEscape}, false},
+      {{keys::CharacterKey('n')}, true},
+      {{keys::kEnter}, true},
+      {{keys::CharacterKey('q'), keys::CharacterKey('N')}, true},
+      {{keys::CharacterKey('Y'), keys::kEscape}, false},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Draw(0, 0, "A");
+    s.Key(keys::Alt('x')).Enter();
+    for (uint16_t key : c.keys) s.Key(key);
+    std::string question;
+    uint8_t letterAttribute = 0;
+    s.test.platform.keyboard.onWait = [&] {
+      if (s.test.platform.keyboard.Pending() != c.keys.size()) return;
+      question = s.test.ScreenText(0);
+      letterAttribute = s.test.ScreenCell(37, 0).attribute;
+    };
+    s.Run();
+    EXPECT_EQ(s.test.State().quitRequested, c.quits);
+    EXPECT_EQ(question, "Ansi Has Not Been Saved!  Save Now? (Y/N) : " + std::string(36, ' '));
+    EXPECT_EQ(letterAttribute, 0x0F);
+    EXPECT_EQ(s.Page().modified, 1);
+  }
+  Session clean;
+  clean.Key(keys::Alt('x')).Enter().Run();
+  EXPECT_TRUE(clean.test.State().quitRequested) << "an unmodified page asks nothing";
+}
+
+}  // namespace
+}  // namespace vx
