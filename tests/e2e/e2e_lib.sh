@@ -63,7 +63,7 @@ quit_editor() {
   wait_for 'Exit Vellumax\?'
   send y
   local tries=0
-  until screen | grep -Eq 'e2e\$ $'; do
+  until screen | grep -Eq 'e2e\$ ?$'; do
     if screen | grep -q 'Save Now?'; then send n; fi
     tries=$((tries + 1))
     ((tries < 100)) || fail "the editor did not end"

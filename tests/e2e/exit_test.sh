@@ -19,7 +19,7 @@ send M-x
 wait_for 'Exit Vellumax\?'
 send y
 wait_for 'rc=0'
-wait_for 'e2e\$ $'
+wait_for 'e2e\$ ?$'
 screen | grep -Fq 'Vellumax v1.2' || fail "the start-up report is not in the scrollback"
 cmp -s "$WORK/before" "$WORK/after" || fail "terminal modes differ after exit: $(cat "$WORK/before") vs $(cat "$WORK/after")"
 echo "PASS: exit_test"
