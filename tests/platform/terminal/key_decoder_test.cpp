@@ -25,25 +25,37 @@ std::string Printable(std::string_view bytes) {
   return text;
 }
 
-// Pushes `bytes` and takes every event out, the way the terminal session does:
-// a sequence still incomplete once the bytes are in is taken as it stands, as
-// after libtermkey's wait. Fails the test instead of looping for ever.
-std::vector<TerminalEvent> DecodeAll(KeyDecoder& decoder, std::string_view bytes) {
+// Takes every event out the way the terminal session does: a sequence still
+// incomplete once no more bytes come is taken as it stands, as after
+// libtermkey's wait. Fails the test instead of looping for ever.
+std::vector<TerminalEvent> TakeEvents(KeyDecoder& decoder) {
   std::vector<TerminalEvent> events;
   TerminalEvent event;
-  int guard = 0;
-  while (++guard < 1000000) {
-    if (!bytes.empty()) bytes.remove_prefix(decoder.Push(bytes));
-    const KeyDecoder::Status status = decoder.Next(event);
-    if (status == KeyDecoder::Status::Event) {
-      events.push_back(event);
-    } else if (status == KeyDecoder::Status::Incomplete && decoder.NextForced(event) == KeyDecoder::Status::Event) {
-      events.push_back(event);
-    } else if (bytes.empty()) {
-      return events;
-    }
+  for (int guard = 0; guard < 100000; ++guard) {
+    KeyDecoder::Status status = decoder.Next(event);
+    if (status == KeyDecoder::Status::Incomplete) status = decoder.NextForced(event);
+    if (status != KeyDecoder::Status::Event) return events;
+    events.push_back(event);
   }
   ADD_FAILURE() << "the decoder did not get through the input";
+  return events;
+}
+
+std::vector<TerminalEvent> DecodeAll(KeyDecoder& decoder, std::string_view bytes) {
+  decoder.Push(bytes);
+  return TakeEvents(decoder);
+}
+
+// The same bytes arriving one read() at a time, events taken between reads
+// without forcing (the next byte comes within the wait).
+std::vector<TerminalEvent> DecodeByteByByte(KeyDecoder& decoder, std::string_view bytes) {
+  std::vector<TerminalEvent> events;
+  TerminalEvent event;
+  for (const char byte : bytes) {
+    decoder.Push(std::string_view(&byte, 1));
+    while (decoder.Next(event) == KeyDecoder::Status::Event) events.push_back(event);
+  }
+  for (const TerminalEvent& last : TakeEvents(decoder)) events.push_back(last);
   return events;
 }
 
@@ -85,6 +97,8 @@ const KeyRow kCommonRows[] = {
     {"\x1b[200~", 0},          // unknown CSI
     {"\x1b[1;6A", 0},          // Ctrl+Shift+Up has no BIOS code
     {"\x1b\x04", 0},           // Ctrl+Alt+D neither
+    // Intermediate bytes before a cursor-key final crash libtermkey 0.22.
+    {"\x1b[1!B", 0}, {"\x1b[?$A", 0}, {"\x1b[ Z", 0}, {"\x1b[<0;1;/P", 0},
 };
 
 // xterm's terminfo names \e[1~ and \e[4~ Find and Select, tmux's Home and End;
@@ -97,6 +111,11 @@ TEST_P(DecoderForTerm, DeliversTheBiosCodeOfEveryKey) {
   ASSERT_NE(decoder, nullptr);
   for (const KeyRow& row : kCommonRows) {
     const std::vector<TerminalEvent> events = DecodeAll(*decoder, row.bytes);
+    const std::vector<TerminalEvent> split = DecodeByteByByte(*decoder, row.bytes);
+    ASSERT_EQ(split.size(), events.size()) << Printable(row.bytes) << " in single bytes";
+    if (!split.empty()) {
+      EXPECT_EQ(split[0].key, events[0].key) << Printable(row.bytes) << " in single bytes";
+    }
     if (row.code == 0) {
       EXPECT_TRUE(events.empty()) << Printable(row.bytes) << " gave " << events.size() << " events";
       continue;
@@ -171,12 +190,34 @@ TEST(KeyDecoder, TellsALoneEscapeFromAltByWaiting) {
   EXPECT_EQ(decoder->Next(event), KeyDecoder::Status::Empty);
 }
 
-TEST(KeyDecoder, KeysTypedInOneBurstComeOutInOrder) {
-  std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
-  const std::vector<TerminalEvent> events = DecodeAll(*decoder, "ab\x1b[A\x1b[<0;2;3M\x1bOP\r\xe2\x96\x88");
-  std::vector<uint16_t> keys;
-  for (const TerminalEvent& event : events) keys.push_back(event.kind == TerminalEvent::Kind::Key ? event.key : 0xFFFF);
-  EXPECT_EQ(keys, (std::vector<uint16_t>{0x1E61, 0x3062, 0x48E0, 0xFFFF, 0x3B00, 0x1C0D, 0x00DB}));
+// Bytes that make several keys, or none, in the order typed. 0xFFFF marks a
+// mouse report.
+TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
+  struct Row {
+    const char* bytes;
+    std::vector<uint16_t> keys;
+  };
+  const Row rows[] = {
+      {"ab\x1b[A\x1b[<0;2;3M\x1bOP\r\xe2\x96\x88", {0x1E61, 0x3062, 0x48E0, 0xFFFF, 0x3B00, 0x1C0D, 0x00DB}},
+      {"\x1b\x1b", {0x011B, 0x011B}},
+      {"\x1b\x1b[D", {0x9B00}},  // rxvt's Alt+Left
+      {"\x1b\x1b\x1b[C", {0x011B, 0x9D00}},
+      {"\x1bO1", {0x1800, 0x0231}},  // Alt+Shift+O, then 1
+      {"\x1b[M !!x", {0x2D78}},  // an old-style mouse report is dropped whole
+      {"\x1b]0;title\x07y", {0x1579}},
+      {"\x1bP1$r\x1b\\z", {0x2C7A}},
+      {"\x9b" "1!B" "a", {0x0231, 0x0221, 0x3042, 0x1E61}},  // 8-bit CSI dropped, the rest is text
+      {"\x1b\x80[1!B", {}},  // a dropped byte cannot join ESC to what follows
+      {"\xc3", {}},           // half a character
+  };
+  for (const Row& row : rows) {
+    std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+    std::vector<uint16_t> keys;
+    for (const TerminalEvent& event : DecodeAll(*decoder, row.bytes)) {
+      keys.push_back(event.kind == TerminalEvent::Kind::Key ? event.key : 0xFFFF);
+    }
+    EXPECT_EQ(keys, row.keys) << Printable(row.bytes);
+  }
 }
 
 // Whatever arrives (line noise, pasted binary, cut-off sequences, sequences

@@ -124,6 +124,20 @@ void FillWithEverything(TextScreen& screen) {
   }
 }
 
+// Rows `top`..`bottom` (0-based) show what was `shift` rows further down
+// (positive: the content moves up); the rows left behind get new cells.
+void ScrollRows(TextScreen& screen, int top, int bottom, int shift, std::mt19937& random) {
+  TextScreen before = screen;
+  for (int row = top; row <= bottom; ++row) {
+    const int from = row + shift;
+    for (int column = 0; column < 80; ++column) {
+      screen.At(column, row) = from >= top && from <= bottom
+                                   ? before.At(column, from)
+                                   : Cell{static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+    }
+  }
+}
+
 class PresenterInEveryMode : public ::testing::TestWithParam<ColourMode> {};
 
 TEST_P(PresenterInEveryMode, ShowsEveryGlyphAndColourExactly) {
@@ -161,7 +175,13 @@ TEST_P(PresenterInEveryMode, IncrementalPresentsKeepTheTerminalExact) {
     VtermScreen terminal(terminalColumns, 50);
     auto pick = [&random](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     for (int round = 0; round < 60; ++round) {
-      const int edits = 1 + pick(12);
+      if (pick(3) == 0) {
+        // Part of the screen moved up or down by a few rows, new rows came in.
+        const int shift = (1 + pick(4)) * (pick(2) == 0 ? 1 : -1);
+        const int top = pick(20), bottom = 30 + pick(20);
+        ScrollRows(screen, top, bottom, shift, random);
+      }
+      const int edits = pick(12);
       int column = 0, row = 0;
       for (int edit = 0; edit < edits; ++edit) {
         // Edits a few cells apart on one row (the cursor skips or rewrites the
@@ -185,6 +205,14 @@ TEST_P(PresenterInEveryMode, IncrementalPresentsKeepTheTerminalExact) {
       ASSERT_TRUE(Shows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen)));
       ASSERT_EQ(terminal.CursorColumn(), screen.CursorColumn() - 1);
       ASSERT_EQ(terminal.CursorRow(), screen.CursorRow() - 1);
+      // Beside the screen the terminal keeps its own blank background.
+      for (int row = 0; row < 50; ++row) {
+        for (int column = 80; column < terminalColumns; ++column) {
+          const VTermColor background = terminal.Background(column, row);
+          ASSERT_TRUE(terminal.Character(column, row) == U' ' && VTERM_COLOR_IS_DEFAULT_BG(&background))
+              << "terminal cell " << column << "," << row;
+        }
+      }
     }
   }
 }
@@ -237,6 +265,26 @@ TEST(Presenter, OneChangedCellSendsFewBytes) {
     EXPECT_EQ(presented.terminal.Character(47, 18), U'▓');
     EXPECT_EQ(presented.terminal.CursorColumn(), 9);
     EXPECT_EQ(presented.terminal.CursorRow(), 4);
+  }
+}
+
+// Scrolling dense art by a line moves the rows on the terminal instead of
+// sending them again: a fraction of a full screen, and the terminal still exact.
+TEST(Presenter, ScrollingSendsOnlyTheRowsThatCameIn) {
+  for (const int shift : {1, -1, 3}) {
+    std::mt19937 random(7);
+    PresentedScreen presented(ColourMode::TrueColour, 80, 50);
+    presented.screen.SetTextMode(50);
+    for (Cell& cell : presented.screen.Cells()) cell = Cell{static_cast<uint8_t>(random()), static_cast<uint8_t>(random())};
+    const size_t full = presented.Present().size();
+    // The picture below a status row scrolls; the status row changes too.
+    ScrollRows(presented.screen, 1, 49, shift, random);
+    presented.screen.WriteText(0, 0, 0x70, "status 12");
+    const size_t scrolled = presented.Present().size();
+    EXPECT_LT(scrolled, full / 8) << "shift " << shift;
+    EXPECT_TRUE(Shows(presented.terminal, presented.screen, ColourMode::TrueColour, BlinkPhase::Shown,
+                      Whole(presented.screen)))
+        << "shift " << shift;
   }
 }
 

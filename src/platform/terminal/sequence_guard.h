@@ -1,0 +1,80 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace vx {
+
+// What the guard lets on: bytes for libtermkey, or (when escapeKey is set) a
+// key it decoded itself, ESC alone (escapedCharacter 0) or ESC followed by
+// escapedCharacter.
+struct GuardedInput {
+  std::string bytes;
+  bool escapeKey = false;
+  char escapedCharacter = 0;
+};
+
+// Sits between the terminal and libtermkey and lets through only the escape
+// sequences that keys and mouse reports are made of.
+//
+// libtermkey 0.22 indexes its cursor/function key table with the whole command
+// of a CSI sequence: an intermediate byte (0x20-0x2F, "\e[1!B") or a private
+// marker ("\e[?Z", "\e[=B") before a final byte of that table (A-F, H, P-S, Z)
+// reads far outside the table and crashes or returns garbage; the 8-bit CSI
+// 0x9B does the same. Terminals send none of these as keys; line noise and
+// pasted binary can. So:
+// - an ESC [ sequence is held until its final byte and passes only when it has
+//   nothing but digits and ';' as parameters (at most 7 digits each), a final
+//   byte a key ends with (A-F, H, P-S, Z, ~, u), or is an SGR mouse report
+//   (ESC [ < ... M or m); anything else, or one cut short by a control or
+//   non-ASCII byte, is dropped. An old-style mouse report (ESC [ M and three
+//   bytes) is dropped with its three bytes;
+// - ESC O passes with the command bytes of cursor, function and keypad keys;
+// - OSC and DCS strings (ESC ] and ESC P) are dropped up to their terminator;
+// - bytes 0x80-0xBF that do not continue a UTF-8 character (among them the
+//   8-bit introducers CSI 0x9B, SS3 0x8F, DCS 0x90, OSC 0x9D) are dropped, as
+//   are 0xFE and 0xFF.
+//
+// An ESC is held until the byte after it shows whether a sequence starts. An
+// ESC that turns out to stand alone never goes to libtermkey, which would join
+// it with whatever byte came next: the guard hands it over as a key of its own
+// (Escape, or Alt+[ for an ESC [ that went no further). Two ESCs before a
+// sequence (rxvt's Alt+arrow, "\e\e[D") pass together as an Alt key. The
+// caller releases held bytes with Flush once libtermkey's wait is over.
+class SequenceGuard {
+ public:
+  using Output = std::deque<GuardedInput>;
+  // Appends to `out` what of `input` may go on now.
+  void Feed(std::string_view input, Output& out);
+  // Releases what is held: ESC alone, ESC [ alone (Alt+[), ESC O (Alt+O), or
+  // the text typed after ESC P / ESC ] (Alt+P or Alt+] alone, or the keys
+  // typed after it).
+  void Flush(Output& out);
+  bool Holding() const { return state_ != State::Ground; }
+
+ private:
+  enum class State { Ground, Escape, Csi, Ss3, String, OldMouse };
+  // Longer than any key (\e[1;5P), kitty key (\e[57361;5u) or mouse report
+  // (\e[<35;1000;1000M) a terminal sends.
+  static constexpr size_t kLongestSequence = 32;
+
+  void FeedByte(char byte, Output& out);
+  void Ground(unsigned char byte, Output& out);
+  void Escape(unsigned char byte, Output& out);
+  void Csi(unsigned char byte, Output& out);
+  void String(unsigned char byte, Output& out);
+  void EndCsi(unsigned char final, Output& out);
+
+  State state_ = State::Ground;
+  int continuations_ = 0;  // UTF-8 continuation bytes still expected
+  int digits_ = 0;         // digits of the CSI parameter so far
+  int skip_ = 0;           // bytes of an old-style mouse report still to drop
+  std::string held_;       // the sequence so far, or a string's content
+  bool poisoned_ = false;  // the held sequence will be dropped
+  bool stringEscape_ = false;  // an ESC inside a string: ST may follow
+  bool doubled_ = false;       // two ESCs came before the current sequence
+  char stringIntroducer_ = 0;  // ']' or 'P'
+};
+
+}  // namespace vx

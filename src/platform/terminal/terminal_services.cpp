@@ -1,0 +1,72 @@
+#include "platform/terminal/terminal_services.h"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/terminal/terminal_checks.h"
+
+namespace vx {
+
+uint16_t TerminalKeyboard::ReadKey() {
+  session_.Present();
+  while (!session_.HasKey()) {
+    session_.PumpInput(session_.BlinkBoundedWait(-1));
+    session_.Present();
+  }
+  return session_.TakeKey();
+}
+
+bool TerminalKeyboard::KeyPressed() {
+  session_.PresentThrottled();
+  if (session_.HasKey()) return true;
+  session_.PumpInput(0);
+  return session_.HasKey();
+}
+
+bool TerminalKeyboard::WaitForKey(int milliseconds) {
+  session_.Present();
+  const uint64_t deadline = session_.Milliseconds() + static_cast<uint64_t>(std::max(milliseconds, 0));
+  for (;;) {
+    const uint64_t now = session_.Milliseconds();
+    const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
+    if (!session_.HasKey()) session_.PumpInput(session_.BlinkBoundedWait(left));
+    if (session_.HasKey() || session_.Milliseconds() >= deadline) return session_.HasKey();
+    session_.Present();
+  }
+}
+
+void TerminalClock::Wait(int milliseconds) {
+  session_.Present();
+  timespec left{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+  while (milliseconds > 0 && nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+MouseReading TerminalMouse::State() {
+  session_.PumpInput(0);
+  return session_.MouseState();
+}
+
+void TerminalMouse::SetVerticalRange(int lowPixel, int highPixel) {
+  session_.SetMouseRows(lowPixel / 8 + 1, highPixel / 8 + 1);
+}
+
+void TerminalMouse::WaitRelease() {
+  session_.Present();
+  for (MouseReading reading = session_.MouseState(); reading.left || reading.right; reading = session_.MouseState()) {
+    session_.PumpInput(session_.BlinkBoundedWait(-1));
+    session_.Present();
+  }
+}
+
+uint64_t TerminalHost::FreeMemory() { return AvailableMemory(); }
+
+std::string TerminalHost::RunShell() {
+  const char* shell = std::getenv("SHELL");
+  return session_.RunShell(shell != nullptr && *shell != 0 ? shell : "/bin/sh");
+}
+
+}  // namespace vx

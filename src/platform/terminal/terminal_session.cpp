@@ -1,0 +1,290 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/terminal/screen_text.h"
+#include "platform/terminal/shell.h"
+#include "platform/terminal/terminal_checks.h"
+#include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace vx {
+
+namespace {
+
+// Polling loops present at most this often; waiting calls present at once.
+constexpr uint64_t kPresentIntervalMs = 15;
+// Half a blink period: blinking cells change about twice a second.
+constexpr uint64_t kBlinkHalfPeriodMs = 250;
+
+}  // namespace
+
+TerminalSession::TerminalSession(int inputFd, int outputFd, const termios& saved, ColourMode mode,
+                                 std::unique_ptr<KeyDecoder> decoder, TextScreen& screen)
+    : inputFd_(inputFd),
+      outputFd_(outputFd),
+      saved_(saved),
+      colourMode_(mode),
+      decoder_(std::move(decoder)),
+      screen_(screen),
+      presenter_(mode) {
+  const TerminalSize size = QueryTerminalSize(outputFd_);
+  presenter_.SetTerminalSize(size.columns, size.rows);
+}
+
+TerminalSession::~TerminalSession() {
+  if (inEditorScreen_) LeaveEditorScreen();
+}
+
+// --- output
+
+void TerminalSession::ApplyEditorModes() {
+  const termios raw = RawMode(saved_);
+  tcsetattr(inputFd_, TCSANOW, &raw);
+  // Armed before the first mode is switched on, so that no way out leaves the
+  // terminal half set up.
+  terminal_signals::Arm(outputFd_, inputFd_, saved_, kLeaveEditorScreen);
+  WriteOutput(kEnterEditorScreen);
+  WriteOutput(TitleBytes(scrollLock_));
+  const TerminalSize size = QueryTerminalSize(outputFd_);
+  presenter_.SetTerminalSize(size.columns, size.rows);
+  presenter_.Invalidate();
+}
+
+void TerminalSession::EnterEditorScreen() {
+  if (inEditorScreen_) return;
+  inEditorScreen_ = true;
+  ApplyEditorModes();
+  Present();
+}
+
+void TerminalSession::LeaveEditorScreen() {
+  if (!inEditorScreen_) return;
+  WriteOutput(kLeaveEditorScreen);
+  tcsetattr(inputFd_, TCSANOW, &saved_);
+  terminal_signals::Disarm();
+  inEditorScreen_ = false;
+}
+
+void TerminalSession::Present() {
+  HandleSignals();
+  if (!inEditorScreen_) return;
+  presenter_.Present(screen_, CurrentBlinkPhase(), output_);
+  WriteOutput(output_);
+  output_.clear();
+  lastPresent_ = Milliseconds();
+}
+
+void TerminalSession::PresentThrottled() {
+  if (Milliseconds() - lastPresent_ >= kPresentIntervalMs) Present();
+}
+
+void TerminalSession::ConsoleWrite(std::string_view text) {
+  if (inEditorScreen_) {
+    WriteOutput(WithCarriageReturns(text));
+  } else {
+    WriteOutput(text);
+  }
+}
+
+void TerminalSession::ConsoleWriteScreen(const TextScreen& screen, int rows) {
+  ConsoleWrite(ScreenRowsAsText(screen, rows, colourMode_));
+}
+
+void TerminalSession::Bell() { WriteOutput("\a"); }
+
+void TerminalSession::WriteOutput(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(outputFd_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && errno == EAGAIN) {
+      pollfd output{outputFd_, POLLOUT, 0};
+      poll(&output, 1, 100);
+    } else {
+      return;  // the terminal is gone; SIGHUP or the next read ends the program
+    }
+  }
+}
+
+BlinkPhase TerminalSession::CurrentBlinkPhase() const {
+  return (Milliseconds() / kBlinkHalfPeriodMs) % 2 == 0 ? BlinkPhase::Shown : BlinkPhase::Hidden;
+}
+
+int TerminalSession::BlinkBoundedWait(int milliseconds) const {
+  if (!inEditorScreen_ || !presenter_.ShowsBlinkingCells()) return milliseconds;
+  const int toFlip = static_cast<int>(kBlinkHalfPeriodMs - Milliseconds() % kBlinkHalfPeriodMs);
+  return milliseconds < 0 ? toFlip : std::min(milliseconds, toFlip);
+}
+
+bool TerminalSession::HandleSignals() {
+  bool handled = false;
+  if (terminal_signals::TakeContinued() && inEditorScreen_) {
+    ApplyEditorModes();
+    handled = true;
+  }
+  if (terminal_signals::TakeResize()) {
+    const TerminalSize size = QueryTerminalSize(outputFd_);
+    presenter_.SetTerminalSize(size.columns, size.rows);
+    // Terminals differ in what they keep of the window on a resize (some
+    // reflow, some clear): redraw all of it.
+    presenter_.Invalidate();
+    handled = true;
+  }
+  return handled;
+}
+
+// --- input
+
+uint16_t TerminalSession::TakeKey() {
+  const uint16_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void TerminalSession::Take(const TerminalEvent& event) {
+  switch (event.kind) {
+    case TerminalEvent::Kind::Key: keys_.push_back(event.key); break;
+    case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
+    case TerminalEvent::Kind::ScrollLockToggle:
+      scrollLock_ = !scrollLock_;
+      if (inEditorScreen_) WriteOutput(TitleBytes(scrollLock_));
+      break;
+  }
+}
+
+void TerminalSession::TakeMouse(const MouseReport& report) {
+  if (report.column != pointerColumn_ || report.row != pointerRow_) virtualPointer_ = false;
+  pointerColumn_ = report.column;
+  pointerRow_ = report.row;
+  const bool down = report.action == MouseReport::Action::Press || report.action == MouseReport::Action::Drag;
+  switch (report.action) {
+    case MouseReport::Action::Motion:
+      // Motion without a button: whatever was held has been let go.
+      left_ = right_ = false;
+      break;
+    case MouseReport::Action::Release:
+      if (report.button == MouseReport::Button::Left || report.button == MouseReport::Button::None) left_ = false;
+      if (report.button == MouseReport::Button::Right || report.button == MouseReport::Button::None) right_ = false;
+      break;
+    default:
+      if (report.button == MouseReport::Button::Left) left_ = down;
+      if (report.button == MouseReport::Button::Right) right_ = down;
+      break;
+  }
+}
+
+void TerminalSession::Decode(bool force, bool& decodedSomething) {
+  TerminalEvent event;
+  for (;;) {
+    const KeyDecoder::Status status = force ? decoder_->NextForced(event) : decoder_->Next(event);
+    switch (status) {
+      case KeyDecoder::Status::Event:
+        Take(event);
+        decodedSomething = true;
+        force = false;
+        continue;
+      case KeyDecoder::Status::Incomplete:
+        if (!incomplete_) incompleteSince_ = Milliseconds();
+        incomplete_ = true;
+        // A forced read that still finds the sequence incomplete would only
+        // find it so again: start the wait anew.
+        if (force) incompleteSince_ = Milliseconds();
+        return;
+      case KeyDecoder::Status::Closed: terminal_signals::DieOfHangup();
+      case KeyDecoder::Status::Empty: incomplete_ = false; return;
+    }
+  }
+}
+
+void TerminalSession::PumpInput(int milliseconds) {
+  const uint64_t deadline = milliseconds < 0 ? UINT64_MAX : Milliseconds() + static_cast<uint64_t>(milliseconds);
+  bool decoded = false;
+  for (bool first = true;; first = false) {
+    if (HandleSignals()) return;
+    Decode(false, decoded);
+    // libtermkey tells a lone ESC from the start of a sequence by a pause.
+    const int wait = decoder_->WaitTime();
+    if (incomplete_ && Milliseconds() - incompleteSince_ >= static_cast<uint64_t>(wait)) Decode(true, decoded);
+    if (decoded) return;
+    const uint64_t now = Milliseconds();
+    if (!first && now >= deadline) return;
+    int timeout = -1;
+    if (deadline != UINT64_MAX) timeout = static_cast<int>(deadline - std::min(now, deadline));
+    if (incomplete_) {
+      const int left = std::max(0, wait - static_cast<int>(now - incompleteSince_));
+      timeout = timeout < 0 ? left : std::min(timeout, left);
+    }
+    pollfd fds[2] = {{inputFd_, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    const int ready = poll(fds, 2, timeout);
+    if (ready < 0 && errno != EINTR) return;
+    if (ready <= 0) continue;
+    if ((fds[1].revents & POLLIN) != 0) terminal_signals::DrainWake();
+    if ((fds[0].revents & POLLNVAL) != 0) terminal_signals::DieOfHangup();
+    // A hang-up reads as end of file, which the decoder reports as Closed.
+    if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) decoder_->ReadFrom(inputFd_);
+  }
+}
+
+void TerminalSession::FlushKeys() {
+  // Everything the terminal has ready, within reason: a paste that keeps
+  // coming must not keep the program here.
+  for (int reads = 0; reads < 64; ++reads) {
+    pollfd input{inputFd_, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || (input.revents & POLLIN) == 0) break;
+    decoder_->ReadFrom(inputFd_);
+  }
+  bool decoded = false;
+  Decode(false, decoded);
+  if (incomplete_) Decode(true, decoded);
+  incomplete_ = false;
+  keys_.clear();
+}
+
+// --- mouse
+
+MouseReading TerminalSession::MouseState() const {
+  MouseReading reading;
+  const Viewport& view = presenter_.CurrentViewport();
+  reading.column = virtualPointer_ ? virtualColumn_ : pointerColumn_ + view.columnOffset;
+  reading.row = virtualPointer_ ? virtualRow_ : pointerRow_ + view.rowOffset;
+  reading.column = std::clamp(reading.column, 1, TextScreen::kColumns);
+  reading.row = std::clamp(reading.row, firstMouseRow_, std::max(firstMouseRow_, lastMouseRow_));
+  reading.left = left_;
+  reading.right = right_;
+  return reading;
+}
+
+void TerminalSession::SetVirtualPointer(int column, int row) {
+  virtualPointer_ = true;
+  virtualColumn_ = column;
+  virtualRow_ = row;
+}
+
+void TerminalSession::SetMouseRows(int firstRow, int lastRow) {
+  firstMouseRow_ = std::max(1, firstRow);
+  lastMouseRow_ = std::max(firstMouseRow_, lastRow);
+}
+
+uint64_t TerminalSession::Milliseconds() const {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+// --- the shell
+
+std::string TerminalSession::RunShell(const std::string& shell) {
+  const bool wasInEditorScreen = inEditorScreen_;
+  LeaveEditorScreen();
+  std::string error = RunInForeground(shell, inputFd_);
+  if (wasInEditorScreen) EnterEditorScreen();
+  return error;
+}
+
+}  // namespace vx

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/services.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/presenter.h"
+
+namespace vx {
+
+// The terminal shared by all the services: output (presenting the screen,
+// console text), input (decoded keys waiting, the mouse, Scroll Lock) and the
+// editor-screen modes. Everything runs on the program's one thread; the only
+// other party is the signal handlers, reached through terminal_signals.
+class TerminalSession {
+ public:
+  // `saved` is the terminal's state at start, given back on leaving.
+  TerminalSession(int inputFd, int outputFd, const termios& saved, ColourMode mode,
+                  std::unique_ptr<KeyDecoder> decoder, TextScreen& screen);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  // --- output
+  void EnterEditorScreen();
+  void LeaveEditorScreen();
+  bool InEditorScreen() const { return inEditorScreen_; }
+  // Brings the terminal up to the screen (only while in the editor screen).
+  void Present();
+  // Presents unless the last present is less than ~15 ms old: for polling loops.
+  void PresentThrottled();
+  void ConsoleWrite(std::string_view text);
+  void ConsoleWriteScreen(const TextScreen& screen, int rows);
+  void Bell();
+  ColourMode Colours() const { return colourMode_; }
+
+  // --- input
+  bool HasKey() const { return !keys_.empty(); }
+  uint16_t TakeKey();
+  // Reads and decodes what the terminal sends, waiting at most `milliseconds`
+  // (0: only what is there, negative: without limit). Returns once something was
+  // decoded (a key, a mouse report, a Scroll Lock toggle), the window was
+  // resized, or the time is up.
+  void PumpInput(int milliseconds);
+  // `milliseconds` (negative: without limit) cut short to the next change of
+  // the blink phase while the screen shows blinking cells: waiting callers
+  // present after each such wait so that the cells blink.
+  int BlinkBoundedWait(int milliseconds) const;
+  // Drops every key read so far and what the terminal has ready.
+  void FlushKeys();
+  bool ScrollLock() const { return scrollLock_; }
+
+  // --- mouse, in logical screen cells
+  MouseReading MouseState() const;
+  void SetVirtualPointer(int column, int row);
+  void SetMouseRows(int firstRow, int lastRow);
+
+  // --- clock
+  uint64_t Milliseconds() const;
+
+  // Runs the shell with the terminal given back, then takes the terminal again
+  // and redraws; empty or a one-line reason why the shell could not start.
+  std::string RunShell(const std::string& shell);
+
+ private:
+  void ApplyEditorModes();
+  bool HandleSignals();
+  void Decode(bool force, bool& decodedSomething);
+  void Take(const TerminalEvent& event);
+  void TakeMouse(const MouseReport& report);
+  void WriteOutput(std::string_view bytes);
+  BlinkPhase CurrentBlinkPhase() const;
+
+  int inputFd_;
+  int outputFd_;
+  termios saved_;
+  ColourMode colourMode_;
+  std::unique_ptr<KeyDecoder> decoder_;
+  TextScreen& screen_;
+  Presenter presenter_;
+  std::string output_;
+  bool inEditorScreen_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  uint64_t lastPresent_ = 0;
+
+  std::deque<uint16_t> keys_;
+  bool incomplete_ = false;
+  uint64_t incompleteSince_ = 0;
+  bool scrollLock_ = false;
+
+  // The pointer as the terminal last reported it, in terminal cells, and the
+  // position SetVirtualPointer put it at until the real one moves.
+  int pointerColumn_ = 1;
+  int pointerRow_ = 1;
+  bool left_ = false;
+  bool right_ = false;
+  bool virtualPointer_ = false;
+  int virtualColumn_ = 1;
+  int virtualRow_ = 1;
+  int firstMouseRow_ = 1;
+  int lastMouseRow_ = 25;
+};
+
+}  // namespace vx

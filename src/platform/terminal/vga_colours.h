@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vx {
+
+struct Rgb {
+  uint8_t red = 0;
+  uint8_t green = 0;
+  uint8_t blue = 0;
+  friend constexpr bool operator==(Rgb, Rgb) = default;
+};
+
+// The 16 text colours of a VGA in attribute order (bit 0 blue, bit 1 green,
+// bit 2 red, bit 3 bright); colour 6 is brown, not dark yellow.
+inline constexpr std::array<Rgb, 16> kVgaColours = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// How colours are sent: 24-bit SGR (38;2;r;g;b), an index of the 256-colour
+// palette (38;5;n), or the 16 ANSI colours (30-37, 90-97).
+enum class ColourMode { TrueColour, Palette256, Ansi16 };
+
+// Picks the mode from $COLORTERM and $TERM (either may be null).
+ColourMode ColourModeFromEnvironment(const char* colorTerm, const char* term);
+
+// The colour of index 16-255 of the xterm palette: a 6x6x6 cube, then 24 greys.
+// Indexes 0-15 are left out on purpose: those are the theme's colours.
+Rgb XtermPaletteColour(int index);
+
+// The index 16-255 nearest to `colour` (by squared distance).
+int NearestXtermIndex(Rgb colour);
+
+// The ANSI colour number (0-7, red first: 1 red, 4 blue) and brightness of a VGA
+// colour 0-15, whose bit order is the reverse (1 blue, 4 red).
+inline constexpr int AnsiColourNumber(int vgaColour) {
+  return (vgaColour & 2) | (vgaColour >> 2 & 1) | (vgaColour & 1) << 2;
+}
+
+// The SGR parameters ("38;2;170;0;0", "48;5;19", "91", ...) that select VGA
+// colour 0-15 as foreground or background in one mode. Built once per mode.
+class SgrColourCodes {
+ public:
+  explicit SgrColourCodes(ColourMode mode);
+  std::string_view Foreground(int vgaColour) const { return Text(foreground_[vgaColour]); }
+  std::string_view Background(int vgaColour) const { return Text(background_[vgaColour]); }
+
+ private:
+  struct Code {
+    std::array<char, 20> text{};
+    uint8_t length = 0;
+  };
+  static std::string_view Text(const Code& code) { return {code.text.data(), code.length}; }
+
+  std::array<Code, 16> foreground_;
+  std::array<Code, 16> background_;
+};
+
+}  // namespace vx

@@ -1,0 +1,342 @@
+#include "platform/terminal/terminal_platform.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "platform/terminal/terminal_modes.h"
+#include "vterm_screen.h"
+
+namespace vx {
+namespace {
+
+using testing::VtermScreen;
+
+// The real program's services in a child process on a pseudo-terminal. The
+// test is the terminal: it reads what the child draws (into libvterm), types
+// keys, and reads the child's results (key codes, messages) from a pipe.
+// Deadlines only turn a hang into a failure; nothing measures speed.
+class PtyChild {
+ public:
+  using Scenario = std::function<void(Platform&, int results)>;
+
+  explicit PtyChild(const Scenario& scenario) {
+    int results[2];
+    if (pipe(results) != 0) return;
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 25;
+    pid_ = forkpty(&master_, nullptr, nullptr, &size);
+    if (pid_ == 0) {
+      close(results[0]);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("COLORTERM", "truecolor", 1);
+      std::string error;
+      std::unique_ptr<TerminalPlatform> platform = TerminalPlatform::Open(error);
+      if (!platform) {
+        const uint16_t failure = 0xDEAD;
+        [[maybe_unused]] ssize_t ignored = write(results[1], &failure, sizeof failure);
+        _exit(2);
+      }
+      Platform services = platform->Services();
+      scenario(services, results[1]);
+      platform.reset();
+      _exit(0);
+    }
+    close(results[1]);
+    results_ = results[0];
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+  }
+
+  ~PtyChild() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (const int fd : {master_, slave_, results_}) {
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  bool Started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
+  pid_t Pid() const { return pid_; }
+
+  void Type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+
+  // Reads the child's output until `done` holds; false after 10 s.
+  bool ReadUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd fd{master_, POLLIN, 0};
+      if (poll(&fd, 1, 50) > 0) Drain();
+    }
+    return true;
+  }
+
+  // The next value the child reported (0xFFFF when none came).
+  uint16_t Result() {
+    uint16_t value = 0xFFFF;
+    size_t got = 0;
+    ReadUntil([&] {
+      pollfd fd{results_, POLLIN, 0};
+      if (poll(&fd, 1, 0) > 0) {
+        const ssize_t count = read(results_, reinterpret_cast<char*>(&value) + got, sizeof value - got);
+        if (count <= 0) return true;
+        got += static_cast<size_t>(count);
+      }
+      return got == sizeof value;
+    });
+    return got == sizeof value ? value : 0xFFFF;
+  }
+
+  // Waits for the child to end; its wait status.
+  int Wait() {
+    int status = 0;
+    ReadUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; });
+    exited_ = true;
+    Drain();
+    return status;
+  }
+
+  termios Settings() const {
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    return settings;
+  }
+
+  const std::string& Output() const { return output_; }
+  VtermScreen& Terminal() { return terminal_; }
+
+ private:
+  void Drain() {
+    char bytes[4096];
+    ssize_t count;
+    while ((count = read(master_, bytes, sizeof bytes)) > 0) {
+      output_.append(bytes, static_cast<size_t>(count));
+      terminal_.Feed(std::string_view(bytes, static_cast<size_t>(count)));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  int slave_ = -1;
+  int results_ = -1;
+  bool exited_ = false;
+  std::string output_;
+  VtermScreen terminal_{80, 25};
+};
+
+void Report(int results, uint16_t value) {
+  [[maybe_unused]] const ssize_t ignored = write(results, &value, sizeof value);
+}
+
+bool Raw(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0; }
+bool Cooked(const termios& settings) {
+  return (settings.c_lflag & (ICANON | ECHO | ISIG)) == (ICANON | ECHO | ISIG) && (settings.c_oflag & OPOST) != 0;
+}
+
+TEST(TerminalPlatform, DrawsReadsKeysAndGivesTheTerminalBack) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.ConsoleWrite("starting\n");
+    platform.host.EnterEditorScreen();
+    platform.screen.WriteText(0, 0, 0x1E, "Vellumax \xB0\xB1\xB2");
+    platform.screen.MoveCursor(5, 3);
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ScrollLock());
+    platform.host.LeaveEditorScreen();
+    platform.host.ConsoleWrite("done\n");
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "Vellumax ░▒▓"; }))
+      << "the screen never showed";
+  EXPECT_TRUE(Raw(child.Settings()));
+  EXPECT_EQ(child.Terminal().CursorColumn(), 4);
+  EXPECT_EQ(child.Terminal().CursorRow(), 2);
+
+  child.Type("\x1b[A");
+  EXPECT_EQ(child.Result(), 0x48E0);
+  child.Type("\x03");  // Ctrl+C is a key, not a signal
+  EXPECT_EQ(child.Result(), 0x2E03);
+  child.Type("\x1b[24~\x1b");  // F12, then ESC alone: Escape after the wait
+  EXPECT_EQ(child.Result(), 0x011B);
+  EXPECT_EQ(child.Result(), 1) << "F12 switched Scroll Lock on";
+
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(Cooked(child.Settings()));
+  const std::string& output = child.Output();
+  const size_t entered = output.find(kEnterEditorScreen);
+  const size_t left = output.find(kLeaveEditorScreen);
+  ASSERT_NE(entered, std::string::npos);
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_LT(output.find("starting\r\n"), entered) << "console text before the editor screen";
+  EXPECT_GT(output.find("done\r\n"), left) << "console text after it";
+  EXPECT_NE(output.find("Vellumax [SCROLL LOCK]"), std::string::npos) << "Scroll Lock shows in the title";
+}
+
+// However the program ends while it has the editor screen, the terminal is
+// given back: modes off, main screen, the settings it had.
+TEST(TerminalPlatform, GivesTheTerminalBackOnEveryWayOut) {
+  struct Way {
+    const char* name;
+    int signal;  // sent by the test; 0 when the program ends by itself
+    int exitCode;
+  };
+  const Way ways[] = {
+      {"SIGTERM", SIGTERM, 0}, {"SIGHUP", SIGHUP, 0},   {"SIGINT", SIGINT, 0},
+      {"SIGSEGV", SIGSEGV, 0}, {"SIGABRT", SIGABRT, 0}, {"exit()", 0, 3},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    PtyChild child([&way](Platform& platform, int results) {
+      platform.host.EnterEditorScreen();
+      Report(results, 1);
+      platform.keyboard.ReadKey();
+      std::exit(way.exitCode);
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_EQ(child.Result(), 1);
+    EXPECT_TRUE(Raw(child.Settings()));
+    if (way.signal != 0) {
+      kill(child.Pid(), way.signal);
+    } else {
+      child.Type("q");
+    }
+    const int status = child.Wait();
+    if (way.signal != 0) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.signal) << "status " << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.exitCode) << "status " << status;
+    }
+    EXPECT_TRUE(Cooked(child.Settings()));
+    EXPECT_NE(child.Output().find(kLeaveEditorScreen), std::string::npos);
+  }
+}
+
+TEST(TerminalPlatform, WaitsPollsAndFlushesKeys) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    Report(results, platform.keyboard.WaitForKey(0));
+    Report(results, platform.keyboard.KeyPressed());
+    Report(results, 1);  // ready for keys
+    Report(results, platform.keyboard.WaitForKey(10000));
+    platform.keyboard.FlushKeys();
+    Report(results, platform.keyboard.KeyPressed());
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Result(), 0) << "nothing typed yet";
+  EXPECT_EQ(child.Result(), 0);
+  ASSERT_EQ(child.Result(), 1);
+  child.Type("abc\x1b[A\x1b[<0;1;1M");
+  EXPECT_EQ(child.Result(), 1);
+  EXPECT_EQ(child.Result(), 0) << "the flush dropped every key typed";
+  child.Type("z");
+  EXPECT_EQ(child.Result(), 0x2C7A);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// Mouse reports move the pointer; SetPosition moves it too until the real
+// pointer moves; rows stay within the vertical range.
+TEST(TerminalPlatform, FollowsTheMouse) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.mouse.SetVerticalRange(0, 199);
+    auto report = [&] {
+      const MouseReading reading = platform.mouse.State();
+      Report(results, static_cast<uint16_t>(reading.column << 8 | reading.row));
+      Report(results, static_cast<uint16_t>(reading.left | reading.right << 1));
+    };
+    Report(results, platform.mouse.Reset());
+    platform.keyboard.ReadKey();
+    report();
+    platform.mouse.SetPosition(3, 4);
+    report();
+    platform.keyboard.ReadKey();
+    report();
+    platform.keyboard.ReadKey();
+    report();
+    platform.mouse.WaitRelease();
+    report();
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Result(), 1) << "a mouse on an interactive terminal";
+  child.Type("\x1b[<0;10;5Ma");
+  EXPECT_EQ(child.Result(), 10 << 8 | 5);
+  EXPECT_EQ(child.Result(), 1) << "left held";
+  EXPECT_EQ(child.Result(), 3 << 8 | 4) << "the pointer set by the program";
+  EXPECT_EQ(child.Result(), 1);
+  child.Type("\x1b[<0;10;5m\x1b[<2;10;5Mb");  // left up, right down, in place
+  EXPECT_EQ(child.Result(), 3 << 8 | 4) << "still where the program put it";
+  EXPECT_EQ(child.Result(), 2) << "right held";
+  child.Type("\x1b[<34;20;40Mc");  // dragged below the range
+  EXPECT_EQ(child.Result(), 20 << 8 | 25);
+  EXPECT_EQ(child.Result(), 2);
+  child.Type("\x1b[<2;20;40m");
+  EXPECT_EQ(child.Result(), 20 << 8 | 25);
+  EXPECT_EQ(child.Result(), 0) << "WaitRelease returned once the button was up";
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// A stop signal gives the terminal back; the program takes it again and
+// redraws when it runs on. (The child's process group has no shell, so the
+// kernel drops the stop itself: the program runs on at once.)
+TEST(TerminalPlatform, TakesTheTerminalAgainAfterAStopSignal) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.screen.WriteText(0, 0, 0x07, "editor");
+    Report(results, 1);
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; }));
+  const size_t before = child.Output().size();
+  kill(child.Pid(), SIGTSTP);
+  ASSERT_TRUE(child.ReadUntil([&] {
+    const std::string_view after = std::string_view(child.Output()).substr(before);
+    return after.find(kLeaveEditorScreen) != std::string_view::npos &&
+           after.find(kEnterEditorScreen) != std::string_view::npos && Raw(child.Settings()) &&
+           child.Terminal().RowText(0) == "editor";
+  })) << "left, entered again and redrawn";
+  child.Type("\x1b[B");
+  EXPECT_EQ(child.Result(), 0x50E0);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(TerminalPlatform, RunsTheShellWithTheTerminalGivenBack) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.screen.WriteText(0, 0, 0x07, "editor");
+    setenv("SHELL", "/no/such/shell", 1);
+    const std::string missing = platform.host.RunShell();
+    Report(results, missing.find("/no/such/shell") != std::string::npos && missing.find('\n') == std::string::npos);
+    setenv("SHELL", "/bin/true", 1);
+    Report(results, platform.host.RunShell().empty());
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  EXPECT_EQ(child.Result(), 1) << "a shell that cannot start gives a one-line reason";
+  EXPECT_EQ(child.Result(), 1);
+  child.Type("x");
+  EXPECT_EQ(child.Result(), 0x2D78) << "keys arrive again after the shell";
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; }))
+      << "the screen is drawn again after the shell";
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace vx
