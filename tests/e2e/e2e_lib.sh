@@ -26,7 +26,7 @@ fail() {
 start_shell() {
   local rows=${1:-25}
   tmux -L "$SOCKET" -f /dev/null new-session -d -x 80 -y "$rows" \
-    "env -i HOME='$HOME' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' TERM=tmux-256color COLORTERM=truecolor LANG=C.UTF-8 PATH='$PATH' PS1='e2e\$ ' bash --norc --noprofile"
+    "env -i HOME='$HOME' XDG_CONFIG_HOME='$XDG_CONFIG_HOME' TERM=tmux-256color COLORTERM=truecolor LANG=C.UTF-8 PATH='$PATH' SHELL=/bin/bash PS1='e2e\$ ' bash --norc --noprofile"
   tmux -L "$SOCKET" set -sg escape-time 10
   wait_for 'e2e\$'
 }
