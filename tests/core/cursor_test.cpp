@@ -54,7 +54,7 @@ TEST(CursorMovement, StopsAtTheEdgesAndScrollsTheWindow) {
       {"tab in the last column", false, {79, 0, 0, 0}, {kTab}, {79, 0, 0, 0}},
       {"wide: tab scrolls the window", true, {150, 0, 71, 0}, {kTab}, {152, 0, 73, 0}},
       {"shift+tab from column 3", false, {3, 0, 0, 0}, {kShiftTab}, {0, 0, 0, 0}},
-      {"wide: shift+tab scrolls the window", true, {85, 0, 84, 0}, {kShiftTab}, {80, 0, 80, 0}},
+      {"wide: shift+tab scrolls the window", true, {79, 0, 75, 0}, {kShiftTab}, {72, 0, 72, 0}},
       {"home", false, {40, 0, 0, 0}, {kHome}, {0, 0, 0, 0}},
       {"wide: home goes to the visible half first", true, {100, 0, 80, 0}, {kHome}, {80, 0, 80, 0}},
       {"wide: home twice", true, {100, 0, 80, 0}, {kHome, kHome}, {0, 0, 0, 0}},

@@ -1,0 +1,63 @@
+#include "load/sauce_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "load_test_support.h"
+#include "save/sauce.h"
+
+namespace vx {
+namespace {
+
+using testing::Bytes;
+using testing::Concat;
+
+struct SauceCase {
+  const char* name;
+  std::vector<uint8_t> file;
+  bool present;
+  uint64_t dataEnd;
+};
+
+TEST(SauceReading, FindsTheRecordAndWhereTheDataEnd) {
+  auto versionOne = testing::SauceBytes();
+  versionOne[6] = '1';
+  auto lowerCase = testing::SauceBytes();
+  lowerCase[0] = 's';
+  const std::vector<SauceCase> cases = {
+      {"no record", Bytes(std::string(300, 'x')), false, 300},
+      {"record after the mark", Concat({Bytes("ABC"), {26}, testing::SauceBytes()}), true, 4},
+      {"record without the mark", Concat({Bytes("ABC"), testing::SauceBytes()}), true, 3},
+      {"comment block", Concat({Bytes("ABC"), {26}, testing::CommentBlock(2), testing::SauceBytes(2)}), true, 4},
+      {"comments counted, block missing", Concat({Bytes("ABC"), testing::SauceBytes(2)}), true, 3},
+      {"comments counted beyond the file's start", Concat({Bytes("A"), testing::SauceBytes(255)}), true, 1},
+      {"a record alone is too short", testing::SauceBytes(), false, 128},
+      {"any version is a record", Concat({Bytes("AB"), versionOne}), true, 2},
+      {"the id is case-sensitive", Concat({Bytes("AB"), lowerCase}), false, 130},
+      {"a record not at the end", Concat({Bytes("AB"), testing::SauceBytes(), Bytes("tail")}), false, 134},
+      {"empty file", {}, false, 0},
+  };
+  for (const SauceCase& test : cases) {
+    MemorySource source(test.file);
+    const SauceLayout layout = LocateSauce(source);
+    EXPECT_EQ(layout.present, test.present) << test.name;
+    EXPECT_EQ(layout.dataEnd, test.dataEnd) << test.name;
+
+    // The loaders stop where ReadSauce finds the record it takes over.
+    const SauceRecord record = ReadSauceFromBytes(test.file);
+    if (test.present) {
+      EXPECT_TRUE(std::equal(record.bytes.begin(), record.bytes.end(), test.file.end() - 128)) << test.name;
+    } else {
+      EXPECT_EQ(record.bytes, SauceRecord{}.bytes) << test.name;
+    }
+  }
+}
+
+TEST(SauceReading, ReadErrorMeansNoRecord) {
+  testing::FailingSource source(1000, 0);
+  const SauceLayout layout = LocateSauce(source);
+  EXPECT_FALSE(layout.present);
+  EXPECT_EQ(layout.dataEnd, 1000u);
+}
+
+}  // namespace
+}  // namespace vx
