@@ -87,7 +87,9 @@ TEST(LineEditing, TheLastColumnIsBlankedOrKept) {
 
 TEST(LineEditing, InsertModeLosesTheLastCellOfTheLine) {
   TestEditor test;
-  Fill(test, 0, std::string(79, 'a') + "Z");
+  std::string line(79, 'a');
+  line.push_back('Z');
+  Fill(test, 0, line);
   test.Press({keys::kInsert, keys::F(1)});
   EXPECT_EQ(test.PageCell(0, 0).character, 218);
   EXPECT_EQ(test.PageCell(79, 0).character, 'a');
