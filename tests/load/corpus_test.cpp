@@ -64,6 +64,7 @@ TEST(Corpus, EveryFileLoadsThroughEveryLoader) {
     }
     const LoadResult fromMemory = LoadAnsi(bytes, narrow.View(), monitor);
     FileSource source(path.string());
+    if (!source.IsOpen() && !fs::exists(path)) continue;  // a fuzzer running meanwhile dropped it
     ASSERT_TRUE(source.IsOpen());
     EXPECT_EQ(LoadAnsi(source, fromFile.View(), monitor), fromMemory);
     EXPECT_TRUE(SamePage(narrow, fromFile));

@@ -1,0 +1,315 @@
+#include "load/file_selector.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "core/editor.h"
+#include "core/refresh.h"
+#include "load/file_list.h"
+#include "platform/key_codes.h"
+#include "screens/screen_images.h"
+
+namespace vx {
+
+namespace {
+
+// The list area: four columns of 11 entries, 15 cells apart.
+constexpr int kListLeft = 10, kListTop = 5, kListWidth = 60;
+constexpr int kColumnRows = 11, kVisibleColumns = 4, kColumnSpacing = 15;
+constexpr int kPageEntries = kColumnRows * kVisibleColumns;
+constexpr int kBarWidth = 15;
+
+constexpr int kInputColumn = 9, kInputRow = 16, kInputCells = 63;
+constexpr size_t kMaxTyped = 62;
+constexpr int kFormatColumn = 13, kFormatRow = 18;
+
+constexpr uint8_t kDriveAttribute = 15, kDirectoryAttribute = 7, kFileAttribute = 15;
+constexpr uint8_t kInputAttribute = 8, kFormatAttribute = 9;
+constexpr uint8_t kQuestionAttribute = 4, kQuestionNameAttribute = 15;
+constexpr uint8_t kBarBit = 0x20;
+
+constexpr uint16_t kAltD = 0x2000;
+constexpr uint16_t kYes = 0x1559, kLowerYes = 0x1579;
+constexpr uint8_t kBackspace = 8;
+
+constexpr std::string_view kDeletePrompt = "DELETE ";
+constexpr std::string_view kDeleteQuestion = "? Are You Sure? (Y/N)";
+
+std::string_view FormatLabel(LoadFormat format) {
+  switch (format) {
+    case LoadFormat::Binary:
+      return "Binary ";
+    case LoadFormat::Ansi:
+      return "Ansi   ";
+    case LoadFormat::PcBoard:
+      return "PCBoard";
+    case LoadFormat::Auto:
+      break;
+  }
+  return "Auto   ";
+}
+
+LoadFormat NextFormat(LoadFormat format) {
+  switch (format) {
+    case LoadFormat::Auto:
+      return LoadFormat::Binary;
+    case LoadFormat::Binary:
+      return LoadFormat::Ansi;
+    case LoadFormat::Ansi:
+      return LoadFormat::PcBoard;
+    case LoadFormat::PcBoard:
+      break;
+  }
+  return LoadFormat::Auto;
+}
+
+bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+class FileSelector {
+ public:
+  FileSelector(Editor& editor, std::string_view mask) : editor_(editor), screen_(editor.Screen()) {
+    const SplitPath split = SplitPattern(mask, CurrentFolder());
+    directory_ = split.directory;
+    mask_ = split.name;
+  }
+
+  FileChoice Run() {
+    Rebuild();
+    ShowScreen(editor_, ScreenImageId::FileSelector);
+    DrawList();
+    screen_.WriteText(kFormatColumn, kFormatRow, kFormatAttribute, "Auto");
+    if (!list_.empty()) SetHighlight(true);
+    ClearInputLine();
+    SetCursorShape(editor_, TextScreen::kCursorNormal);
+
+    for (;;) {
+      const uint16_t key = editor_.Keys().ReadKeyEnhanced();
+      switch (key) {
+        case keys::kDown:
+        case keys::kPadDown:
+          if (Position() + 1 < Count()) MoveTo(Position() + 1);
+          break;
+        case keys::kUp:
+        case keys::kPadUp:
+          if (Position() > 0) MoveTo(Position() - 1);
+          break;
+        case keys::kRight:
+        case keys::kPadRight:
+          if (!list_.empty() && Position() + 1 != Count()) MoveTo(std::min(Position() + kColumnRows, Count() - 1));
+          break;
+        case keys::kLeft:
+        case keys::kPadLeft:
+          // Short of the first column the selection lands on the second entry.
+          if (Position() > 0) MoveTo(Position() >= kColumnRows ? Position() - kColumnRows : 1);
+          break;
+        case keys::kPageDown:
+        case keys::kPadPageDown:
+          if (!list_.empty() && Position() + 1 != Count()) MoveTo(std::min(Position() + kPageEntries, Count() - 1));
+          break;
+        case keys::kPageUp:
+        case keys::kPadPageUp:
+          if (Position() > 0) MoveTo(std::max(Position() - kPageEntries, 0));
+          break;
+        case keys::kEnter:
+        case keys::kPadEnter:
+          if (auto chosen = Enter()) return {*chosen, format_};
+          break;
+        case kAltD:
+          DeleteSelected();
+          break;
+        case keys::kF1:
+          format_ = NextFormat(format_);
+          screen_.WriteText(kFormatColumn, kFormatRow, kFormatAttribute, FormatLabel(format_));
+          break;
+        case keys::kEscape:
+          return {{}, format_};
+        default:
+          TypeCharacter(static_cast<uint8_t>(key & 0xFF));
+          break;
+      }
+    }
+  }
+
+ private:
+  int Count() const { return static_cast<int>(list_.size()); }
+  int Position() const { return pageOffset_ + slot_; }
+
+  void Rebuild() {
+    const std::vector<DirectoryItem> items = ReadDirectory(directory_);
+    list_ = BuildFileList(AvailableDrives(), items, mask_, editor_.config.sortFileNames != 0);
+  }
+
+  // Entry k of the screen page lies in list column k / 11, row k % 11.
+  static int SlotColumn(int slot) { return kListLeft + slot / kColumnRows * kColumnSpacing; }
+  static int SlotRow(int slot) { return kListTop + slot % kColumnRows; }
+
+  void DrawList() {
+    for (int row = kListTop; row < kListTop + kColumnRows; ++row) screen_.FillCells(kListLeft, row, kListWidth, Cell{0, 0});
+    if (list_.empty()) {
+      screen_.WriteText(kListLeft + 1, kListTop, kFileAttribute, "NO FILES FOUND");
+      return;
+    }
+    const int last = std::min(pageOffset_ + kPageEntries, Count());
+    for (int index = pageOffset_; index < last; ++index) {
+      const FileListEntry& entry = list_[static_cast<size_t>(index)];
+      const uint8_t attribute = entry.kind == FileEntryKind::Drive       ? kDriveAttribute
+                                : entry.kind == FileEntryKind::Directory ? kDirectoryAttribute
+                                                                         : kFileAttribute;
+      const int slot = index - pageOffset_;
+      screen_.WriteText(SlotColumn(slot), SlotRow(slot), attribute, ShownName(entry.name));
+    }
+  }
+
+  // On: the bar's cells get a green background. Off: the background goes.
+  void SetHighlight(bool on) {
+    for (int cell = 0; cell < kBarWidth; ++cell) {
+      uint8_t& attribute = screen_.At(SlotColumn(slot_) + cell, SlotRow(slot_)).attribute;
+      attribute = on ? static_cast<uint8_t>(attribute | kBarBit) : static_cast<uint8_t>(attribute & 0x0F);
+    }
+  }
+
+  // Puts the selection on entry `position` (from 0), turning the page when it
+  // lies on another one. The first visible list column follows the page.
+  void MoveTo(int position) {
+    SetHighlight(false);
+    const int page = position / kPageEntries * kPageEntries;
+    slot_ = position - page;
+    if (page != pageOffset_) {
+      pageOffset_ = page;
+      DrawList();
+    }
+    SetHighlight(true);
+  }
+
+  void ResetSelection() {
+    pageOffset_ = slot_ = 0;
+    DrawList();
+    if (!list_.empty()) SetHighlight(true);
+  }
+
+  void ClearInputLine() {
+    screen_.FillCells(kInputColumn, kInputRow, kInputCells, Cell{' ', kInputAttribute});
+    PlaceInputCursor();
+  }
+  void PlaceInputCursor() {
+    screen_.MoveCursor(kInputColumn + static_cast<int>(typed_.size()) + 1, kInputRow + 1);
+  }
+
+  void TypeCharacter(uint8_t character) {
+    if (character == kBackspace) {
+      if (typed_.empty()) return;
+      typed_.pop_back();
+      screen_.At(kInputColumn + static_cast<int>(typed_.size()), kInputRow) = Cell{' ', kInputAttribute};
+    } else if (character >= 0x21 && character <= 0x7E && typed_.size() < kMaxTyped) {
+      screen_.At(kInputColumn + static_cast<int>(typed_.size()), kInputRow) = Cell{character, kInputAttribute};
+      typed_.push_back(static_cast<char>(character));
+    }
+    PlaceInputCursor();
+  }
+
+  // Lists `directory` after making it the current folder; a folder that cannot
+  // be entered (removed, no permission) leaves the listing as it was.
+  void ChangeDirectory(const std::string& directory) {
+    if (chdir(directory.c_str()) != 0) {
+      ErrorBeep(editor_.platform.speaker);
+      return;
+    }
+    directory_ = CurrentFolder();
+    Rebuild();
+    ResetSelection();
+  }
+
+  // The path chosen, or nothing when the dialog goes on.
+  std::optional<std::string> Enter() {
+    if (!typed_.empty()) return EnterTyped();
+    if (list_.empty()) return std::nullopt;
+    const FileListEntry& entry = list_[static_cast<size_t>(Position())];
+    switch (entry.kind) {
+      case FileEntryKind::Drive:
+        ChangeDirectory(DriveDirectory(entry.name));
+        return std::nullopt;
+      case FileEntryKind::Directory:
+        ChangeDirectory(directory_ + entry.name);
+        return std::nullopt;
+      case FileEntryKind::File:
+        break;
+    }
+    SetCursorShape(editor_, TextScreen::kCursorHidden);
+    return directory_ + entry.name;
+  }
+
+  std::optional<std::string> EnterTyped() {
+    const SplitPath split = SplitPattern(typed_, CurrentFolder());
+    std::string text;
+    text.swap(typed_);
+    if (HasWildcard(split.name)) {
+      // A new pattern: listed where it points, the current folder unchanged.
+      directory_ = split.directory;
+      mask_ = split.name;
+      Rebuild();
+      ResetSelection();
+      ClearInputLine();
+      return std::nullopt;
+    }
+    const std::string path = split.directory + split.name;
+    if (IsDirectory(path)) {
+      // A typed folder is walked into, as Enter on its entry would.
+      ClearInputLine();
+      ChangeDirectory(path);
+      return std::nullopt;
+    }
+    return path;
+  }
+
+  void DeleteSelected() {
+    if (list_.empty() || list_[static_cast<size_t>(Position())].kind != FileEntryKind::File) return;
+    const std::string name = list_[static_cast<size_t>(Position())].name;
+    ClearInputLine();
+    // The question must fit the input line: a long name shows cut.
+    const size_t room = kInputCells - kDeletePrompt.size() - kDeleteQuestion.size();
+    const std::string shown = name.size() <= room ? name : name.substr(0, room - 1) + "~";
+    int column = kInputColumn;
+    screen_.WriteText(column, kInputRow, kQuestionAttribute, kDeletePrompt);
+    column += static_cast<int>(kDeletePrompt.size());
+    screen_.WriteText(column, kInputRow, kQuestionNameAttribute, shown);
+    column += static_cast<int>(shown.size());
+    screen_.WriteText(column, kInputRow, kQuestionAttribute, kDeleteQuestion);
+    editor_.platform.speaker.Tone(200, 50);
+    const uint16_t answer = editor_.Keys().ReadKeyEnhanced();
+    if ((answer == kYes || answer == kLowerYes) && unlink((directory_ + name).c_str()) == 0) {
+      Rebuild();
+      // The last entry may have gone: the selection comes back to the list's end.
+      const int position = std::min(Position(), Count() - 1);
+      pageOffset_ = std::max(position, 0) / kPageEntries * kPageEntries;
+      slot_ = std::max(position, 0) - pageOffset_;
+      DrawList();
+      if (!list_.empty()) SetHighlight(true);
+    }
+    typed_.clear();
+    ClearInputLine();
+  }
+
+  Editor& editor_;
+  TextScreen& screen_;
+  std::string directory_;  // the listed folder, ending in "/"
+  std::string mask_;
+  std::vector<FileListEntry> list_;
+  int pageOffset_ = 0;  // a multiple of 44
+  int slot_ = 0;        // 0..43 on the page
+  std::string typed_;
+  LoadFormat format_ = LoadFormat::Auto;
+};
+
+}  // namespace
+
+FileChoice SelectFile(Editor& editor, std::string_view mask) { return FileSelector(editor, mask).Run(); }
+
+}  // namespace vx

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace vx {
+
+// What a loader tells the world while it reads, and how it learns to stop. The
+// base class shows nothing and never stops: loads from tests and fuzzers use it.
+class LoadMonitor {
+ public:
+  virtual ~LoadMonitor() = default;
+  // A picture line was finished (a line break or a wrap): the hourglass turns.
+  virtual void HourglassStep() {}
+  // Asked once every few thousand bytes read: true when the user asked to stop.
+  virtual bool StopRequested() { return false; }
+};
+
+}  // namespace vx

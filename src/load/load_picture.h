@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "load/load_result.h"
+
+namespace vx {
+
+struct Editor;
+
+// The load core: runs the file selector on the `fileMask` setting, makes the
+// chosen name the current file name (also when it then cannot be read), reads
+// the file into the working page with the loader the format choice or the
+// extension names, and takes over the file's SAUCE record when it loaded.
+// `Loaded`: the page holds the new picture. `NotLoaded`: nothing was chosen
+// (the current file name and the page are as they were), or the file was not
+// read completely (the page keeps what was read).
+LoadResult LoadPicture(Editor& editor);
+
+// The loader a file is read with: the format chosen, or for `Auto` the
+// extension (".BIN" binary, ".PCB" PCBoard, any other or none ANSI), compared
+// without regard to case. Never returns `Auto`.
+LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
+
+// Reads `path` into the working page with the loader ChooseLoader names, the
+// hourglass turning in the file selector's frame and Escape stopping a long text
+// load; when it loaded, the page's SAUCE record becomes the file's. Only regular
+// files are read: anything else is `NotLoaded` at once, the page untouched.
+LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
+
+}  // namespace vx
