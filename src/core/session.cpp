@@ -69,21 +69,10 @@ void Shutdown(Editor& editor) {
 }
 
 bool AskExit(Editor& editor) {
-  TextScreen& screen = editor.Screen();
-  ClearTopRow(editor);
-  screen.WriteText(0, 0, 0x07, "Exit Vellumax? ( / ) ");
-  screen.WriteText(16, 0, 0x0F, "Y");
-  screen.WriteText(18, 0, 0x0F, "N");
-  screen.MoveCursor(21, 1);
   Beep(editor.platform.speaker);
-  for (;;) {
-    const uint8_t character = editor.Keys().ReadKeyEnhanced() & 0xFF;
-    if (character == 13 || character == 'Y' || character == 'y') return ConfirmUnsavedPage(editor);
-    if (character == 27 || character == 'N' || character == 'n') {
-      RestoreTopRow(editor);
-      return false;
-    }
-  }
+  if (AskYesNo(editor, "Exit Vellumax? ( / ) ", 16)) return ConfirmUnsavedPage(editor);
+  RestoreTopRow(editor);
+  return false;
 }
 
 void ShellCommand(Editor& editor) {

@@ -60,26 +60,14 @@ void SwitchPage(Editor& editor) {
 }
 
 void ClearPageCommand(Editor& editor) {
-  TextScreen& screen = editor.Screen();
-  ClearTopRow(editor);
-  screen.WriteText(0, 0, 0x07, "CLEAR SCREEN? ( / ) ");
-  screen.WriteText(15, 0, 0x0F, "Y");
-  screen.WriteText(17, 0, 0x0F, "N");
-  screen.MoveCursor(20, 1);
-  for (;;) {
-    const uint8_t character = editor.Keys().ReadKeyEnhanced() & 0xFF;
-    if (character == 13 || character == 'Y' || character == 'y') {
-      ClearLines(editor, editor.pages.workingLines);
-      editor.CurrentPageInfo().modified = 0;
-      RefreshPicture(editor);
-      DrawStatusLine(editor);
-      return;
-    }
-    if (character == 27 || character == 'N' || character == 'n') {
-      RestoreTopRow(editor);
-      return;
-    }
+  if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) {
+    RestoreTopRow(editor);
+    return;
   }
+  ClearLines(editor, editor.pages.workingLines);
+  editor.CurrentPageInfo().modified = 0;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
 }
 
 void ToggleLines50(Editor& editor) {

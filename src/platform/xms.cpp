@@ -53,39 +53,31 @@ bool XmsDriver::Free(uint16_t handle) {
   return true;
 }
 
-std::vector<uint8_t>* XmsDriver::Block(uint16_t handle) {
+std::vector<uint8_t>* XmsDriver::Block(uint16_t handle, uint32_t offset, uint32_t length) {
   auto found = blocks_.find(handle);
-  return found == blocks_.end() ? nullptr : &found->second;
+  if (found == blocks_.end()) {
+    lastError_ = kInvalidHandle;
+    return nullptr;
+  }
+  std::vector<uint8_t>& block = found->second;
+  if ((length & 1) != 0 || offset > block.size() || length > block.size() - offset) {
+    lastError_ = kInvalidLength;
+    return nullptr;
+  }
+  lastError_ = kNoError;
+  return &block;
 }
 
 bool XmsDriver::CopyTo(uint16_t handle, uint32_t offset, const void* source, uint32_t length) {
-  std::vector<uint8_t>* block = Block(handle);
-  if (block == nullptr) {
-    lastError_ = kInvalidHandle;
-    return false;
-  }
-  if ((length & 1) != 0 || offset > block->size() || length > block->size() - offset) {
-    lastError_ = kInvalidLength;
-    return false;
-  }
-  std::memcpy(block->data() + offset, source, length);
-  lastError_ = kNoError;
-  return true;
+  std::vector<uint8_t>* block = Block(handle, offset, length);
+  if (block != nullptr) std::memcpy(block->data() + offset, source, length);
+  return block != nullptr;
 }
 
 bool XmsDriver::CopyFrom(uint16_t handle, uint32_t offset, void* destination, uint32_t length) {
-  std::vector<uint8_t>* block = Block(handle);
-  if (block == nullptr) {
-    lastError_ = kInvalidHandle;
-    return false;
-  }
-  if ((length & 1) != 0 || offset > block->size() || length > block->size() - offset) {
-    lastError_ = kInvalidLength;
-    return false;
-  }
-  std::memcpy(destination, block->data() + offset, length);
-  lastError_ = kNoError;
-  return true;
+  std::vector<uint8_t>* block = Block(handle, offset, length);
+  if (block != nullptr) std::memcpy(destination, block->data() + offset, length);
+  return block != nullptr;
 }
 
 std::string XmsVersionText(uint16_t version) {

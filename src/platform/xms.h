@@ -37,7 +37,9 @@ class XmsDriver {
   uint8_t LastError() const { return lastError_; }
 
  private:
-  std::vector<uint8_t>* Block(uint16_t handle);
+  // The block a move of `length` bytes at `offset` may use, or null with the
+  // error byte set.
+  std::vector<uint8_t>* Block(uint16_t handle, uint32_t offset, uint32_t length);
 
   bool present_;
   uint32_t capacityKb_;

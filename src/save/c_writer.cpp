@@ -15,26 +15,7 @@ std::string WriteC(const PageView& page, SaveRegion region, std::string_view ide
   out += "#define " + id + "_DEPTH = " + std::to_string(depth) + ";\r\n";
   out += "#define " + id + "_LENGTH = " + std::to_string(width * 2 * depth) + ";\r\n";
   out += "unsigned char " + id + " [] = {\r\n";
-  out.reserve(out.size() + static_cast<size_t>(width * depth) * 10 + depth * 4 + 8);
-  out += "    ";
-  int onLine = 0;
-  for (int line = region.top; line <= region.bottom; ++line) {
-    TickRow(onRow);
-    const Cell* cells = page.Line(line);
-    for (int column = region.left; column <= region.right; ++column) {
-      AppendCharacterItem(out, cells[column].character, ExportLanguage::C);
-      AppendAttributeItem(out, cells[column].attribute, ExportLanguage::C);
-      if (line == region.bottom && column == region.right) {
-        out += "};\r\n";
-        break;
-      }
-      out.push_back(',');
-      if (++onLine == 7) {
-        out += "\r\n    ";
-        onLine = 0;
-      }
-    }
-  }
+  AppendSevenCellLines(out, page, region, ExportLanguage::C, "};\r\n", onRow);
   return out;
 }
 

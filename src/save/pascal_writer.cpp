@@ -14,26 +14,7 @@ std::string WritePascal(const PageView& page, SaveRegion region, std::string_vie
   out += "     " + id + "_WIDTH = " + std::to_string(width) + ";\r\n";
   out += "     " + id + "_DEPTH = " + std::to_string(depth) + ";\r\n";
   out += "     " + id + " : Array [1.." + std::to_string(width * 2 * depth) + "] Of Char = (\r\n";
-  out.reserve(out.size() + static_cast<size_t>(width * depth) * 10 + depth * 4 + 8);
-  out += "    ";
-  int onLine = 0;
-  for (int line = region.top; line <= region.bottom; ++line) {
-    TickRow(onRow);
-    const Cell* cells = page.Line(line);
-    for (int column = region.left; column <= region.right; ++column) {
-      AppendCharacterItem(out, cells[column].character, ExportLanguage::Pascal);
-      AppendAttributeItem(out, cells[column].attribute, ExportLanguage::Pascal);
-      if (line == region.bottom && column == region.right) {
-        out += ");\r\n";
-        break;
-      }
-      out.push_back(',');
-      if (++onLine == 7) {
-        out += "\r\n    ";
-        onLine = 0;
-      }
-    }
-  }
+  AppendSevenCellLines(out, page, region, ExportLanguage::Pascal, ");\r\n", onRow);
   return out;
 }
 

@@ -50,4 +50,28 @@ SaveRegion LimitExportRegion(SaveRegion region) {
   return region;
 }
 
+void AppendSevenCellLines(std::string& out, const PageView& page, SaveRegion region, ExportLanguage language,
+                          std::string_view closing, const RowHook& onRow) {
+  out.reserve(out.size() + static_cast<size_t>(region.Width() * region.Height()) * 10 + region.Height() * 4 + 8);
+  out += "    ";
+  int onLine = 0;
+  for (int line = region.top; line <= region.bottom; ++line) {
+    TickRow(onRow);
+    const Cell* cells = page.Line(line);
+    for (int column = region.left; column <= region.right; ++column) {
+      AppendCharacterItem(out, cells[column].character, language);
+      AppendAttributeItem(out, cells[column].attribute, language);
+      if (line == region.bottom && column == region.right) {
+        out += closing;
+        return;
+      }
+      out.push_back(',');
+      if (++onLine == 7) {
+        out += "\r\n    ";
+        onLine = 0;
+      }
+    }
+  }
+}
+
 }  // namespace vx

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "save/writers.h"
 
 namespace vx {
 
@@ -14,5 +17,11 @@ enum class ExportLanguage : uint8_t { Pascal, C, Asm };
 void AppendCharacterItem(std::string& out, uint8_t character, ExportLanguage language);
 // The attribute: #007 (Pascal), 0x07 (C), 07h (assembler).
 void AppendAttributeItem(std::string& out, uint8_t attribute, ExportLanguage language);
+
+// The data of the Pascal and C exports: four spaces, then each cell's character
+// and attribute item, a comma after every cell but the last and a line end after
+// every seventh; `closing` follows the last cell.
+void AppendSevenCellLines(std::string& out, const PageView& page, SaveRegion region, ExportLanguage language,
+                          std::string_view closing, const RowHook& onRow);
 
 }  // namespace vx
