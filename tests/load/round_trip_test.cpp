@@ -1,0 +1,302 @@
+// Round trips over the real art: every corpus file is loaded as the load command
+// would load it (the loader its extension names), written back with the save
+// writers, and loaded again.
+//
+// What each format cannot carry, when a whole 80-column page is written:
+//
+// Binary: nothing is lost. Every cell is its character byte and attribute byte;
+//   a lone byte 26 after the last whole cell is the end-of-file mark, never a cell.
+//
+// ANSI:
+//   - character 0 (the empty cell): a run of empty cells reaching the end of the
+//     row becomes a line end, a run of three or more inside the row a cursor
+//     move; both read back as blank cells (character 0, grey on black), so the
+//     attributes of such runs are lost. A run of one or two inside the row is
+//     written as spaces in the cells' own attributes: it reads back as
+//     character 20h, attribute kept.
+//   - characters 7, 8, 9, 11 and 12 read back as control codes drawn in place
+//     (the next character lands on the same cell), 10 and 13 as line breaks, 26
+//     as the end of the data and 27 as the start of a control sequence. The ANSI
+//     loader never puts any of them on a page, so a page loaded from ANSI holds
+//     none of them (checked below).
+//
+// PCBoard:
+//   - the 80th column: a full-width row gives its last character up for the
+//     line end, so column 79 reads back blank.
+//   - character 0: written as a space in the cell's attribute.
+//   - "@" starts a colour code or a dropped macro; 7, 8, 9, 11 and 12 read back
+//     as an empty cell drawn in place, 10 and 13 as line breaks, 26 as the end of
+//     the data.
+//   - attributes F0h-FFh: the background digit F keeps the background of the
+//     colour before it. The PCBoard loader never puts "@", those controls or
+//     such attributes on a page (checked below).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "load/ansi_loader.h"
+#include "load/binary_loader.h"
+#include "load/load_picture.h"
+#include "load/pcboard_loader.h"
+#include "load_test_support.h"
+#include "save/writers.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 80;
+constexpr int kLastLine = 999;
+
+// A whole page held by value, so that pages can be kept, normalised and compared.
+struct Picture {
+  std::vector<Cell> cells = std::vector<Cell>(static_cast<size_t>(kWidth) * (kLastLine + 1), kBlankCell);
+
+  Cell& At(int column, int line) { return cells[static_cast<size_t>(line) * kWidth + column]; }
+  Cell At(int column, int line) const { return cells[static_cast<size_t>(line) * kWidth + column]; }
+  int LastUsedLine() const {
+    for (int line = kLastLine; line > 0; --line) {
+      for (int column = 0; column < kWidth; ++column) {
+        if (At(column, line) != kBlankCell) return line;
+      }
+    }
+    return 0;
+  }
+};
+
+struct Loaded {
+  LoadResult result;
+  Picture picture;
+};
+
+Loaded Load(LoadFormat format, std::span<const uint8_t> bytes) {
+  static CanvasBuffer canvas(kWidth, kLastLine);
+  LoadMonitor monitor;
+  Loaded loaded{};
+  switch (format) {
+    case LoadFormat::Binary:
+      loaded.result = LoadBinary(bytes, canvas.View());
+      break;
+    case LoadFormat::PcBoard:
+      loaded.result = LoadPcBoard(bytes, canvas.View(), monitor);
+      break;
+    default:
+      loaded.result = LoadAnsi(bytes, canvas.View(), monitor);
+      break;
+  }
+  for (int line = 0; line <= kLastLine; ++line) {
+    for (int column = 0; column < kWidth; ++column) loaded.picture.At(column, line) = canvas.At(column, line);
+  }
+  return loaded;
+}
+
+Loaded Load(LoadFormat format, const std::string& bytes) {
+  return Load(format, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+enum class Extent { UsedLines, WholePage };
+
+std::string Write(LoadFormat format, const Picture& picture, Extent extent = Extent::UsedLines,
+                  EofCharacter eof = EofCharacter::NoFiles) {
+  std::vector<const Cell*> lines;
+  for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
+  const PageView view(lines, kWidth);
+  const int bottom = extent == Extent::WholePage ? kLastLine : picture.LastUsedLine();
+  const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(bottom)};
+  switch (format) {
+    case LoadFormat::Binary:
+      return WriteBinary(view, region, eof);
+    case LoadFormat::PcBoard:
+      return WritePcBoard(view, region);
+    default:
+      return WriteAnsi(view, region, AnsiOptions{});
+  }
+}
+
+// The page as the format gives it back, everything it cannot carry dropped as
+// the comment at the top of this file lists.
+// Only the written lines, the used ones, are touched: the lines below them stay
+// blank on the reloaded page.
+Picture Normalise(LoadFormat format, Picture picture) {
+  const int lastWritten = picture.LastUsedLine();
+  for (int line = 0; line <= lastWritten; ++line) {
+    if (format == LoadFormat::PcBoard) {
+      picture.At(kWidth - 1, line) = kBlankCell;
+      for (int column = 0; column < kWidth - 1; ++column) {
+        Cell& cell = picture.At(column, line);
+        if (cell.character == 0) cell.character = ' ';
+      }
+    } else if (format == LoadFormat::Ansi) {
+      for (int column = 0; column < kWidth;) {
+        if (picture.At(column, line).character != 0) {
+          ++column;
+          continue;
+        }
+        int end = column;
+        while (end < kWidth && picture.At(end, line).character == 0) ++end;
+        const bool skipped = end == kWidth || end - column > 2;
+        for (; column < end; ++column) {
+          Cell& cell = picture.At(column, line);
+          cell = skipped ? kBlankCell : Cell{' ', cell.attribute};
+        }
+      }
+    }
+  }
+  return picture;
+}
+
+// Empty when the pages are equal; else the first differing cell.
+std::string FirstDifference(const Picture& expected, const Picture& actual) {
+  for (int line = 0; line <= kLastLine; ++line) {
+    for (int column = 0; column < kWidth; ++column) {
+      if (expected.At(column, line) != actual.At(column, line)) {
+        std::ostringstream out;
+        out << "first differing cell at column " << column << ", line " << line << ": expected "
+            << expected.At(column, line) << ", got " << actual.At(column, line);
+        return out.str();
+      }
+    }
+  }
+  return {};
+}
+
+// A cell the format cannot carry and its loader never makes; empty when none.
+std::string CellTheLoaderNeverMakes(LoadFormat format, const Picture& picture) {
+  for (int line = 0; line <= kLastLine; ++line) {
+    for (int column = 0; column < kWidth; ++column) {
+      const Cell cell = picture.At(column, line);
+      const bool control = (cell.character >= 7 && cell.character <= 13) || cell.character == 26;
+      const bool bad = format == LoadFormat::Ansi ? control || cell.character == 27
+                                                  : control || cell.character == '@' || cell.attribute >= 0xF0;
+      if (format != LoadFormat::Binary && bad) {
+        std::ostringstream out;
+        out << "cell " << cell << " at column " << column << ", line " << line;
+        return out.str();
+      }
+    }
+  }
+  return {};
+}
+
+struct CorpusFile {
+  fs::path path;
+  std::string name;  // as the manifest gives it
+};
+
+std::vector<CorpusFile> ManifestFiles() {
+  std::vector<CorpusFile> files;
+  std::ifstream manifest(testing::SharedCorpus() / "MANIFEST.tsv");
+  std::string row;
+  std::getline(manifest, row);  // the column names
+  while (std::getline(manifest, row)) {
+    std::istringstream fields(row);
+    std::string field;
+    for (int n = 0; n < 4 && std::getline(fields, field, '\t'); ++n) {
+    }
+    if (!field.empty()) files.push_back({testing::SharedCorpus() / field, field});
+  }
+  return files;
+}
+
+const char* FormatName(LoadFormat format) {
+  switch (format) {
+    case LoadFormat::Binary:
+      return "binary";
+    case LoadFormat::PcBoard:
+      return "PCBoard";
+    default:
+      return "ANSI";
+  }
+}
+
+TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
+  const auto files = ManifestFiles();
+  ASSERT_FALSE(files.empty()) << "no corpus manifest at " << testing::SharedCorpus();
+  std::map<LoadFormat, int> checked;
+  int notLoaded = 0;
+  for (const CorpusFile& file : files) {
+    SCOPED_TRACE(file.name);
+    const LoadFormat format = ChooseLoader(file.path.string(), LoadFormat::Auto);
+    const auto bytes = testing::ReadFile(file.path);
+    const Loaded original = Load(format, bytes);
+    if (original.result != LoadResult::Loaded) {
+      ++notLoaded;  // taller than the page: not a picture the load command gives
+      continue;
+    }
+    ++checked[format];
+    const Picture& page = original.picture;
+
+    // Binary carries every cell, written as the used lines or as the whole page,
+    // with or without the end-of-file mark.
+    for (const auto& [extent, eof] : {std::pair{Extent::UsedLines, EofCharacter::AllFiles},
+                                      std::pair{Extent::WholePage, EofCharacter::NoFiles}}) {
+      const Loaded back = Load(LoadFormat::Binary, Write(LoadFormat::Binary, page, extent, eof));
+      EXPECT_EQ(back.result, LoadResult::Loaded);
+      EXPECT_EQ(FirstDifference(page, back.picture), "") << "binary, " << file.name;
+    }
+
+    // Its own format keeps what that format carries.
+    const std::string unusable = CellTheLoaderNeverMakes(format, page);
+    EXPECT_EQ(unusable, "") << FormatName(format) << " loader made a cell its format cannot carry, " << file.name;
+    if (!unusable.empty()) continue;
+    const std::string first = Write(format, page);
+    const Loaded once = Load(format, first);
+    EXPECT_EQ(once.result, LoadResult::Loaded) << FormatName(format) << ", " << file.name;
+    const Picture expected = Normalise(format, page);
+    EXPECT_EQ(FirstDifference(expected, once.picture), "") << FormatName(format) << " written and read, " << file.name;
+
+    // A second save and load changes nothing more; where the first lost nothing,
+    // the second writes the same bytes as the first.
+    const std::string second = Write(format, once.picture);
+    const Loaded twice = Load(format, second);
+    EXPECT_EQ(FirstDifference(once.picture, twice.picture), "") << FormatName(format) << " second load, " << file.name;
+    EXPECT_TRUE(Write(format, twice.picture) == second) << FormatName(format) << " third save differs, " << file.name;
+    if (FirstDifference(page, expected).empty()) {
+      EXPECT_TRUE(second == first) << FormatName(format) << " second save differs from the first, " << file.name;
+    }
+  }
+  // Every format the load command reads had real files to go through.
+  EXPECT_GT(checked[LoadFormat::Ansi], 100);
+  EXPECT_GT(checked[LoadFormat::PcBoard], 10);
+  EXPECT_GE(checked[LoadFormat::Binary], 1);
+  std::cout << "round trips: " << checked[LoadFormat::Ansi] << " ANSI, " << checked[LoadFormat::PcBoard]
+            << " PCBoard, " << checked[LoadFormat::Binary] << " binary; " << notLoaded << " too tall to load\n";
+}
+
+// The normalisation itself, on a row made for it: it must drop exactly what the
+// writers lose, or the corpus comparison above proves nothing.
+TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
+  Picture page;
+  // One empty cell, then two, then three, between characters in colour, and an
+  // empty run to the row's end in colour.
+  const std::vector<Cell> row = {{'A', 0x1F}, {0, 0x2E}, {'B', 0x1F}, {0, 0x2E}, {0, 0x3D}, {'C', 0x4F},
+                                 {0, 0x2E},   {0, 0x2E}, {0, 0x2E}, {'D', 0x9C}};
+  for (size_t column = 0; column < row.size(); ++column) page.At(static_cast<int>(column), 0) = row[column];
+  for (int column = static_cast<int>(row.size()); column < kWidth; ++column) page.At(column, 0) = Cell{0, 0x5A};
+  // A full row, coloured to its 80th column.
+  for (int column = 0; column < kWidth; ++column) page.At(column, 1) = Cell{static_cast<uint8_t>('a' + column % 26), 0x71};
+  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
+    SCOPED_TRACE(FormatName(format));
+    const Loaded back = Load(format, Write(format, page));
+    EXPECT_EQ(FirstDifference(Normalise(format, page), back.picture), "");
+  }
+  const Picture ansi = Normalise(LoadFormat::Ansi, page);
+  EXPECT_EQ(ansi.At(1, 0), (Cell{' ', 0x2E}));
+  EXPECT_EQ(ansi.At(4, 0), (Cell{' ', 0x3D}));
+  EXPECT_EQ(ansi.At(7, 0), kBlankCell);
+  EXPECT_EQ(ansi.At(20, 0), kBlankCell);
+  EXPECT_EQ(ansi.At(79, 1), (Cell{'a' + 79 % 26, 0x71}));
+  const Picture pcboard = Normalise(LoadFormat::PcBoard, page);
+  EXPECT_EQ(pcboard.At(7, 0), (Cell{' ', 0x2E}));
+  EXPECT_EQ(pcboard.At(79, 1), kBlankCell);
+}
+
+}  // namespace
+}  // namespace vx
