@@ -127,9 +127,8 @@ void ClearPage(benchmark::State& state) {
 }
 BENCHMARK(ClearPage)->Unit(benchmark::kMicrosecond);
 
-// The picture with the most lines: the load stops where it leaves the page.
-void TallestCorpusFile(benchmark::State& state) {
-  const auto& files = AllAnsiFiles();
+// Loads the tallest of `files` again and again, straight from its file.
+void LoadTallest(benchmark::State& state, const std::vector<AnsiFile>& files) {
   if (files.empty()) {
     state.SkipWithError("no corpus");
     return;
@@ -145,25 +144,13 @@ void TallestCorpusFile(benchmark::State& state) {
     benchmark::DoNotOptimize(vx::LoadAnsi(source, page.View(), monitor));
   }
 }
+
+// The picture with the most lines: the load stops where it leaves the page.
+void TallestCorpusFile(benchmark::State& state) { LoadTallest(state, AllAnsiFiles()); }
 BENCHMARK(TallestCorpusFile)->Unit(benchmark::kMicrosecond);
 
-void TallestWholeCorpusFile(benchmark::State& state) {
-  const auto& files = AnsiFiles();
-  if (files.empty()) {
-    state.SkipWithError("no corpus");
-    return;
-  }
-  const AnsiFile& tallest =
-      *std::max_element(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.height < b.height; });
-  state.SetLabel(tallest.path.filename().string() + ", about " + std::to_string(tallest.height) + " lines, " +
-                 std::to_string(tallest.bytes.size()) + " bytes");
-  vx::CanvasBuffer page(80, 999);
-  vx::LoadMonitor monitor;
-  for (auto _ : state) {
-    vx::FileSource source(tallest.path.string());
-    benchmark::DoNotOptimize(vx::LoadAnsi(source, page.View(), monitor));
-  }
-}
+// The tallest picture that fits the page whole.
+void TallestWholeCorpusFile(benchmark::State& state) { LoadTallest(state, AnsiFiles()); }
 BENCHMARK(TallestWholeCorpusFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
