@@ -142,29 +142,15 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveR
 }  // namespace
 
 std::string FormatExtension(const ConfigRecord& config, SaveFormat format) {
-  switch (format) {
-    case SaveFormat::Ansi:
-      return std::string(config.Extension(ExtensionIndex::Ansi).View());
-    case SaveFormat::Ascii:
-      return std::string(config.Extension(ExtensionIndex::Ascii).View());
-    case SaveFormat::Binary:
-      return std::string(config.Extension(ExtensionIndex::Binary).View());
-    case SaveFormat::Obj:
-      return std::string(config.Extension(ExtensionIndex::Obj).View());
-    case SaveFormat::Pascal:
-      return std::string(config.Extension(ExtensionIndex::Pascal).View());
-    case SaveFormat::C:
-      return std::string(config.Extension(ExtensionIndex::C).View());
-    case SaveFormat::PcBoard:
-      return std::string(config.Extension(ExtensionIndex::PcBoard).View());
-    case SaveFormat::Pipe:
-      return std::string(config.Extension(ExtensionIndex::Pipe).View());
-    case SaveFormat::Asm:
-      return std::string(config.Extension(ExtensionIndex::Asm).View());
-    case SaveFormat::Com:
-      return "COM";
-  }
-  return {};
+  // The settings hold an extension for every format but COM, in their own order.
+  constexpr ExtensionIndex kExtensionOf[] = {
+      ExtensionIndex::Ansi,   ExtensionIndex::Ascii,   ExtensionIndex::Binary, ExtensionIndex::Obj,
+      ExtensionIndex::Pascal, ExtensionIndex::C,       ExtensionIndex::PcBoard, ExtensionIndex::Pipe,
+      ExtensionIndex::Asm,
+  };
+  const auto index = static_cast<size_t>(format);
+  if (index >= std::size(kExtensionOf)) return "COM";
+  return std::string(config.Extension(kExtensionOf[index]).View());
 }
 
 std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {

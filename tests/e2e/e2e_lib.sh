@@ -37,25 +37,20 @@ screen() { tmux -L "$SOCKET" capture-pane -p; }
 # The pane with its colours as escape sequences.
 screen_colours() { tmux -L "$SOCKET" capture-pane -p -e; }
 
-# Waits up to 10 seconds for a line of the pane to match the extended regex.
-wait_for() {
-  local pattern=$1 tries=0
-  until screen | grep -Eq -- "$pattern"; do
+# Waits up to 10 seconds until a line of the pane matches the extended regex
+# ("shown") or until none does ("gone").
+await_pane() {
+  local pattern=$1 want=$2 now tries=0
+  while :; do
+    if screen | grep -Eq -- "$pattern"; then now=shown; else now=gone; fi
+    [[ $now == "$want" ]] && return 0
     tries=$((tries + 1))
-    ((tries < 100)) || fail "timed out waiting for /$pattern/"
+    ((tries < 100)) || fail "timed out waiting for /$pattern/ to be $want"
     sleep 0.1
   done
 }
-
-# Waits until the pane no longer matches.
-wait_gone() {
-  local pattern=$1 tries=0
-  while screen | grep -Eq -- "$pattern"; do
-    tries=$((tries + 1))
-    ((tries < 100)) || fail "timed out waiting for /$pattern/ to go"
-    sleep 0.1
-  done
-}
+wait_for() { await_pane "$1" shown; }
+wait_gone() { await_pane "$1" gone; }
 
 # Alt+X, yes, and no to saving a modified page: back at the shell prompt.
 quit_editor() {
