@@ -12,9 +12,12 @@ start_shell 25
 send "cd '$WORK' && '$VELLUMAX'" Enter
 wait_for 'Page:1'
 
+# The selector takes at most 62 typed characters, fewer than the corpus path may
+# have, so the picture is typed by its name from its own folder.
+cp "$PICTURE" "$WORK/picture.ans"
 send M-l
-sleep 0.5
-send -l "$PICTURE"
+wait_for 'F1='
+send -l picture.ans
 send Enter
 # The second picture line holds the word "ansi" after a full block (0xDB).
 wait_for '█ ansi'
