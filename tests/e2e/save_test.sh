@@ -3,14 +3,15 @@
 # the files on disk hold the expected bytes.
 source "$(dirname "$0")/e2e_lib.sh"
 
-save_as() {  # format key, then the keys of its questions, then the name
+save_as() {  # format key, then pairs of a question and the key answering it
   local format=$1; shift
   send M-s
   wait_for 'Save In Which Format\?'
   send "$format"
-  for key in "$@"; do
-    sleep 0.2
-    send "$key"
+  while (($# >= 2)); do
+    wait_for "$1"
+    send "$2"
+    shift 2
   done
 }
 
@@ -20,7 +21,7 @@ wait_for 'Page:1'
 send A C-Right B
 wait_for '^AB'
 
-save_as a Enter Enter
+save_as a 'Video Preparation\?' Enter 'Maximum Characters Per Line\?' Enter
 wait_for 'Enter Filename'
 send picture Enter
 wait_for 'picture\.ANS saved, with 1 lines\.'
