@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/commands.h"
-#include "screens/screen_images.h"
+#include "core/session.h"
 
 namespace vx {
 
@@ -31,13 +31,7 @@ int ConfigSwitch(Editor& editor) {
       exitCode = 1;
     }
   }
-  TextScreen& screen = editor.Screen();
-  screen.SetTextMode(25);
-  ShowScreen(editor, ScreenImageId::Exit);
-  screen.MoveCursor(1, 16);
-  screen.SetCursorShape(TextScreen::kCursorNormal);
-  host.LeaveEditorScreen();
-  host.ConsoleWriteScreen(screen, kExitScreenRows);
+  ShowExitScreen(editor);
   if (!failure.empty()) host.ConsoleWrite(failure);
   return exitCode;
 }

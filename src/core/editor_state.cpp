@@ -64,10 +64,10 @@ void InitialisePageInfo(Editor& editor) {
     info.useSauce = config.autoSauce;
     auto& bytes = info.sauce.bytes;
     std::copy(config.defaultSauceAuthor.begin(), config.defaultSauceAuthor.end(),
-              bytes.begin() + SauceRecord::kAuthor);
+              bytes.begin() + sauce::kAuthor);
     std::copy(config.defaultSauceGroup.begin(), config.defaultSauceGroup.end(),
-              bytes.begin() + SauceRecord::kGroup);
-    std::fill_n(bytes.begin() + SauceRecord::kTitle, SauceRecord::kTitleSize, 0);
+              bytes.begin() + sauce::kGroup);
+    std::fill_n(bytes.begin() + sauce::kTitle, sauce::kTitleSize, 0);
   }
 }
 

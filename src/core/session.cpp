@@ -59,6 +59,10 @@ void Shutdown(Editor& editor) {
     editor.platform.host.LeaveEditorScreen();
     return;
   }
+  ShowExitScreen(editor);
+}
+
+void ShowExitScreen(Editor& editor) {
   TextScreen& screen = editor.Screen();
   screen.SetTextMode(25);
   ShowScreen(editor, ScreenImageId::Exit);

@@ -13,5 +13,7 @@ void StartupReport(Editor& editor);
 void ReportSetUpFailure(Editor& editor);
 // Releases memory, returns to the start directory and leaves the exit screen.
 void Shutdown(Editor& editor);
+// Leaves the editor screen with the exit screen image on the console.
+void ShowExitScreen(Editor& editor);
 
 }  // namespace vx

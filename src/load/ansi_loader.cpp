@@ -14,27 +14,6 @@ namespace {
 
 constexpr uint8_t kEscape = 27;
 
-// What a byte does in the text: most bytes are characters written in a run.
-enum class ByteClass : uint8_t { Character, LineBreak, Escape, InPlaceControl };
-
-constexpr std::array<ByteClass, 256> kByteClasses = [] {
-  std::array<ByteClass, 256> classes{};
-  classes.fill(ByteClass::Character);
-  classes[TextPen::kCarriageReturn] = classes[TextPen::kLineFeed] = ByteClass::LineBreak;
-  classes[kEscape] = ByteClass::Escape;
-  for (uint8_t control : {7, 8, 9, 11, 12}) classes[control] = ByteClass::InPlaceControl;
-  return classes;
-}();
-
-// The character runs end exactly where the table leaves characters.
-static_assert([] {
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool character = kByteClasses[byte] == ByteClass::Character;
-    if (character == EndsRun<kEscape>(static_cast<uint8_t>(byte))) return false;
-  }
-  return true;
-}());
-
 // The parameters of one control sequence: nine slots of 8 bits.
 struct Parameters {
   static constexpr int kSlots = 9;
@@ -112,7 +91,7 @@ class AnsiInterpreter {
     const uint32_t size = static_cast<uint32_t>(block.size());
     uint32_t at = 0;
     while (at < size) {
-      switch (kByteClasses[block[at]]) {
+      switch (kByteClasses<kEscape>[block[at]]) {
         case ByteClass::Character:
           if (!pen_.RowInsidePage()) return kBelowPage;
           at += pen_.PutRun<kEscape>(block.subspan(at));
@@ -127,7 +106,7 @@ class AnsiInterpreter {
           at += block[at + 1] == TextPen::kLineFeed ? 2 : 1;
           pen_.NewLine();
           break;
-        case ByteClass::Escape: {
+        case ByteClass::FormatByte: {
           if (at + 1 == size) return at;
           if (block[at + 1] != '[') {  // a lone ESC takes the byte after it along
             at += 2;
@@ -148,11 +127,11 @@ class AnsiInterpreter {
   // Interprets the one token at the read position, reading it byte by byte.
   // False when a character fell below the page.
   bool Token() {
-    switch (kByteClasses[reader_.Current()]) {
+    switch (kByteClasses<kEscape>[reader_.Current()]) {
       case ByteClass::LineBreak:
         pen_.LineBreak(reader_);
         break;
-      case ByteClass::Escape:
+      case ByteClass::FormatByte:
         reader_.Advance();
         if (reader_.Is('[')) {
           reader_.Advance();

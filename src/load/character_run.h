@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -18,6 +19,25 @@ template <uint8_t kFormatByte>
 constexpr bool EndsRun(uint8_t byte) {
   return static_cast<uint8_t>(byte - 7) <= 6 || byte == kFormatByte;
 }
+
+// What a byte does in a text format: most bytes are characters written in a
+// run; the format byte (ESC for ANSI, "@" for PCBoard) starts a sequence.
+enum class ByteClass : uint8_t { Character, LineBreak, FormatByte, InPlaceControl };
+
+template <uint8_t kFormatByte>
+inline constexpr std::array<ByteClass, 256> kByteClasses = [] {
+  std::array<ByteClass, 256> classes{};
+  classes.fill(ByteClass::Character);
+  classes['\r'] = classes['\n'] = ByteClass::LineBreak;
+  classes[kFormatByte] = ByteClass::FormatByte;
+  for (uint8_t control : {7, 8, 9, 11, 12}) classes[control] = ByteClass::InPlaceControl;
+  // The character runs end exactly where the table leaves characters; a table
+  // that disagreed would not compile.
+  for (int byte = 0; byte < 256; ++byte) {
+    if ((classes[byte] == ByteClass::Character) == EndsRun<kFormatByte>(static_cast<uint8_t>(byte))) throw "unmatched runs";
+  }
+  return classes;
+}();
 
 // Writes the leading bytes of bytes[0, limit) that do not end a run as cells
 // in `colour` from cells[0]; returns how many. Only those cells are written.

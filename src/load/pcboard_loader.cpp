@@ -12,28 +12,6 @@ namespace {
 
 constexpr uint8_t kCodeStart = '@';
 
-// What a byte does in the text: most bytes, ESC among them, are characters
-// written in a run.
-enum class ByteClass : uint8_t { Character, LineBreak, CodeStart, InPlaceControl };
-
-constexpr std::array<ByteClass, 256> kByteClasses = [] {
-  std::array<ByteClass, 256> classes{};
-  classes.fill(ByteClass::Character);
-  classes[TextPen::kCarriageReturn] = classes[TextPen::kLineFeed] = ByteClass::LineBreak;
-  classes[kCodeStart] = ByteClass::CodeStart;
-  for (uint8_t control : {7, 8, 9, 11, 12}) classes[control] = ByteClass::InPlaceControl;
-  return classes;
-}();
-
-// The character runs end exactly where the table leaves characters.
-static_assert([] {
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool character = kByteClasses[byte] == ByteClass::Character;
-    if (character == EndsRun<kCodeStart>(static_cast<uint8_t>(byte))) return false;
-  }
-  return true;
-}());
-
 // Upper-case hex digit value, or -1; PCBoard codes know no lower-case digits.
 int HexDigit(uint8_t byte) {
   if (byte >= '0' && byte <= '9') return byte - '0';
@@ -47,11 +25,11 @@ class PcBoardInterpreter {
 
   LoadResult Run() {
     while (!reader_.AtEnd()) {
-      switch (kByteClasses[reader_.Current()]) {
+      switch (kByteClasses<kCodeStart>[reader_.Current()]) {
         case ByteClass::LineBreak:
           pen_.LineBreak(reader_);
           break;
-        case ByteClass::CodeStart:
+        case ByteClass::FormatByte:
           reader_.Advance();
           if (reader_.Is('X')) {
             reader_.Advance();

@@ -22,6 +22,13 @@ inline constexpr uint16_t kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00,
 inline constexpr uint16_t kTab = 0x0F09, kShiftTab = 0x0F00;
 inline constexpr uint16_t kEnter = 0x1C0D, kPadEnter = 0xE00D;
 inline constexpr uint16_t kBackspace = 0x0E08, kEscape = 0x011B, kSpace = 0x3920;
+// A key without a character: character code 0, or 0xE0 with a scan code (the
+// grey cursor-pad keys).
+inline constexpr bool IsExtendedKey(uint16_t code) {
+  const auto character = static_cast<uint8_t>(code & 0xFF);
+  return character == 0 || (character == 0xE0 && (code >> 8) != 0);
+}
+
 inline constexpr uint16_t kCtrlPrintScreen = 0x7200;
 inline constexpr uint16_t kAltPad4 = 0x0004, kAltPad6 = 0x0006;
 

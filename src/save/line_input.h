@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.h"
+#include "platform/key_codes.h"
 
 namespace vx {
 
@@ -25,10 +26,6 @@ std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, co
 
 // A key's character byte, 0 for the keys of the cursor pad (which carry E0h) and
 // the other extended keys.
-inline uint8_t CharacterOf(uint16_t key) {
-  const uint8_t character = key & 0xFF;
-  if (character == 0xE0 && (key >> 8) != 0) return 0;
-  return character;
-}
+inline uint8_t CharacterOf(uint16_t key) { return keys::IsExtendedKey(key) ? 0 : static_cast<uint8_t>(key & 0xFF); }
 
 }  // namespace vx

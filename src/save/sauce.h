@@ -13,15 +13,6 @@ namespace vx {
 struct Editor;
 using SaveFormat = SaveMethod;
 
-// Field offsets of the 128-byte SAUCE 00 record; numbers are little-endian.
-namespace sauce {
-inline constexpr int kSize = 128;
-inline constexpr int kId = 0, kVersion = 5, kTitle = 7, kAuthor = 42, kGroup = 62, kDate = 82;
-inline constexpr int kFileSize = 90, kDataType = 94, kFileType = 95;
-inline constexpr int kTInfo1 = 96, kTInfo2 = 98, kTInfo3 = 100, kTInfo4 = 102;
-inline constexpr int kComments = 104, kTFlags = 105, kFiller = 106;
-}  // namespace sauce
-
 struct SauceDate {
   int year = 1980;
   int month = 1;

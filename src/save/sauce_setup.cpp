@@ -4,6 +4,7 @@
 #include "core/commands.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "platform/key_codes.h"
 #include "save/line_input.h"
 #include "save/save.h"
 #include "screens/screen_images.h"
@@ -20,12 +21,12 @@ struct SauceItem {
 };
 constexpr std::array<SauceItem, 4> kItems = {
     SauceItem{12, 0, 0},
-    SauceItem{14, sauce::kAuthor, SauceRecord::kAuthorSize},
-    SauceItem{16, sauce::kGroup, SauceRecord::kGroupSize},
-    SauceItem{18, sauce::kTitle, SauceRecord::kTitleSize},
+    SauceItem{14, sauce::kAuthor, sauce::kAuthorSize},
+    SauceItem{16, sauce::kGroup, sauce::kGroupSize},
+    SauceItem{18, sauce::kTitle, sauce::kTitleSize},
 };
 constexpr int kMarkerColumn = 15, kSwitchColumn = 53, kFieldColumn = 30;
-constexpr int kFieldRoom = SauceRecord::kTitleSize;
+constexpr int kFieldRoom = sauce::kTitleSize;
 constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 void DrawMarkers(Editor& editor, int selected) {
@@ -90,7 +91,7 @@ void SauceSetup(Editor& editor) {
   for (;;) {
     const uint16_t key = editor.Keys().ReadKeyEnhanced();
     const uint8_t character = key & 0xFF, scan = key >> 8;
-    if (character == 0 || character == 0xE0) {
+    if (keys::IsExtendedKey(key)) {
       if (scan == kScanDown) selected = (selected + 1) % count;
       if (scan == kScanUp) selected = (selected + count - 1) % count;
       DrawMarkers(editor, selected);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/commands.h"
+#include "platform/key_codes.h"
 #include "screens/screen_images.h"
 
 namespace vx {
@@ -116,10 +117,7 @@ ScreenImageId HelpPageImage(int page) { return static_cast<ScreenImageId>(static
 // enhanced keyboard) is read again for its scan code. So PgUp and the letter
 // "I" both give 0x49, PgDn and "Q" both 0x51.
 uint8_t HelpKeyByte(uint16_t code) {
-  const auto character = static_cast<uint8_t>(code & 0xFF);
-  const auto scan = static_cast<uint8_t>(code >> 8);
-  if (character == 0 || (character == 0xE0 && scan != 0)) return scan;
-  return character;
+  return static_cast<uint8_t>(keys::IsExtendedKey(code) ? code >> 8 : code & 0xFF);
 }
 
 }  // namespace
