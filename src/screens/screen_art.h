@@ -29,7 +29,4 @@ struct ScreenArt {
 // Reads the text; on a fault returns false and says where in `error`.
 bool ParseScreenArt(std::string_view text, ScreenArt& art, std::string& error);
 
-// The code page 437 character of a Unicode code point; -1 when there is none.
-int Cp437FromUnicode(char32_t codePoint);
-
 }  // namespace vx
