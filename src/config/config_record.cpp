@@ -121,7 +121,6 @@ void ResetConfig(ConfigRecord& record) {
 
 void ReadConfig(ConfigRecord& record, ConfigFile& file) {
   file.configFound = false;
-  std::memset(&record, 0, sizeof record);
   std::vector<uint8_t> bytes;
   bool exists = false;
   if (!ReadWholeFile(file.programPath, bytes, exists) || !exists) {

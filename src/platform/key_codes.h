@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 // BIOS key codes, scan code x 256 + character code, as the enhanced keyboard read
 // delivers them. Grey cursor-pad keys carry 0xE0 as their character code.
@@ -40,23 +42,46 @@ inline constexpr uint16_t ShiftF(int n) { return static_cast<uint16_t>(kShiftF1 
 inline constexpr uint16_t CtrlF(int n) { return static_cast<uint16_t>(kCtrlF1 + (n - 1) * 0x100); }
 inline constexpr uint16_t AltF(int n) { return static_cast<uint16_t>(kAltF1 + (n - 1) * 0x100); }
 
-// Scan codes of the letter keys, A to Z.
-inline constexpr uint8_t kLetterScan[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+// Each row of a US keyboard: its unshifted and shifted characters and the scan
+// code of its first key.
+struct KeyRow {
+  std::string_view plain;
+  std::string_view shifted;
+  uint8_t firstScan;
+};
+
+inline constexpr KeyRow kKeyRows[] = {
+    {"1234567890-=", "!@#$%^&*()_+", 0x02},
+    {"qwertyuiop[]", "QWERTYUIOP{}", 0x10},
+    {"asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E},
+    {"\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B},
+};
+
+// The scan code of the key that types an ASCII character; 0 for none.
+inline constexpr std::array<uint8_t, 128> kScanOf = [] {
+  std::array<uint8_t, 128> scan{};
+  for (const KeyRow& row : kKeyRows) {
+    for (size_t i = 0; i < row.plain.size(); ++i) {
+      scan[static_cast<uint8_t>(row.plain[i])] = static_cast<uint8_t>(row.firstScan + i);
+      scan[static_cast<uint8_t>(row.shifted[i])] = static_cast<uint8_t>(row.firstScan + i);
+    }
+  }
+  scan[' '] = 0x39;
+  return scan;
+}();
 
 // Alt+letter: the letter's scan code, character 0.
-inline constexpr uint16_t Alt(char letter) {
-  return static_cast<uint16_t>(kLetterScan[(letter | 0x20) - 'a'] << 8);
-}
+inline constexpr uint16_t Alt(char letter) { return static_cast<uint16_t>(kScanOf[letter | 0x20] << 8); }
 // Ctrl+letter: the letter's scan code with the control character.
 inline constexpr uint16_t Ctrl(char letter) {
-  const int index = (letter | 0x20) - 'a';
-  return static_cast<uint16_t>(kLetterScan[index] << 8 | (index + 1));
+  const int lower = letter | 0x20;
+  return static_cast<uint16_t>(kScanOf[lower] << 8 | (lower - 'a' + 1));
 }
 
 // The code the keyboard gives a printable ASCII character typed on a US layout
 // (scan code and character); characters without a key get scan code 0.
-uint16_t CharacterKey(uint8_t character);
+inline constexpr uint16_t CharacterKey(uint8_t character) {
+  return Code(character < 128 ? kScanOf[character] : 0, character);
+}
 
 }  // namespace vx::keys

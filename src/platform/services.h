@@ -64,16 +64,6 @@ class Mouse {
   virtual void WaitRelease() = 0;
 };
 
-// A mouse that is not there.
-class NoMouse final : public Mouse {
- public:
-  bool Reset() override { return false; }
-  MouseReading State() override { return {}; }
-  void SetPosition(int, int) override {}
-  void SetVerticalRange(int, int) override {}
-  void WaitRelease() override {}
-};
-
 // What DOS gave the program besides the screen: the console before and after the
 // editor screen, free memory, the command interpreter.
 class Host {

@@ -25,8 +25,6 @@ class Presenter {
 
   // A terminal of another size: the next present redraws everything.
   void SetTerminalSize(int columns, int rows);
-  int TerminalColumns() const { return terminalColumns_; }
-  int TerminalRows() const { return terminalRows_; }
   // The terminal's content is unknown (new screen, after a shell): the next
   // present clears it and sends every cell, the colours and the cursor again.
   void Invalidate();

@@ -31,7 +31,6 @@ class TerminalSession {
   // --- output
   void EnterEditorScreen();
   void LeaveEditorScreen();
-  bool InEditorScreen() const { return inEditorScreen_; }
   // Brings the terminal up to the screen (only while in the editor screen).
   void Present();
   // Presents unless the last present is less than ~15 ms old: for polling loops.
@@ -39,7 +38,6 @@ class TerminalSession {
   void ConsoleWrite(std::string_view text);
   void ConsoleWriteScreen(const TextScreen& screen, int rows);
   void Bell();
-  ColourMode Colours() const { return colourMode_; }
 
   // --- input
   bool HasKey() const { return !keys_.empty(); }
