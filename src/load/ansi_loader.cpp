@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "load/binary_loader.h"
 #include "load/block_reader.h"
+#include "load/pcboard_loader.h"
 #include "load/sauce_reading.h"
 #include "load/text_pen.h"
 
@@ -304,6 +306,19 @@ LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
 
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor) {
   MemorySource source(bytes);
+  return LoadAnsi(source, page, monitor);
+}
+
+LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+  switch (format) {
+    case LoadFormat::Binary:
+      return LoadBinary(source, page);
+    case LoadFormat::PcBoard:
+      return LoadPcBoard(source, page, monitor);
+    case LoadFormat::Ansi:
+    case LoadFormat::Auto:
+      break;
+  }
   return LoadAnsi(source, page, monitor);
 }
 

@@ -18,4 +18,8 @@ namespace vx {
 LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor);
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor);
 
+// Reads the source with the loader `format` names: the binary, the PCBoard or,
+// for `Ansi` and `Auto`, the ANSI loader.
+LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, CanvasView page, LoadMonitor& monitor);
+
 }  // namespace vx

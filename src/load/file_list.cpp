@@ -91,6 +91,8 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
   return m == mask.size();
 }
 
+bool SameFolded(std::string_view left, std::string_view right) { return CompareFolded(left, right) == 0; }
+
 std::vector<FileListEntry> BuildFileList(std::span<const FileListEntry> drives, std::span<const DirectoryItem> items,
                                          std::string_view mask, bool sortNames) {
   std::vector<FileListEntry> list(drives.begin(), drives.end());
@@ -133,9 +135,9 @@ std::string DriveDirectory(std::string_view driveName) {
   return "/";
 }
 
-std::string ShownName(std::string_view name) {
-  if (name.size() <= kShownNameLength) return std::string(name);
-  return std::string(name.substr(0, kShownNameLength - 1)) + "~";
+std::string ShownName(std::string_view name, size_t width) {
+  if (name.size() <= width) return std::string(name);
+  return std::string(name.substr(0, width - 1)) + "~";
 }
 
 SplitPath SplitPattern(std::string_view text, const std::string& currentDirectory) {

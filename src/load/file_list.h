@@ -41,6 +41,8 @@ std::vector<DirectoryItem> ReadDirectory(const std::string& directory);
 // A wildcard mask matches a file name without regard to case: "*" stands for any
 // run of characters, "?" for one; "*.*" matches every name, with or without a dot.
 bool MaskMatches(std::string_view mask, std::string_view name);
+// The two texts are equal when the letters a-z are taken as A-Z.
+bool SameFolded(std::string_view left, std::string_view right);
 
 // The list from the drives and a folder's items: drives first, then folders
 // ("." and ".." ahead of the others), then the files the mask matches. Names
@@ -54,8 +56,9 @@ std::vector<FileListEntry> AvailableDrives();
 // The folder a drive entry stands for.
 std::string DriveDirectory(std::string_view driveName);
 
-// A name as the list shows it: cut to 13 characters and "~" when longer than 14.
-std::string ShownName(std::string_view name);
+// A name as the list shows it: cut to `width` - 1 characters and "~" when
+// longer than `width` (14 in the list).
+std::string ShownName(std::string_view name, size_t width = kShownNameLength);
 
 // A typed path or pattern split into a folder (absolute, ending in "/") and the
 // name part after it. A leading "~" is the home folder; a relative folder or none

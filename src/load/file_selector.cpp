@@ -242,7 +242,6 @@ class FileSelector {
       case FileEntryKind::File:
         break;
     }
-    SetCursorShape(editor_, TextScreen::kCursorHidden);
     return directory_ + entry.name;
   }
 
@@ -275,7 +274,7 @@ class FileSelector {
     ClearInputLine();
     // The question must fit the input line: a long name shows cut.
     const size_t room = kInputCells - kDeletePrompt.size() - kDeleteQuestion.size();
-    const std::string shown = name.size() <= room ? name : name.substr(0, room - 1) + "~";
+    const std::string shown = ShownName(name, room);
     int column = kInputColumn;
     screen_.WriteText(column, kInputRow, kQuestionAttribute, kDeletePrompt);
     column += static_cast<int>(kDeletePrompt.size());

@@ -7,7 +7,6 @@ namespace vx {
 
 namespace {
 
-constexpr int kCommentsOffset = 104;
 constexpr int kCommentLineSize = 64;
 constexpr uint8_t kSauceId[5] = {'S', 'A', 'U', 'C', 'E'};
 constexpr uint8_t kCommentId[5] = {'C', 'O', 'M', 'N', 'T'};
@@ -17,11 +16,11 @@ bool ReadExactly(ByteSource& source, uint64_t offset, std::span<uint8_t> buffer)
 }
 
 // The last 128 bytes, when they form a record.
-bool TailRecord(ByteSource& source, std::array<uint8_t, kSauceRecordSize>& record) {
+bool TailRecord(ByteSource& source, SauceRecord& record) {
   const uint64_t size = source.Size();
-  if (size <= kSauceRecordSize) return false;
-  if (!ReadExactly(source, size - kSauceRecordSize, record)) return false;
-  return std::memcmp(record.data(), kSauceId, sizeof kSauceId) == 0;
+  if (size <= sauce::kSize) return false;
+  if (!ReadExactly(source, size - sauce::kSize, record.bytes)) return false;
+  return std::memcmp(record.bytes.data() + sauce::kId, kSauceId, sizeof kSauceId) == 0;
 }
 
 }  // namespace
@@ -29,16 +28,18 @@ bool TailRecord(ByteSource& source, std::array<uint8_t, kSauceRecordSize>& recor
 SauceLayout LocateSauce(ByteSource& source) {
   SauceLayout layout;
   layout.dataEnd = source.Size();
-  std::array<uint8_t, kSauceRecordSize> record{};
+  SauceRecord record;
   if (!TailRecord(source, record)) return layout;
   layout.present = true;
-  layout.recordStart = source.Size() - kSauceRecordSize;
+  layout.record = record;
+  layout.recordStart = source.Size() - sauce::kSize;
   layout.dataEnd = layout.recordStart;
 
   // A Comments count without its block (common in the wild) leaves the data
   // ending at the record.
-  const uint64_t blockSize = sizeof kCommentId + uint64_t{record[kCommentsOffset]} * kCommentLineSize;
-  if (record[kCommentsOffset] != 0 && layout.recordStart >= blockSize) {
+  const uint8_t comments = record.bytes[sauce::kComments];
+  const uint64_t blockSize = sizeof kCommentId + uint64_t{comments} * kCommentLineSize;
+  if (comments != 0 && layout.recordStart >= blockSize) {
     std::array<uint8_t, sizeof kCommentId> id{};
     if (ReadExactly(source, layout.recordStart - blockSize, id) &&
         std::memcmp(id.data(), kCommentId, sizeof kCommentId) == 0) {

@@ -1,14 +1,8 @@
 #include "save/sauce.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-
-#include "core/editor.h"
 
 namespace vx {
 
@@ -29,8 +23,6 @@ void PutDigits(SauceRecord& record, int offset, int value, int digits) {
     value /= 10;
   }
 }
-
-bool StartsWithSauce(const uint8_t* bytes) { return std::memcmp(bytes, "SAUCE", 5) == 0; }
 
 }  // namespace
 
@@ -62,28 +54,5 @@ void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, Sav
                                    static_cast<uint32_t>(bytes.size()), date});
   bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
 }
-
-SauceRecord ReadSauceFromBytes(std::span<const uint8_t> bytes) {
-  SauceRecord record;
-  if (bytes.size() <= static_cast<size_t>(sauce::kSize)) return record;
-  const uint8_t* last = bytes.data() + bytes.size() - sauce::kSize;
-  if (StartsWithSauce(last)) std::memcpy(record.bytes.data(), last, sauce::kSize);
-  return record;
-}
-
-SauceRecord ReadSauceFromFile(const std::string& path) {
-  SauceRecord record;
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) return record;
-  struct stat info {};
-  std::array<uint8_t, sauce::kSize> tail{};
-  const bool read = fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > sauce::kSize &&
-                    pread(descriptor, tail.data(), tail.size(), info.st_size - sauce::kSize) == sauce::kSize;
-  close(descriptor);
-  if (read && StartsWithSauce(tail.data())) record.bytes = tail;
-  return record;
-}
-
-void ReadSauce(Editor& editor, const std::string& path) { editor.CurrentPageInfo().sauce = ReadSauceFromFile(path); }
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "config/config_record.h"
@@ -10,7 +9,6 @@
 
 namespace vx {
 
-struct Editor;
 using SaveFormat = SaveMethod;
 
 struct SauceDate {
@@ -36,14 +34,5 @@ struct SauceFacts {
 void CompleteSauce(SauceRecord& record, const SauceFacts& facts);
 // Completes the record for `bytes` as they are and appends it to them.
 void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date);
-
-// The record that ends `bytes`, or all zeros when there is none.
-SauceRecord ReadSauceFromBytes(std::span<const uint8_t> bytes);
-// The record that ends the file, or all zeros when there is none or the file
-// cannot be read. Reads only the last 128 bytes.
-SauceRecord ReadSauceFromFile(const std::string& path);
-// Takes over the loaded file's record into the current page; neither `useSauce`
-// nor `modified` changes.
-void ReadSauce(Editor& editor, const std::string& path);
 
 }  // namespace vx

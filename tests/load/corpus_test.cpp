@@ -6,7 +6,6 @@
 #include "load/binary_loader.h"
 #include "load/load_picture.h"
 #include "load/pcboard_loader.h"
-#include "save/sauce.h"
 #include "load_test_support.h"
 #include "test_editor.h"
 
@@ -82,7 +81,7 @@ TEST(Corpus, EveryFileLoadsThroughTheEditor) {
     editor.editor.CurrentPageInfo().sauce.bytes.fill(0xAA);
     if (LoadFile(editor.editor, path.string(), LoadFormat::Auto) != LoadResult::Loaded) continue;
     ++loaded;
-    EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, ReadSauceFromBytes(testing::ReadFile(path)).bytes);
+    EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, testing::TailSauce(testing::ReadFile(path)).bytes);
   }
   // Most real pictures fit the page; only the tallest are cut off.
   EXPECT_GT(loaded, static_cast<int>(files.size()) * 3 / 4);

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "load/ansi_loader.h"
-#include "load/binary_loader.h"
-#include "load/pcboard_loader.h"
 #include "load_test_support.h"
 
 namespace vx {
@@ -16,18 +14,6 @@ struct FixtureCase {
   std::vector<CellCheck> cells;  // every other cell must stay blank, unless `filled`
   int filledCells = 0;           // the cells before these, row by row, are not checked
 };
-
-LoadResult LoadWith(LoadFormat loader, const std::vector<uint8_t>& bytes, CanvasBuffer& page) {
-  LoadMonitor monitor;
-  switch (loader) {
-    case LoadFormat::Binary:
-      return LoadBinary(bytes, page.View());
-    case LoadFormat::PcBoard:
-      return LoadPcBoard(bytes, page.View(), monitor);
-    default:
-      return LoadAnsi(bytes, page.View(), monitor);
-  }
-}
 
 TEST(Fixtures, LoadAsExpected) {
   const std::vector<FixtureCase> cases = {
@@ -44,7 +30,9 @@ TEST(Fixtures, LoadAsExpected) {
     ASSERT_FALSE(bytes.empty()) << test.file;
     CanvasBuffer page(80, 999);
     testing::Scribble(page);
-    EXPECT_EQ(LoadWith(test.loader, bytes, page), LoadResult::Loaded) << test.file;
+    MemorySource source(bytes);
+    LoadMonitor monitor;
+    EXPECT_EQ(LoadWithFormat(test.loader, source, page.View(), monitor), LoadResult::Loaded) << test.file;
     testing::ExpectCells(page, test.cells, test.file);
     // Past the checked cells and the filled ones, the page is blank.
     int drawn = 0;

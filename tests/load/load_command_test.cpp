@@ -6,7 +6,6 @@
 #include "core/main_loop.h"
 #include "load/ansi_loader.h"
 #include "load/hourglass.h"
-#include "save/sauce.h"
 #include "selector_test_support.h"
 
 namespace vx {
@@ -43,9 +42,7 @@ class LoadCommandTest : public testing::SelectorFixture {
       }
     }
   }
-  void ScribbleOnPage() {
-    for (int line = 0; line < 1000; ++line) std::fill_n(LineAt(editor.editor, line), 80, Cell{'Z', 0x4E});
-  }
+  void ScribbleOnPage() { testing::Scribble(CanvasView(editor.editor.pages.workingLines, 80, 999)); }
 };
 
 // The user's way: Alt+L, a corpus file's name typed, Enter.
@@ -71,7 +68,7 @@ TEST_F(LoadCommandTest, AltLLoadsACorpusFileWithItsSauce) {
   EXPECT_EQ(state.topLine, 0);
   EXPECT_EQ(state.screenRow, state.statusRows + 1);
   EXPECT_EQ(editor.editor.CurrentPageInfo().modified, 0);
-  EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, ReadSauceFromBytes(file).bytes);
+  EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, testing::TailSauce(file).bytes);
   EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(&editor.editor.CurrentPageInfo().sauce.bytes[7]), 8),
             "ansilove");
   EXPECT_EQ(state.currentFileName, std::filesystem::canonical(corpus / name).string());

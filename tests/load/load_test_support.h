@@ -14,6 +14,7 @@
 
 #include "load/byte_source.h"
 #include "load/canvas_view.h"
+#include "load/sauce_reading.h"
 
 namespace vx::testing {
 
@@ -82,9 +83,16 @@ inline void ExpectOnlyCells(const CanvasBuffer& page, const std::vector<CellChec
 }
 
 // Fills a page with a mark, so that a test sees whether a load cleared it.
-inline void Scribble(CanvasBuffer& page) {
-  CanvasView view = page.View();
-  for (int line = 0; line <= page.LastLine(); ++line) std::fill_n(view.Line(line), page.Width(), Cell{'Z', 0x4E});
+inline void Scribble(CanvasView page) {
+  for (int line = 0; line <= page.LastLine(); ++line) std::fill_n(page.Line(line), page.Width(), Cell{'Z', 0x4E});
+}
+inline void Scribble(CanvasBuffer& page) { Scribble(page.View()); }
+
+// The SAUCE record that ends `file`, as a load takes it over; all zeros when
+// there is none.
+inline SauceRecord TailSauce(std::span<const uint8_t> file) {
+  MemorySource source(file);
+  return LocateSauce(source).record;
 }
 
 inline std::filesystem::path SharedCorpus() {

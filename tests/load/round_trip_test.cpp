@@ -41,9 +41,7 @@
 #include <vector>
 
 #include "load/ansi_loader.h"
-#include "load/binary_loader.h"
 #include "load/load_picture.h"
-#include "load/pcboard_loader.h"
 #include "load_test_support.h"
 #include "save/writers.h"
 
@@ -78,19 +76,10 @@ struct Loaded {
 
 Loaded Load(LoadFormat format, std::span<const uint8_t> bytes) {
   static CanvasBuffer canvas(kWidth, kLastLine);
+  MemorySource source(bytes);
   LoadMonitor monitor;
   Loaded loaded{};
-  switch (format) {
-    case LoadFormat::Binary:
-      loaded.result = LoadBinary(bytes, canvas.View());
-      break;
-    case LoadFormat::PcBoard:
-      loaded.result = LoadPcBoard(bytes, canvas.View(), monitor);
-      break;
-    default:
-      loaded.result = LoadAnsi(bytes, canvas.View(), monitor);
-      break;
-  }
+  loaded.result = LoadWithFormat(format, source, canvas.View(), monitor);
   for (int line = 0; line <= kLastLine; ++line) {
     for (int column = 0; column < kWidth; ++column) loaded.picture.At(column, line) = canvas.At(column, line);
   }

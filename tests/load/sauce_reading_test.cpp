@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "load_test_support.h"
-#include "save/sauce.h"
 
 namespace vx {
 namespace {
@@ -42,12 +41,12 @@ TEST(SauceReading, FindsTheRecordAndWhereTheDataEnd) {
     EXPECT_EQ(layout.present, test.present) << test.name;
     EXPECT_EQ(layout.dataEnd, test.dataEnd) << test.name;
 
-    // The loaders stop where ReadSauce finds the record it takes over.
-    const SauceRecord record = ReadSauceFromBytes(test.file);
+    // The record a loaded page takes over is the one the data end at.
     if (test.present) {
-      EXPECT_TRUE(std::equal(record.bytes.begin(), record.bytes.end(), test.file.end() - 128)) << test.name;
+      EXPECT_TRUE(std::equal(layout.record.bytes.begin(), layout.record.bytes.end(), test.file.end() - 128))
+          << test.name;
     } else {
-      EXPECT_EQ(record.bytes, SauceRecord{}.bytes) << test.name;
+      EXPECT_EQ(layout.record.bytes, SauceRecord{}.bytes) << test.name;
     }
   }
 }
@@ -57,6 +56,7 @@ TEST(SauceReading, ReadErrorMeansNoRecord) {
   const SauceLayout layout = LocateSauce(source);
   EXPECT_FALSE(layout.present);
   EXPECT_EQ(layout.dataEnd, 1000u);
+  EXPECT_EQ(layout.record.bytes, SauceRecord{}.bytes);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "load/load_picture.h"
+#include "load/sauce_reading.h"
 #include "save/sauce.h"
 #include "save_test_support.h"
 #include "test_editor.h"
@@ -90,18 +92,19 @@ TEST(Sauce, ReadsTheRecordThatEndsTheBytes) {
   SauceRecord written = PageRecord();
   std::string file = "picture\x1a";
   AppendSauce(file, written, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7});
-  const auto view = [](const std::string& s) {
-    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size());
+  const auto read = [](const std::string& s) {
+    MemorySource source(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
+    return LocateSauce(source).record;
   };
-  EXPECT_EQ(ReadSauceFromBytes(view(file)).bytes, written.bytes);
+  EXPECT_EQ(read(file).bytes, written.bytes);
 
   const SauceRecord zero;
-  EXPECT_EQ(ReadSauceFromBytes(view(file.substr(8))).bytes, zero.bytes) << "exactly 128 bytes is too short";
-  EXPECT_EQ(ReadSauceFromBytes(view("")).bytes, zero.bytes);
+  EXPECT_EQ(read(file.substr(8)).bytes, zero.bytes) << "exactly 128 bytes is too short";
+  EXPECT_EQ(read("").bytes, zero.bytes);
   std::string foreign = file;
   foreign[8] = 's';
-  EXPECT_EQ(ReadSauceFromBytes(view(foreign)).bytes, zero.bytes);
-  EXPECT_EQ(ReadSauceFromBytes(view(file + "x")).bytes, zero.bytes) << "the record must end the file";
+  EXPECT_EQ(read(foreign).bytes, zero.bytes);
+  EXPECT_EQ(read(file + "x").bytes, zero.bytes) << "the record must end the file";
 }
 
 TEST(Sauce, ReadsTheRecordThatEndsAFile) {
@@ -110,23 +113,27 @@ TEST(Sauce, ReadsTheRecordThatEndsAFile) {
   std::string file(3000, 'p');
   AppendSauce(file, written, SaveFormat::Binary, SaveRegion{0, 0, 159, 9}, SauceDate{1995, 3, 7});
   const std::string path = (folder.Path() / "art.bin").string();
+  const auto read = [](const std::string& name) {
+    FileSource source(name);
+    return LocateSauce(source).record;
+  };
   testing::WriteFile(path, file);
-  EXPECT_EQ(ReadSauceFromFile(path).bytes, written.bytes);
+  EXPECT_EQ(read(path).bytes, written.bytes);
   const SauceRecord zero;
-  EXPECT_EQ(ReadSauceFromFile((folder.Path() / "missing").string()).bytes, zero.bytes);
-  EXPECT_EQ(ReadSauceFromFile(folder.Path().string()).bytes, zero.bytes);
+  EXPECT_EQ(read((folder.Path() / "missing").string()).bytes, zero.bytes);
+  EXPECT_EQ(read(folder.Path().string()).bytes, zero.bytes);
   testing::WriteFile(path, file.substr(0, 2000));
-  EXPECT_EQ(ReadSauceFromFile(path).bytes, zero.bytes);
+  EXPECT_EQ(read(path).bytes, zero.bytes);
 }
 
-TEST(Sauce, ReadSauceFillsTheCurrentPageOnly) {
+TEST(Sauce, LoadTakesOverTheRecordIntoTheCurrentPageOnly) {
   testing::TestEditor test;
   PageInfo& page = test.editor.CurrentPageInfo();
   page.useSauce = 1;
   page.modified = 1;
   const std::string path = (test.folder.Path() / "plain.ans").string();
   testing::WriteFile(path, std::string(500, 'a'));
-  ReadSauce(test.editor, path);
+  ASSERT_EQ(LoadFile(test.editor, path, LoadFormat::Auto), LoadResult::Loaded);
   EXPECT_EQ(page.sauce.bytes, SauceRecord{}.bytes) << "a file without a record empties title, author and group";
   EXPECT_EQ(page.useSauce, 1);
   EXPECT_EQ(page.modified, 1);
