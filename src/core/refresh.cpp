@@ -134,6 +134,10 @@ bool AskYesNo(Editor& editor, std::string_view text, int yesColumn) {
   screen.WriteText(yesColumn, 0, 0x0F, "Y");
   screen.WriteText(yesColumn + 2, 0, 0x0F, "N");
   screen.MoveCursor(yesColumn + 5, 1);
+  return ReadYesNo(editor);
+}
+
+bool ReadYesNo(Editor& editor) {
   for (;;) {
     switch (editor.Keys().ReadKeyEnhanced() & 0xFF) {
       case 13:

@@ -14,7 +14,6 @@ using ansi::PutAttrChange;
 using ansi::ShortItem;
 
 constexpr uint8_t kBlackBackground = 0x8F;  // keeps foreground, bright and blink
-constexpr int kFullWidth = 80;
 // An item (48 bytes at most) and the line break that may come before it.
 constexpr size_t kMostBytesAnItemWrites = 128;
 

@@ -2,10 +2,6 @@
 
 namespace vx {
 
-namespace {
-constexpr int kFullWidth = 80;
-}
-
 std::string WriteAscii(const PageView& page, SaveRegion region, AsciiSaveMethod method, EofCharacter eof,
                        const RowHook& onRow) {
   region = page.Fit(region);

@@ -51,7 +51,6 @@ constexpr int kMinComRows = 26, kMaxComRows = 100;
 }  // namespace
 
 SaveRegion FitComRegion(SaveRegion region) {
-  if (region.bottom < region.top) region.bottom = region.top;
   if (region.bottom - region.top > kMaxComRows - 1) region.bottom = static_cast<uint16_t>(region.top + kMaxComRows - 1);
   if (region.bottom - region.top < kMinComRows - 1) region.bottom = static_cast<uint16_t>(region.top + kMinComRows - 1);
   return region;

@@ -4,8 +4,6 @@ namespace vx {
 
 namespace {
 
-constexpr int kFullWidth = 80;
-
 void AddColourCode(std::string& out, uint8_t attr) {
   const auto digits = HexByte(attr);
   out += "@X";

@@ -47,6 +47,11 @@ int FindLastUsedLine(Editor& editor);
 // new file is complete.
 std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format);
 
+// "End Ansi With Eof Character"; a value past the list counts as all files.
+EofCharacter EofSetting(const ConfigRecord& config);
+// Blanks the bottom screen row for a question or a message.
+void ClearBottomRow(Editor& editor);
+
 // The progress glyph at column 40 of the second-to-last row; `counter` belongs
 // to the calling writer (0 clears the glyph).
 void SaveBlinker(Editor& editor, uint16_t& counter);

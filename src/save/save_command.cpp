@@ -74,11 +74,23 @@ SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
 struct PreparedFile {
   SaveTarget target;
   std::string bytes;
-  SaveRegion region;  // as the writer left it
+  SaveRegion region;  // as the writer wrote it
 };
 
-EofCharacter EofSetting(const ConfigRecord& config) {
-  return config.ansiEofCharacter <= 2 ? static_cast<EofCharacter>(config.ansiEofCharacter) : EofCharacter::AllFiles;
+// The region a format's writer writes when given `region`: each writer fits
+// what it is given by these rules, and the SAUCE record and the report count
+// what was written.
+SaveRegion WrittenRegion(const PageView& page, SaveRegion region, SaveFormat format) {
+  switch (format) {
+    case SaveFormat::Com:
+      return FitComRegion(region);
+    case SaveFormat::Pascal:
+    case SaveFormat::C:
+    case SaveFormat::Asm:
+      return LimitExportRegion(page.Fit(region));
+    default:
+      return page.Fit(region);
+  }
 }
 
 // Asks the format's own questions and the file name, then runs its writer.
@@ -88,12 +100,10 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveR
   if (format == SaveFormat::Ansi && !(ansi = AskAnsiOptions(editor))) return std::nullopt;
   if (format == SaveFormat::Pascal || format == SaveFormat::C || format == SaveFormat::Asm) {
     if (!(identifier = AskImageIdentifier(editor))) return std::nullopt;
-    region = LimitExportRegion(region);
   }
   if (format == SaveFormat::Com) {
     const int rows = editor.state.screenRows;
     editor.Screen().FillCells(0, rows - 2, 2 * TextScreen::kColumns, kBlankCell);
-    region = FitComRegion(region);
   }
   auto target = AskSaveFileName(editor, format);
   if (!target) return std::nullopt;
@@ -136,10 +146,18 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveR
   }
   blinker = 0;
   SaveBlinker(editor, blinker);
-  return PreparedFile{std::move(*target), std::move(bytes), region};
+  return PreparedFile{std::move(*target), std::move(bytes), WrittenRegion(page, region, format)};
 }
 
 }  // namespace
+
+EofCharacter EofSetting(const ConfigRecord& config) {
+  return config.ansiEofCharacter <= 2 ? static_cast<EofCharacter>(config.ansiEofCharacter) : EofCharacter::AllFiles;
+}
+
+void ClearBottomRow(Editor& editor) {
+  editor.Screen().FillCells(0, editor.state.screenRows - 1, TextScreen::kColumns, kBlankCell);
+}
 
 std::string FormatExtension(const ConfigRecord& config, SaveFormat format) {
   // The settings hold an extension for every format but COM, in their own order.
@@ -219,7 +237,7 @@ void SaveCommand(Editor& editor) {
     TextScreen& screen = editor.Screen();
     const int row = editor.state.screenRows - 1;
     screen.SetCursorShape(TextScreen::kCursorHidden);
-    screen.FillCells(0, row, TextScreen::kColumns, kBlankCell);
+    ClearBottomRow(editor);
     screen.WriteText(0, row, 0x04, editor.state.currentFileName + " saved, with " + std::to_string(lines) + " lines.");
     editor.CurrentPageInfo().modified = 0;
     Beep(editor.platform.speaker);

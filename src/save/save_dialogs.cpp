@@ -1,6 +1,7 @@
 #include <string>
 
 #include "core/bars.h"
+#include "core/refresh.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
 #include "save/line_input.h"
@@ -17,24 +18,9 @@ constexpr size_t kIdentifierLength = 20;
 uint8_t ReadCharacter(Editor& editor) { return CharacterOf(editor.Keys().ReadKeyEnhanced()); }
 
 bool AskOverwrite(Editor& editor) {
-  TextScreen& screen = editor.Screen();
-  const int row = editor.state.screenRows - 1;
-  screen.FillCells(0, row, TextScreen::kColumns, kBlankCell);
-  screen.WriteText(0, row, kTyped, "File Exists, Overwrite (Y/N)?");
-  for (;;) {
-    switch (ReadCharacter(editor)) {
-      case 27:
-      case 'N':
-      case 'n':
-        return false;
-      case 13:
-      case 'Y':
-      case 'y':
-        return true;
-      default:
-        break;
-    }
-  }
+  ClearBottomRow(editor);
+  editor.Screen().WriteText(0, editor.state.screenRows - 1, kTyped, "File Exists, Overwrite (Y/N)?");
+  return ReadYesNo(editor);
 }
 
 // The first free name of PIC.000 to PIC.999; the old file keeps its name. When
@@ -182,8 +168,7 @@ std::optional<AnsiOptions> AskAnsiOptions(Editor& editor) {
   options.maxLineLength = *lineLength;
   options.startWithDefaultColour = config.startAnsiWithDefaultColor != 0;
   options.endWithDefaultColour = config.endAnsiWithDefaultColor != 0;
-  options.eof = config.ansiEofCharacter <= 2 ? static_cast<EofCharacter>(config.ansiEofCharacter)
-                                             : EofCharacter::AllFiles;
+  options.eof = EofSetting(config);
   return options;
 }
 

@@ -45,7 +45,6 @@ void AppendAttributeItem(std::string& out, uint8_t attribute, ExportLanguage lan
 }
 
 SaveRegion LimitExportRegion(SaveRegion region) {
-  if (region.bottom < region.top) region.bottom = region.top;
   if (region.Height() > kMaxExportLines) region.bottom = static_cast<uint16_t>(region.top + kMaxExportLines - 1);
   return region;
 }

@@ -35,6 +35,9 @@ std::string AnsiFullAttr(uint8_t attr);
 // The line-length rule bounds a user's number: 1-31 become 32, above 255 255.
 uint16_t NormaliseLineLength(unsigned requested);
 
+// The display width of the text formats: a row that fills it wraps by itself.
+inline constexpr int kFullWidth = 80;
+
 // ANSI text for a region at most 80 columns wide.
 std::string WriteAnsi(const PageView& page, SaveRegion region, const AnsiOptions& options,
                       const RowHook& onRow = {});
@@ -59,17 +62,19 @@ std::string WriteBinary(const PageView& page, SaveRegion region, EofCharacter eo
 inline constexpr int kComStubSize = 397;
 inline constexpr int kComRowsOffset = 0x0B2;  // the stub byte that holds the row count
 extern const std::array<uint8_t, kComStubSize> kComViewerStub;
-// The rows a COM file holds: from the region's top line, 26 to 100 of them.
+// The rows a COM file holds: from the region's top line, 26 to 100 of them (a
+// bottom above the top counts as one line).
 SaveRegion FitComRegion(SaveRegion region);
-// Expects a region already fitted by FitComRegion.
+// Writes the rows FitComRegion gives for the region.
 std::string WriteCom(const PageView& page, SaveRegion region, const RowHook& onRow = {});
 
 // Source exports.
 inline constexpr int kMaxExportLines = 400;
 inline constexpr std::string_view kDefaultImageIdentifier = "VELLUMAX_IMAGE";
-// The first 400 lines of a taller region.
+// The first 400 lines of a taller region; expects top <= bottom, as
+// PageView::Fit leaves it.
 SaveRegion LimitExportRegion(SaveRegion region);
-// Each expects a region already limited by LimitExportRegion.
+// Each writes the region cut to the page, then by LimitExportRegion.
 std::string WritePascal(const PageView& page, SaveRegion region, std::string_view identifier,
                         const RowHook& onRow = {});
 std::string WriteC(const PageView& page, SaveRegion region, std::string_view identifier,

@@ -52,6 +52,28 @@ await_pane() {
 wait_for() { await_pane "$1" shown; }
 wait_gone() { await_pane "$1" gone; }
 
+# Alt+S and a format key, then pairs of a question and the key answering it.
+save_as() {
+  local format=$1; shift
+  send M-s
+  wait_for 'Save In Which Format\?'
+  send "$format"
+  while (($# >= 2)); do
+    wait_for "$1"
+    send "$2"
+    shift 2
+  done
+}
+
+# Waits for a save's report (an extended regex), keeps its line in SAVE_REPORT
+# and answers the key the report waits for: back at the editor.
+finish_save() {
+  wait_for "$1"
+  SAVE_REPORT=$(screen | grep -E -- "$1")
+  send Enter
+  wait_for 'Page:1'
+}
+
 # Alt+X, yes, and no to saving a modified page: back at the shell prompt.
 quit_editor() {
   send M-x

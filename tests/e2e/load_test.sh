@@ -23,18 +23,14 @@ send Enter
 wait_for '█ ansi'
 wait_for 'Page:1'
 
-send M-s
-wait_for 'Save In Which Format\?'
-send b
+save_as b
 wait_for 'Enter Filename'
 # The guessed name (the picture's with the binary extension) is replaced.
 for _ in $(seq 40); do send BSpace; done
 send -l loaded
 send Enter
-wait_for 'loaded\.BIN saved, with [0-9]+ lines\.'
-lines=$(screen | grep -oE 'saved, with [0-9]+ lines' | grep -oE '[0-9]+')
-send Enter  # the report waits for a key
-wait_for 'Page:1'
+finish_save 'loaded\.BIN saved, with [0-9]+ lines\.'
+lines=$(grep -oE 'with [0-9]+' <<<"$SAVE_REPORT" | grep -oE '[0-9]+')
 
 saved="$WORK/loaded.BIN"
 [[ -f "$saved" ]] || fail "no loaded.BIN in $WORK: $(ls "$WORK")"

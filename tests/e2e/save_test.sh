@@ -3,18 +3,6 @@
 # the files on disk hold the expected bytes.
 source "$(dirname "$0")/e2e_lib.sh"
 
-save_as() {  # format key, then pairs of a question and the key answering it
-  local format=$1; shift
-  send M-s
-  wait_for 'Save In Which Format\?'
-  send "$format"
-  while (($# >= 2)); do
-    wait_for "$1"
-    send "$2"
-    shift 2
-  done
-}
-
 start_shell 25
 send "cd '$WORK' && '$VELLUMAX'" Enter
 wait_for 'Page:1'
@@ -24,9 +12,7 @@ wait_for '^AB'
 save_as a 'Video Preparation\?' Enter 'Maximum Characters Per Line\?' Enter
 wait_for 'Enter Filename'
 send picture Enter
-wait_for 'picture\.ANS saved, with 1 lines\.'
-send Enter  # the report waits for a key
-wait_for 'Page:1'
+finish_save 'picture\.ANS saved, with 1 lines\.'
 expected=$'\e[0mA\e[44mB\e[40m\r\n\e[0m\x1a'
 actual=$(cat "$WORK/picture.ANS"; echo .)
 [[ "${actual%.}" == "$expected" ]] || fail "ANSI bytes: $(od -c "$WORK/picture.ANS")"
@@ -34,9 +20,7 @@ actual=$(cat "$WORK/picture.ANS"; echo .)
 save_as b
 wait_for 'Enter Filename'
 send picture Enter
-wait_for 'picture\.BIN saved, with 1 lines\.'
-send Enter  # the report waits for a key
-wait_for 'Page:1'
+finish_save 'picture\.BIN saved, with 1 lines\.'
 { printf 'A\x07B\x17'; for _ in $(seq 78); do printf '\x00\x07'; done; } > "$WORK/expected.BIN"
 cmp "$WORK/picture.BIN" "$WORK/expected.BIN" || fail "binary bytes: $(od -An -tx1 "$WORK/picture.BIN" | head -3)"
 
@@ -45,9 +29,7 @@ wait_for 'Enter Image Idetifier'
 send MY_PICTURE Enter
 wait_for 'Enter Filename'
 send picture Enter
-wait_for 'picture\.PAS saved, with 1 lines\.'
-send Enter  # the report waits for a key
-wait_for 'Page:1'
+finish_save 'picture\.PAS saved, with 1 lines\.'
 grep -q 'MY_PICTURE' "$WORK/picture.PAS" || fail "the identifier is not in the Pascal source"
 grep -qF "    'A',#007,'B',#023," "$WORK/picture.PAS" || fail "the cells are not in the Pascal source: $(head -5 "$WORK/picture.PAS")"
 

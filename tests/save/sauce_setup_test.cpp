@@ -25,16 +25,14 @@ class SauceScreen : public ::testing::Test {
     for (uint16_t code : codes) test.platform.keyboard.Push(code);
   }
   void Text(std::string_view text) { test.platform.keyboard.Type(text); }
-  void Run() {
-    while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
-  }
   // Runs the keys and looks at the screen while the program waits for the last one.
   void RunLookingAtTheEnd(const std::function<void()>& look) {
+    std::function<void()> previous = std::move(test.platform.keyboard.onWait);
     test.platform.keyboard.onWait = [&] {
       if (test.platform.keyboard.Pending() == 1) look();
     };
-    Run();
-    test.platform.keyboard.onWait = nullptr;
+    while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
+    test.platform.keyboard.onWait = std::move(previous);
   }
   PageInfo& Page() { return test.editor.CurrentPageInfo(); }
 
@@ -91,8 +89,7 @@ TEST_F(SauceScreen, EnterTogglesTheSwitch) {
   Keys({keys::Alt('d'), keys::kEnter, keys::kEscape});
   RunLookingAtTheEnd([&] { EXPECT_EQ(test.ScreenText(12).substr(53, 3), "YES"); });
   EXPECT_EQ(Page().useSauce, 1);
-  Keys({keys::Alt('d'), keys::kPadEnter, keys::kEscape});
-  Run();
+  test.Press({keys::Alt('d'), keys::kPadEnter, keys::kEscape});
   EXPECT_EQ(Page().useSauce, 0);
   EXPECT_EQ(Page().modified, 0);
 }
@@ -113,8 +110,7 @@ TEST_F(SauceScreen, EscapeInAFieldKeepsItsValue) {
   const std::string group = Field(Page(), sauce::kGroup, 20);
   Keys({keys::Alt('d'), keys::kDown, keys::kDown, keys::kEnter});
   Text("New group");
-  Keys({keys::kEscape, keys::kEscape});
-  Run();
+  test.Press({keys::kEscape, keys::kEscape});
   EXPECT_EQ(Field(Page(), sauce::kGroup, 20), group);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,14 @@ class Session {
   // The text of screen row `row` seen while the program waited for the last queued key.
   std::string RowAtLastKey(int row) {
     std::string seen;
+    std::function<void()> previous = std::move(test.platform.keyboard.onWait);
     test.platform.keyboard.onWait = [this, row, &seen] {
       if (test.platform.keyboard.Pending() != 1) return;
       seen = test.ScreenText(row);
       rowStartAtLastKey = test.ScreenCell(0, row);
     };
     Run();
-    test.platform.keyboard.onWait = nullptr;
+    test.platform.keyboard.onWait = std::move(previous);
     return seen;
   }
   const std::vector<RecordedTone>& Tones() const { return test.platform.speaker.tones; }
