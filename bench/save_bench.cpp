@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "save/file_output.h"
+#include "platform/file_output.h"
 #include "save/writers.h"
 
 namespace vx {

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/file_output.h"
+
 namespace vx {
 
 namespace {
@@ -31,19 +33,6 @@ bool MakeDirectories(const std::string& directory) {
   const std::string parent = DirectoryOf(directory);
   if (parent != directory && !MakeDirectories(parent)) return false;
   return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
-bool WriteAll(int descriptor, const std::vector<uint8_t>& bytes) {
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = write(descriptor, bytes.data() + written, bytes.size() - written);
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    written += static_cast<size_t>(count);
-  }
-  return true;
 }
 
 // Reads the whole file; false with errno set when it exists but cannot be read.
@@ -156,22 +145,8 @@ int WriteConfig(const ConfigRecord& record, ConfigFile& file) {
   if (bytes.size() < offset + ConfigRecord::kSize) bytes.resize(offset + ConfigRecord::kSize);
   std::memcpy(bytes.data() + offset, &record, ConfigRecord::kSize);
 
-  std::string temporary = file.programPath + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return errno;
-  struct stat info {};
-  if (exists && stat(file.programPath.c_str(), &info) == 0) fchmod(descriptor, info.st_mode & 07777);
-  if (!WriteAll(descriptor, bytes) || fsync(descriptor) != 0) {
-    const int error = errno;
-    close(descriptor);
-    unlink(temporary.c_str());
-    return error;
-  }
-  if (close(descriptor) != 0 || rename(temporary.c_str(), file.programPath.c_str()) != 0) {
-    const int error = errno;
-    unlink(temporary.c_str());
-    return error;
-  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (const int error = WriteFileReplacing(SaveTarget{file.programPath, {}, true}, text); error != 0) return error;
   file.programFileSize = static_cast<uint32_t>(bytes.size());
   file.configFound = true;
   return 0;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/editor.h"
-#include "save/file_output.h"
+#include "platform/file_output.h"
 #include "save/page_view.h"
 #include "save/sauce.h"
 #include "save/writers.h"

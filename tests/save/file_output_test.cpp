@@ -10,7 +10,7 @@
 #include <string>
 
 #include "save/file_naming.h"
-#include "save/file_output.h"
+#include "platform/file_output.h"
 #include "save_test_support.h"
 #include "test_editor.h"
 

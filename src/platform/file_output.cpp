@@ -1,4 +1,4 @@
-#include "save/file_output.h"
+#include "platform/file_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,6 @@
 #include <climits>
 #include <cstdlib>
 
-#include "save/file_naming.h"
 
 namespace vx {
 
@@ -42,7 +41,7 @@ class TemporaryFile {
   // Created with the permissions the umask allows, as any new file would be.
   int CreateBeside(const std::string& name) {
     static unsigned counter = 0;
-    const std::string stem = SplitFileName(name).directory + ".vellumax-" + std::to_string(getpid()) + "-";
+    const std::string stem = name.substr(0, name.rfind('/') + 1) + ".vellumax-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = stem + std::to_string(++counter) + ".tmp";
       descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -68,10 +67,16 @@ class TemporaryFile {
     }
   }
 
-  // Closes the file (a late write error shows here) and renames it to `name`.
-  int MoveTo(const std::string& name) {
+  // Closes the file (a late write error shows here) and renames it to `name`;
+  // with `sync`, the bytes are on the disk before the name changes.
+  int MoveTo(const std::string& name, bool sync) {
     const int descriptor = descriptor_;
     descriptor_ = -1;
+    if (sync && fsync(descriptor) != 0) {
+      const int error = errno;
+      close(descriptor);
+      return error;
+    }
     if (close(descriptor) != 0) return errno;
     if (rename(path_.c_str(), name.c_str()) != 0) return errno;
     path_.clear();
@@ -111,7 +116,7 @@ int MakeBackup(const std::string& oldFile, const struct stat& oldInfo, const std
   close(source);
   if (error != 0) return error;
   copy.TakeOver(oldInfo, true);
-  return copy.MoveTo(backup);
+  return copy.MoveTo(backup, false);
 }
 
 }  // namespace
@@ -135,7 +140,7 @@ int WriteFileReplacing(const SaveTarget& target, std::string_view bytes) {
   if (backup) {
     if (const int error = MakeBackup(finalPath, oldInfo, target.backupPath); error != 0) return error;
   }
-  return file.MoveTo(finalPath);
+  return file.MoveTo(finalPath, target.syncToDisk);
 }
 
 }  // namespace vx

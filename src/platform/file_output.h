@@ -9,6 +9,7 @@ namespace vx {
 struct SaveTarget {
   std::string path;        // the file written; the current file name afterwards
   std::string backupPath;  // not empty: an existing file at `path` is first kept under this name
+  bool syncToDisk = false;  // the new bytes reach the disk before the rename
   friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
 };
 
