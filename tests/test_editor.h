@@ -36,11 +36,41 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
+// Works in `folder` while the guard lives, for whatever a test saves or loads
+// by a bare name; the previous working folder comes back at the end.
+class InFolder {
+ public:
+  explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~InFolder() { std::filesystem::current_path(previous_); }
+  InFolder(const InFolder&) = delete;
+  InFolder& operator=(const InFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// The characters of `count` cells of a screen row from `column`, character 0
+// read as a space.
+inline std::string ScreenRowText(const TextScreen& screen, int row, int column = 0, int count = 80) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    const uint8_t character = screen.At(column + i, row).character;
+    text.push_back(character == 0 ? ' ' : static_cast<char>(character));
+  }
+  return text;
+}
+
 struct EditorOptions {
   bool xmsPresent = true;
   uint32_t xmsKb = XmsDriver::kDefaultCapacityKb;
   // Adjusts the factory settings before set-up reads them.
   void (*configure)(ConfigRecord&) = nullptr;
+  bool vgaPresent = true;
+  // False leaves the editor as the program finds it before start-up: no set-up
+  // has run, no page memory is held.
+  bool setUp = true;
 };
 
 // An editor on a headless platform, set up like at start-up, with its settings
@@ -60,7 +90,10 @@ class TestEditor {
     platform.keyboard.onWait = [this] { TypeLaterKey(); };
     editor.state.xmsPresent = platform.xms.Detect();
     editor.state.startMemory = platform.host.freeMemory;
-    EXPECT_TRUE(SetUp(editor));
+    editor.state.vgaPresent = options.vgaPresent;
+    if (options.setUp) {
+      EXPECT_TRUE(SetUp(editor));
+    }
   }
 
   // Presses each key through the main loop.
@@ -92,11 +125,7 @@ class TestEditor {
   Cell PageCell(int column, int line) { return CellAt(editor, column, line); }
   Cell ScreenCell(int column, int row) { return platform.screen.At(column, row); }
   // The characters of a screen row, character 0 read as a space.
-  std::string ScreenText(int row) {
-    std::string text;
-    for (const Cell& cell : platform.screen.Row(row)) text.push_back(cell.character == 0 ? ' ' : static_cast<char>(cell.character));
-    return text;
-  }
+  std::string ScreenText(int row) { return ScreenRowText(platform.screen, row); }
   EditorState& State() { return editor.state; }
 
   TemporaryFolder folder;

@@ -72,9 +72,9 @@ void CopyRow(Editor& editor, const BarImage& image, int imageRow, int screenRow)
   std::copy_n(source, TextScreen::kColumns, editor.Screen().Row(screenRow).begin());
 }
 
-}  // namespace
-
 const BarImage& Bar(BarId id) { return Images()[static_cast<size_t>(id)]; }
+
+}  // namespace
 
 void PaintBar(Editor& editor, BarId id, int row) {
   const BarImage& image = Bar(id);
@@ -87,7 +87,7 @@ void PaintBar(Editor& editor, BarId id, int row) {
     case BarId::CharsPerLineBar:
     case BarId::FileNameBar:
       CopyRow(editor, image, 0, row - 2);
-      if (row - 1 >= 0 && row - 1 < TextScreen::kMaxRows) editor.Screen().FillCells(0, row - 1, 80, Cell{' ', 0x07});
+      editor.Screen().FillCells(0, row - 1, TextScreen::kColumns, Cell{' ', 0x07});
       break;
     case BarId::TabRulerBar:
       CopyRow(editor, image, 0, row);

@@ -30,7 +30,6 @@ struct BarImage {
   std::array<Cell, 2 * TextScreen::kColumns> cells{};
 };
 
-const BarImage& Bar(BarId id);
 // Paints a bar. The top-row bars ignore `row`; the others are placed relative to
 // it (callers give screenRows, or screenRows - 2 for the tab ruler).
 void PaintBar(Editor& editor, BarId id, int row);

@@ -39,9 +39,13 @@ void PreviousForeground(Editor& editor) { StepForeground(editor, -1); }
 void NextBackground(Editor& editor) { StepBackground(editor, 1); }
 void PreviousBackground(Editor& editor) { StepBackground(editor, -1); }
 
-void PickUpColour(Editor& editor) {
+void TakeColourUnderCursor(Editor& editor) {
   EditorState& state = editor.state;
   state.attribute = CellAt(editor, state.cursorColumn, state.cursorLine).attribute;
+}
+
+void PickUpColour(Editor& editor) {
+  TakeColourUnderCursor(editor);
   DrawStatusLine(editor);
 }
 

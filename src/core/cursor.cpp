@@ -17,29 +17,13 @@ void SetScreenColumn(EditorState& state) {
   state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
 }
 
-// Moves cells [from, width) of a line one place left; the last cell becomes blank.
-void ShiftLeft(Cell* line, int from, int width) {
-  if (from < width) std::copy(line + from, line + width, line + from - 1);
-  line[width - 1] = kBlankCell;
-}
-
-// Moves cells [at, width - 1) one place right, losing the last; `at` becomes blank.
-void ShiftRight(Cell* line, int at, int width) {
-  std::copy_backward(line + at, line + width - 1, line + width);
-  line[at] = kBlankCell;
-}
-
-bool IsEmptyCell(Cell cell) { return cell.character == 0 || cell.character == 32 || cell.character == 255; }
+bool IsEmptyCell(Cell cell) { return IsBlankGlyph(cell.character); }
 
 // Line editing changes cells beside the cursor: only the cursor's row is redrawn.
 void DeleteAtCursor(Editor& editor) {
   EditorState& state = editor.state;
-  Cell* line = LineAt(editor, state.cursorLine);
-  if (state.cursorColumn < Width(editor) - 1) {
-    ShiftLeft(line, state.cursorColumn + 1, Width(editor));
-  } else {
-    line[state.cursorColumn] = kBlankCell;
-  }
+  // At the last column nothing is left to move in: the cell only blanks.
+  ShiftLeft(LineAt(editor, state.cursorLine), state.cursorColumn + 1, Width(editor));
   DrawCursorRow(editor);
   MarkModified(editor);
 }
@@ -300,10 +284,7 @@ void DeleteCharacterLeft(Editor& editor) {
   } else {
     --state.screenColumn;
   }
-  Cell* line = LineAt(editor, state.cursorLine);
-  ShiftLeft(line, state.cursorColumn + 1, Width(editor));
-  DrawCursorRow(editor);
-  MarkModified(editor);
+  DeleteAtCursor(editor);
   DrawStatusLine(editor);
 }
 

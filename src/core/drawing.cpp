@@ -1,6 +1,5 @@
 #include "core/drawing.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/character_sets.h"
@@ -50,9 +49,7 @@ void PutCharacter(Editor& editor, uint8_t character) {
   const int width = state.canvasWidth;
   Cell* line = LineAt(editor, state.cursorLine);
   const bool lastColumn = state.cursorColumn == width - 1;
-  if (state.insertMode && !lastColumn) {
-    std::copy_backward(line + state.cursorColumn, line + width - 1, line + width);
-  }
+  if (state.insertMode) ShiftRight(line, state.cursorColumn, width);
   line[state.cursorColumn] = Cell{character, static_cast<uint8_t>(state.attribute)};
   if (lastColumn) {
     // The line does not wrap: further characters overwrite the last cell.

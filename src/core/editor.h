@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -42,6 +43,18 @@ struct Editor {
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }
 inline Cell* UndoLineAt(Editor& editor, int line) { return editor.pages.undoLines[line]; }
 inline Cell& CellAt(Editor& editor, int column, int line) { return editor.pages.workingLines[line][column]; }
+
+// Moves cells [from, width) of a line one place left; the last cell becomes blank.
+inline void ShiftLeft(Cell* line, int from, int width) {
+  if (from < width) std::copy(line + from, line + width, line + from - 1);
+  line[width - 1] = kBlankCell;
+}
+
+// Moves cells [at, width - 1) one place right, losing the last; `at` becomes blank.
+inline void ShiftRight(Cell* line, int at, int width) {
+  std::copy_backward(line + at, line + width - 1, line + width);
+  line[at] = kBlankCell;
+}
 
 void TakeSnapshot(Editor& editor);
 void RestoreSnapshot(Editor& editor);

@@ -20,27 +20,7 @@ void Run(Editor& editor, int) {
   Command(editor);
 }
 
-void DrawSetCharacterKey(Editor& editor, int index) { DrawSetCharacter(editor, index); }
-void ChooseSetKey(Editor& editor, int set) { ChooseSet(editor, set); }
-
 bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
-
-// Switches a dialog into 25 lines while keeping the user's 50-line choice, and
-// back when it ends.
-class TwentyFiveLines {
- public:
-  explicit TwentyFiveLines(Editor& editor) : editor_(editor) {
-    if (editor_.state.lines50) SetTextLines(editor_, false, KeepChoice::Yes);
-  }
-  ~TwentyFiveLines() {
-    if (editor_.state.lines50) SetTextLines(editor_, true);
-  }
-  TwentyFiveLines(const TwentyFiveLines&) = delete;
-  TwentyFiveLines& operator=(const TwentyFiveLines&) = delete;
-
- private:
-  Editor& editor_;
-};
 
 void EscapeKey(Editor& editor) {
   switch (editor.state.editMode) {
@@ -165,31 +145,31 @@ constexpr std::array kBindings = {
     Bind(keys::kAltRight, Run<InsertColumn>, kNormal, "insert column"),
     Bind(keys::kAltPad6, Run<InsertColumn>, kNormal, "insert column"),
     Bind(keys::Alt('r'), Run<Undo>, kNormal, "undo"),
-    Bind(keys::F(1), DrawSetCharacterKey, kNormal, "draw character 1", 0),
-    Bind(keys::F(2), DrawSetCharacterKey, kNormal, "draw character 2", 1),
-    Bind(keys::F(3), DrawSetCharacterKey, kNormal, "draw character 3", 2),
-    Bind(keys::F(4), DrawSetCharacterKey, kNormal, "draw character 4", 3),
-    Bind(keys::F(5), DrawSetCharacterKey, kNormal, "draw character 5", 4),
-    Bind(keys::F(6), DrawSetCharacterKey, kNormal, "draw character 6", 5),
-    Bind(keys::F(7), DrawSetCharacterKey, kNormal, "draw character 7", 6),
-    Bind(keys::F(8), DrawSetCharacterKey, kNormal, "draw character 8", 7),
-    Bind(keys::F(9), DrawSetCharacterKey, kNormal, "draw character 9", 8),
-    Bind(keys::F(10), DrawSetCharacterKey, kNormal, "draw character 10", 9),
-    Bind(keys::AltF(1), ChooseSetKey, kAny, "character set 1", 0),
-    Bind(keys::AltF(2), ChooseSetKey, kAny, "character set 2", 1),
-    Bind(keys::AltF(3), ChooseSetKey, kAny, "character set 3", 2),
-    Bind(keys::AltF(4), ChooseSetKey, kAny, "character set 4", 3),
-    Bind(keys::AltF(5), ChooseSetKey, kAny, "character set 5", 4),
-    Bind(keys::AltF(6), ChooseSetKey, kAny, "character set 6", 5),
-    Bind(keys::AltF(7), ChooseSetKey, kAny, "character set 7", 6),
-    Bind(keys::AltF(8), ChooseSetKey, kAny, "character set 8", 7),
-    Bind(keys::AltF(9), ChooseSetKey, kAny, "character set 9", 8),
-    Bind(keys::AltF(10), ChooseSetKey, kAny, "character set 10", 9),
-    Bind(keys::CtrlF(1), ChooseSetKey, kAny, "character set 11", 10),
-    Bind(keys::CtrlF(2), ChooseSetKey, kAny, "character set 12", 11),
-    Bind(keys::CtrlF(3), ChooseSetKey, kAny, "character set 13", 12),
-    Bind(keys::CtrlF(4), ChooseSetKey, kAny, "character set 14", 13),
-    Bind(keys::CtrlF(5), ChooseSetKey, kAny, "character set 15", 14),
+    Bind(keys::F(1), DrawSetCharacter, kNormal, "draw character 1", 0),
+    Bind(keys::F(2), DrawSetCharacter, kNormal, "draw character 2", 1),
+    Bind(keys::F(3), DrawSetCharacter, kNormal, "draw character 3", 2),
+    Bind(keys::F(4), DrawSetCharacter, kNormal, "draw character 4", 3),
+    Bind(keys::F(5), DrawSetCharacter, kNormal, "draw character 5", 4),
+    Bind(keys::F(6), DrawSetCharacter, kNormal, "draw character 6", 5),
+    Bind(keys::F(7), DrawSetCharacter, kNormal, "draw character 7", 6),
+    Bind(keys::F(8), DrawSetCharacter, kNormal, "draw character 8", 7),
+    Bind(keys::F(9), DrawSetCharacter, kNormal, "draw character 9", 8),
+    Bind(keys::F(10), DrawSetCharacter, kNormal, "draw character 10", 9),
+    Bind(keys::AltF(1), ChooseSet, kAny, "character set 1", 0),
+    Bind(keys::AltF(2), ChooseSet, kAny, "character set 2", 1),
+    Bind(keys::AltF(3), ChooseSet, kAny, "character set 3", 2),
+    Bind(keys::AltF(4), ChooseSet, kAny, "character set 4", 3),
+    Bind(keys::AltF(5), ChooseSet, kAny, "character set 5", 4),
+    Bind(keys::AltF(6), ChooseSet, kAny, "character set 6", 5),
+    Bind(keys::AltF(7), ChooseSet, kAny, "character set 7", 6),
+    Bind(keys::AltF(8), ChooseSet, kAny, "character set 8", 7),
+    Bind(keys::AltF(9), ChooseSet, kAny, "character set 9", 8),
+    Bind(keys::AltF(10), ChooseSet, kAny, "character set 10", 9),
+    Bind(keys::CtrlF(1), ChooseSet, kAny, "character set 11", 10),
+    Bind(keys::CtrlF(2), ChooseSet, kAny, "character set 12", 11),
+    Bind(keys::CtrlF(3), ChooseSet, kAny, "character set 13", 12),
+    Bind(keys::CtrlF(4), ChooseSet, kAny, "character set 14", 13),
+    Bind(keys::CtrlF(5), ChooseSet, kAny, "character set 15", 14),
     Bind(keys::kCtrlUp, Run<NextForeground>, kNormal, "next foreground"),
     Bind(0x8DE0, Run<NextForeground>, kNormal, "next foreground"),
     Bind(keys::kCtrlDown, Run<PreviousForeground>, kNormal, "previous foreground"),
@@ -308,9 +288,7 @@ void RunLoopPass(Editor& editor, int waitMilliseconds) {
   if (!keyboard.WaitForKey(waitMilliseconds)) return;
   editor.state.lastKey = keyboard.ReadKeyEnhanced();
   DispatchKey(editor, editor.state.lastKey);
-  if (keyboard.ScrollLock()) {
-    editor.state.attribute = CellAt(editor, editor.state.cursorColumn, editor.state.cursorLine).attribute;
-  }
+  if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
 }
 
 int RunEditor(Editor& editor, std::span<const char* const> arguments) {

@@ -23,6 +23,10 @@ static_assert(sizeof(Cell) == 2);
 // Character 0 in grey on black: what every cleared or vacated cell holds.
 inline constexpr Cell kBlankCell{0, 0x07};
 
+// The characters that draw nothing, so that only their background shows:
+// character 0, the space and 255.
+constexpr bool IsBlankGlyph(uint8_t character) { return character == 0 || character == ' ' || character == 0xFF; }
+
 inline std::ostream& operator<<(std::ostream& out, Cell cell) {
   const char* digits = "0123456789ABCDEF";
   return out << "{" << digits[cell.character >> 4] << digits[cell.character & 15] << ","

@@ -2,17 +2,16 @@
 
 #include <cstddef>
 
+#include "platform/text_screen.h"
+
 namespace vx {
 
 namespace {
 
-constexpr int kColumns = 80;
 constexpr int kLongestRun = 256;
 
-bool IsBlank(uint8_t character) { return character == 0 || character == ' ' || character == 0xFF; }
-
 // A blank on black without the blink bit: what a cleared cell shows.
-bool LooksCleared(Cell cell) { return IsBlank(cell.character) && (cell.attribute & 0xF0) == 0; }
+bool LooksCleared(Cell cell) { return IsBlankGlyph(cell.character) && (cell.attribute & 0xF0) == 0; }
 
 class Encoder {
  public:
@@ -50,13 +49,13 @@ class Encoder {
 }  // namespace
 
 uint8_t VisibleAttributeBits(uint8_t character) {
-  if (IsBlank(character)) return 0xF0;
+  if (IsBlankGlyph(character)) return 0xF0;
   if (character == 0xDB) return 0x8F;
   return 0xFF;
 }
 
 bool SameLook(Cell a, Cell b) {
-  if (IsBlank(a.character) && IsBlank(b.character)) return (a.attribute & 0xF0) == (b.attribute & 0xF0);
+  if (IsBlankGlyph(a.character) && IsBlankGlyph(b.character)) return (a.attribute & 0xF0) == (b.attribute & 0xF0);
   const uint8_t visible = VisibleAttributeBits(a.character);
   return a.character == b.character && (a.attribute & visible) == (b.attribute & visible);
 }
@@ -64,10 +63,12 @@ bool SameLook(Cell a, Cell b) {
 std::vector<uint8_t> Crunch(std::span<const Cell> cells, int rows, ScreenClearing clearing) {
   Encoder out;
   if (rows < 0) rows = 0;
-  if (static_cast<size_t>(rows) * kColumns > cells.size()) rows = static_cast<int>(cells.size() / kColumns);
+  if (static_cast<size_t>(rows) * TextScreen::kColumns > cells.size()) {
+    rows = static_cast<int>(cells.size() / TextScreen::kColumns);
+  }
   for (int row = 0; row < rows; ++row) {
-    const Cell* cell = cells.data() + static_cast<size_t>(row) * kColumns;
-    int end = kColumns;
+    const Cell* cell = cells.data() + static_cast<size_t>(row) * TextScreen::kColumns;
+    int end = TextScreen::kColumns;
     if (clearing == ScreenClearing::Cleared) {
       while (end > 0 && LooksCleared(cell[end - 1])) --end;
     }

@@ -36,10 +36,4 @@ struct UncrunchEnd {
 // written past the end of `cells`.
 UncrunchEnd Uncrunch(std::span<const uint8_t> stream, std::span<Cell> cells);
 
-// The same onto the text screen, from its first cell; a length of 0 does nothing.
-inline UncrunchEnd Uncrunch(const uint8_t* stream, size_t length, TextScreen& screen) {
-  if (length == 0) return {};
-  return Uncrunch(std::span<const uint8_t>(stream, length), screen.Cells());
-}
-
 }  // namespace vx

@@ -11,20 +11,9 @@ namespace vx {
 namespace {
 
 using testing::EditorOptions;
+using testing::InFolder;
 using testing::InvariantsHold;
 using testing::TestEditor;
-
-// Runs in a temporary folder, so that whatever the keys save or load stays there.
-class InTemporaryFolder {
- public:
-  explicit InTemporaryFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InTemporaryFolder() { std::filesystem::current_path(previous_); }
-
- private:
-  std::filesystem::path previous_;
-};
 
 std::vector<uint16_t> RandomKeys(std::mt19937& random, int count) {
   std::vector<uint16_t> pool;
@@ -59,7 +48,8 @@ TEST(RandomKeys, ThousandsOfKeysKeepEveryInvariant) {
   for (const Config& config : configs) {
     SCOPED_TRACE(config.name);
     TestEditor test(EditorOptions{.configure = config.configure});
-    InTemporaryFolder inside(test.folder.Path());
+    // Whatever the keys save or load stays in the test's folder.
+    InFolder inside(test.folder.Path());
     const std::vector<uint16_t> keys = RandomKeys(random, 12000);
     // The keys come as a user types them: one whenever the program waits. Once
     // they are used up, prompts still open get ESC and "n" until they close.

@@ -8,6 +8,7 @@
 namespace vx {
 namespace {
 
+using testing::EditorOptions;
 using testing::TestEditor;
 
 TEST(StartupReport, NamesWhatWasFound) {
@@ -25,15 +26,13 @@ TEST(StartupReport, NamesWhatWasFound) {
        "VGA graphic card detected.\nNo mouse detected.\n"},
   };
   for (const Case& c : cases) {
-    HeadlessPlatform platform(c.xms);
-    platform.host.freeMemory = 1048576;
-    platform.mouse.installed = c.mouse;
-    Editor editor(platform.Services());
-    editor.state.xmsPresent = c.xms;
-    StartupReport(editor);
-    EXPECT_EQ(platform.host.console, c.expected);
-    EXPECT_EQ(platform.clock.now, 1000u);
-    EXPECT_EQ(editor.state.mousePresent, c.mouse);
+    TestEditor test(EditorOptions{.xmsPresent = c.xms, .setUp = false});
+    test.platform.host.freeMemory = 1048576;
+    test.platform.mouse.installed = c.mouse;
+    StartupReport(test.editor);
+    EXPECT_EQ(test.platform.host.console, c.expected);
+    EXPECT_EQ(test.platform.clock.now, 1000u);
+    EXPECT_EQ(test.State().mousePresent, c.mouse);
   }
 }
 
@@ -75,10 +74,8 @@ TEST(AskExit, DecliningGivesTheStatusLineBack) {
 }
 
 TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
-  HeadlessPlatform platform;
-  Editor editor(platform.Services());
-  testing::TemporaryFolder folder;
-  editor.configFile.programPath = (folder.Path() / "vellumax.cfg").string();
+  TestEditor test(EditorOptions{.setUp = false});
+  HeadlessPlatform& platform = test.platform;
   // Set-up drops keys typed before it, so the keys come once the editor waits.
   bool sawEditor = false;
   platform.keyboard.onWait = [&] {
@@ -87,12 +84,12 @@ TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
     platform.keyboard.Push({keys::Alt('x'), keys::CharacterKey('n'), keys::Alt('x'), keys::CharacterKey('y')});
   };
   const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(editor, arguments), 0);
+  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
   EXPECT_TRUE(sawEditor);
   EXPECT_FALSE(platform.host.editorScreen);
   EXPECT_EQ(platform.keyboard.Pending(), 0u);
   EXPECT_TRUE(platform.host.console.starts_with("Vellumax v1.2\n\n"));
-  EXPECT_EQ(editor.pages.workingLines[0], nullptr);  // page memory released
+  EXPECT_EQ(test.editor.pages.workingLines[0], nullptr);  // page memory released
 }
 
 }  // namespace

@@ -61,20 +61,9 @@ TEST(SetUp, StartsFromTheSettings) {
 }
 
 TEST(SetUp, WithoutVgaTheFiftyLineSettingIsIgnored) {
-  HeadlessPlatform platform;
-  Editor editor(platform.Services());
-  testing::TemporaryFolder folder;
-  editor.configFile.programPath = (folder.Path() / "vellumax.cfg").string();
-  ConfigRecord record;
-  ResetConfig(record);
-  record.screenResolution = 1;
-  ConfigFile file{editor.configFile.programPath};
-  ASSERT_EQ(WriteConfig(record, file), 0);
-  editor.state.vgaPresent = false;
-  editor.state.startMemory = 1 << 20;
-  ASSERT_TRUE(vx::SetUp(editor));
-  EXPECT_FALSE(editor.state.lines50);
-  EXPECT_EQ(editor.state.screenRows, 25);
+  TestEditor test(EditorOptions{.configure = [](ConfigRecord& r) { r.screenResolution = 1; }, .vgaPresent = false});
+  EXPECT_FALSE(test.State().lines50);
+  EXPECT_EQ(test.State().screenRows, 25);
 }
 
 TEST(SetUp, PageCountFollowsTheSettingsAndTheDriver) {
@@ -116,14 +105,12 @@ TEST(SetUp, RunningAgainEmptiesThePagesAndForgetsTheState) {
 }
 
 TEST(SetUp, TooLittleMemoryStopsBeforeTheEditor) {
-  HeadlessPlatform platform;
+  TestEditor test(EditorOptions{.setUp = false});
+  HeadlessPlatform& platform = test.platform;
   platform.host.freeMemory = 300000;
   platform.keyboard.Push({keys::Alt('x'), 'y'});
-  Editor editor(platform.Services());
-  testing::TemporaryFolder folder;
-  editor.configFile.programPath = (folder.Path() / "vellumax.cfg").string();
   const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(editor, arguments), 0);
+  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
   EXPECT_NE(platform.host.console.find("Error Not Enough Memory! Need 20000 Bytes More!\n"), std::string::npos);
   EXPECT_FALSE(platform.host.editorScreen);
   EXPECT_EQ(platform.keyboard.Pending(), 2u);

@@ -11,9 +11,12 @@
 #include "screens/crunched_images.h"
 #include "screens/screen_art.h"
 #include "screens/uncrunch.h"
+#include "test_editor.h"
 
 namespace vx {
 namespace {
+
+using testing::ScreenRowText;
 
 constexpr Cell kUntouched{0xEE, 0xEE};
 
@@ -38,15 +41,6 @@ TextScreen Untouched() {
   TextScreen screen;
   for (Cell& cell : screen.Cells()) cell = kUntouched;
   return screen;
-}
-
-std::string RowText(const TextScreen& screen, int row, int column = 0, int count = 80) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t character = screen.At(column + i, row).character;
-    text.push_back(character == 0 ? ' ' : static_cast<char>(character));
-  }
-  return text;
 }
 
 // A cell another dialog may write into: blank on black.
@@ -156,11 +150,11 @@ TEST(ColourPickerImage, HoldsTheNumbersAndLabelsAndLeavesTheMarkersFree) {
     char low[3], high[3];
     std::snprintf(low, sizeof low, "%2d", value);
     std::snprintf(high, sizeof high, "%2d", value + 16);
-    EXPECT_EQ(RowText(screen, row, 53, 2), low) << "row " << row;
-    EXPECT_EQ(RowText(screen, row, 57, 2), high) << "row " << row;
+    EXPECT_EQ(ScreenRowText(screen, row, 53, 2), low) << "row " << row;
+    EXPECT_EQ(ScreenRowText(screen, row, 57, 2), high) << "row " << row;
   }
-  EXPECT_EQ(RowText(screen, 16, 65, 11), "Foreground:");
-  EXPECT_EQ(RowText(screen, 17, 65, 11), "Background:");
+  EXPECT_EQ(ScreenRowText(screen, 16, 65, 11), "Foreground:");
+  EXPECT_EQ(ScreenRowText(screen, 17, 65, 11), "Background:");
   ExpectFree(screen, {52, 1, 1, 16}, "background marker");
   ExpectFree(screen, {55, 1, 1, 16}, "foreground marker 0-15");
   ExpectFree(screen, {59, 1, 1, 16}, "foreground marker 16-31");
@@ -172,18 +166,18 @@ TEST(FileSelectorImage, LeavesTheListInputAndFormatFree) {
   ExpectFree(screen, {10, 5, 60, 11}, "file list");
   ExpectFree(screen, {9, 16, 63, 1}, "input line");
   ExpectFree(screen, {13, 18, 7, 1}, "format label");
-  EXPECT_EQ(RowText(screen, 18, 9, 4), "F1= ");
+  EXPECT_EQ(ScreenRowText(screen, 18, 9, 4), "F1= ");
 }
 
 TEST(SauceSetupImage, HoldsTheLabelsAndLeavesMarkerAndValuesFree) {
   const TextScreen screen = Shown(ScreenImageId::SauceSetup);
-  EXPECT_EQ(RowText(screen, 12, 18, 32), "use sauce description in file  :");
-  EXPECT_EQ(RowText(screen, 14, 18, 9), "author  :");
-  EXPECT_EQ(RowText(screen, 16, 18, 9), "group   :");
-  EXPECT_EQ(RowText(screen, 18, 18, 9), "title   :");
-  EXPECT_NE(RowText(screen, 21).find(".. hit esc to return back to original screen .."), std::string::npos);
+  EXPECT_EQ(ScreenRowText(screen, 12, 18, 32), "use sauce description in file  :");
+  EXPECT_EQ(ScreenRowText(screen, 14, 18, 9), "author  :");
+  EXPECT_EQ(ScreenRowText(screen, 16, 18, 9), "group   :");
+  EXPECT_EQ(ScreenRowText(screen, 18, 18, 9), "title   :");
+  EXPECT_NE(ScreenRowText(screen, 21).find(".. hit esc to return back to original screen .."), std::string::npos);
   bool heading = false;
-  for (int row = 0; row < 10; ++row) heading = heading || RowText(screen, row).find("s a u c e   m e n u") != std::string::npos;
+  for (int row = 0; row < 10; ++row) heading = heading || ScreenRowText(screen, row).find("s a u c e   m e n u") != std::string::npos;
   EXPECT_TRUE(heading);
   for (int row : {12, 14, 16, 18}) ExpectFree(screen, {15, row, 1, 1}, "item marker");
   ExpectFree(screen, {53, 12, 3, 1}, "YES / NO");
@@ -195,8 +189,8 @@ TEST(HelpFrameImage, HoldsHeadingAndMarkerAndLeavesTheTextAreaFree) {
   TextScreen screen;
   screen.FillCells(0, 0, 2000, Cell{0, 0});
   Uncrunch(kHelpFrameImage.stream, screen.Cells());
-  EXPECT_NE(RowText(screen, 1).find("- H E L P  S C R E E N -"), std::string::npos);
-  EXPECT_EQ(RowText(screen, 20, 20, 15), "[ /4] PgUp/PgDn");
+  EXPECT_NE(ScreenRowText(screen, 1).find("- H E L P  S C R E E N -"), std::string::npos);
+  EXPECT_EQ(ScreenRowText(screen, 20, 20, 15), "[ /4] PgUp/PgDn");
   ExpectFree(screen, {21, 20, 1, 1}, "page number");
   ExpectFree(screen, {19, 3, 40, 17}, "text area");
 }
@@ -205,7 +199,7 @@ TEST(ExitImage, NamesTheProgramAndItsVersion) {
   TextScreen screen;
   ShowScreen(screen, ScreenImageId::Exit);
   std::string text;
-  for (int row = 0; row < kExitScreenRows; ++row) text += RowText(screen, row) + "\n";
+  for (int row = 0; row < kExitScreenRows; ++row) text += ScreenRowText(screen, row) + "\n";
   EXPECT_NE(text.find("Vellumax"), std::string::npos) << text;
   EXPECT_NE(text.find("1.2"), std::string::npos) << text;
 }

@@ -150,9 +150,9 @@ TEST(Uncrunch, OntoTheTextScreen) {
   TextScreen screen;
   const Cell before = screen.At(0, 0);
   const uint8_t stream[] = {14, 'V', 'X'};
-  Uncrunch(stream, 0, screen);
+  Uncrunch(std::span<const uint8_t>(stream, 0), screen.Cells());
   EXPECT_EQ(screen.At(0, 0), before);
-  Uncrunch(stream, sizeof stream, screen);
+  Uncrunch(stream, screen.Cells());
   EXPECT_EQ(screen.At(0, 0), (Cell{'V', 14}));
   EXPECT_EQ(screen.At(1, 0), (Cell{'X', 14}));
 }

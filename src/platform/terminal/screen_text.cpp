@@ -22,8 +22,7 @@ Rendition RenditionOf(uint8_t attribute, bool blinkMode) {
 }
 
 bool IsBlank(Cell cell, bool blinkMode) {
-  const bool blankGlyph = cell.character == 0 || cell.character == ' ' || cell.character == 0xFF;
-  return blankGlyph && RenditionOf(cell.attribute, blinkMode).background == 0;
+  return IsBlankGlyph(cell.character) && RenditionOf(cell.attribute, blinkMode).background == 0;
 }
 
 void AppendRendition(const Rendition& rendition, const SgrColourCodes& codes, std::string& out) {
