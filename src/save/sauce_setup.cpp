@@ -78,30 +78,30 @@ FieldEntry EditSauceField(Editor& editor, int maxLength, int column, int row) {
 }
 
 void SauceSetup(Editor& editor) {
-  EditorState& state = editor.state;
-  if (state.editMode != EditMode::Normal) return;
-  // The screen is drawn for 25 lines; the 50-line choice is kept for afterwards.
-  if (state.lines50) SetTextLines(editor, false, KeepChoice::Yes);
-  editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-  ShowScreen(editor, ScreenImageId::SauceSetup);
-  int selected = 0;
-  DrawMarkers(editor, selected);
-  for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);
-  const int count = static_cast<int>(kItems.size());
-  for (;;) {
-    const uint16_t key = editor.Keys().ReadKeyEnhanced();
-    const uint8_t character = key & 0xFF, scan = key >> 8;
-    if (keys::IsExtendedKey(key)) {
-      if (scan == kScanDown) selected = (selected + 1) % count;
-      if (scan == kScanUp) selected = (selected + count - 1) % count;
-      DrawMarkers(editor, selected);
-    } else if (character == 13) {
-      ActOn(editor, selected);
-    } else if (character == 27) {
-      break;
+  if (editor.state.editMode != EditMode::Normal) return;
+  {
+    // The screen is drawn for 25 lines; the 50-line choice is kept for afterwards.
+    TwentyFiveLines dialog(editor);
+    editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
+    ShowScreen(editor, ScreenImageId::SauceSetup);
+    int selected = 0;
+    DrawMarkers(editor, selected);
+    for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);
+    const int count = static_cast<int>(kItems.size());
+    for (;;) {
+      const uint16_t key = editor.Keys().ReadKeyEnhanced();
+      const uint8_t character = key & 0xFF, scan = key >> 8;
+      if (keys::IsExtendedKey(key)) {
+        if (scan == kScanDown) selected = (selected + 1) % count;
+        if (scan == kScanUp) selected = (selected + count - 1) % count;
+        DrawMarkers(editor, selected);
+      } else if (character == 13) {
+        ActOn(editor, selected);
+      } else if (character == 27) {
+        break;
+      }
     }
   }
-  if (state.lines50) SetTextLines(editor, true);
   RefreshPicture(editor);
   DrawStatusLine(editor);
 }

@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::EditorOptions;
+using testing::InFolder;
 using testing::ReadFile;
 using testing::Shown;
 using testing::TestEditor;
@@ -69,16 +70,6 @@ class Session {
 
   TestEditor test;
   Cell rowStartAtLastKey;
-};
-
-// Changes the working directory for one test: guessed names have no folder.
-class InFolder {
- public:
-  explicit InFolder(const fs::path& folder) : previous_(fs::current_path()) { fs::current_path(folder); }
-  ~InFolder() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
 };
 
 TEST(SaveCommand, SavesAnAnsiFileAndReportsIt) {
