@@ -7,7 +7,6 @@
 #include "load/binary_loader.h"
 #include "load/block_reader.h"
 #include "load/pcboard_loader.h"
-#include "load/sauce_reading.h"
 #include "load/text_pen.h"
 
 namespace vx {
@@ -298,10 +297,7 @@ class AnsiInterpreter {
 }  // namespace
 
 LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
-  BlockReader reader(source, LocateSauce(source).dataEnd, monitor);
-  if (!reader.Start()) return LoadResult::NotLoaded;
-  page.Clear();
-  return AnsiInterpreter(reader, page, monitor).Run();
+  return LoadText<AnsiInterpreter>(source, page, monitor);
 }
 
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor) {

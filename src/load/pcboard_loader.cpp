@@ -3,7 +3,6 @@
 #include <array>
 
 #include "load/block_reader.h"
-#include "load/sauce_reading.h"
 #include "load/text_pen.h"
 
 namespace vx {
@@ -89,10 +88,7 @@ class PcBoardInterpreter {
 }  // namespace
 
 LoadResult LoadPcBoard(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
-  BlockReader reader(source, LocateSauce(source).dataEnd, monitor);
-  if (!reader.Start()) return LoadResult::NotLoaded;
-  page.Clear();
-  return PcBoardInterpreter(reader, page, monitor).Run();
+  return LoadText<PcBoardInterpreter>(source, page, monitor);
 }
 
 LoadResult LoadPcBoard(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor) {

@@ -7,6 +7,7 @@
 #include "load/character_run.h"
 #include "load/load_monitor.h"
 #include "load/canvas_view.h"
+#include "load/sauce_reading.h"
 
 namespace vx {
 
@@ -78,5 +79,15 @@ struct TextPen {
   uint8_t attribute = 0x0F;
   bool drawn = false;  // a cell was written since the page was last cleared
 };
+
+// What both text loaders do around their interpreter: the data end where a
+// SAUCE record begins, the first block is read, and only then is the page cleared.
+template <typename Interpreter>
+LoadResult LoadText(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+  BlockReader reader(source, LocateSauce(source).dataEnd, monitor);
+  if (!reader.Start()) return LoadResult::NotLoaded;
+  page.Clear();
+  return Interpreter(reader, page, monitor).Run();
+}
 
 }  // namespace vx
