@@ -51,10 +51,12 @@ LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) 
   if (!source.IsOpen()) return LoadResult::NotLoaded;
   EditorLoadMonitor monitor(editor);
   const LoadResult result = LoadWithFormat(ChooseLoader(path, choice), source, WorkingPage(editor), monitor);
-  // A file without a record leaves the page without one: no title, author or group.
-  if (result == LoadResult::Loaded) editor.CurrentPageInfo().sauce = LocateSauce(source).record;
+  if (result == LoadResult::Loaded) ReadSauce(editor, source);
   return result;
 }
+
+// A file without a record leaves the page without one: no title, author or group.
+void ReadSauce(Editor& editor, ByteSource& file) { editor.CurrentPageInfo().sauce = LocateSauce(file).record; }
 
 LoadResult LoadPicture(Editor& editor) {
   const FileChoice choice = SelectFile(editor, editor.config.fileMask.View());

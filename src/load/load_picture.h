@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "load/byte_source.h"
 #include "load/load_result.h"
 
 namespace vx {
@@ -28,5 +29,9 @@ LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
 // load; when it loaded, the page's SAUCE record becomes the file's. Only regular
 // files are read: anything else is `NotLoaded` at once, the page untouched.
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
+
+// Fills the current page's SAUCE record from the file just loaded: its last
+// 128 bytes when they are a record, else zeros. `useSauce` and `modified` stay.
+void ReadSauce(Editor& editor, ByteSource& file);
 
 }  // namespace vx
