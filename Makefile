@@ -4,7 +4,12 @@
 # make bench builds and runs the benchmarks
 
 JOBS ?= $(shell nproc)
-CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ccache, where a developer has it, keeps rebuilds of other checkouts short.
+LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+CONFIGURE = cmake -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER)
+# The sanitizer build only runs the tests: light optimisation and line tables
+# build in half the time and still name the line of a finding.
+CONFIGURE_ASAN = cmake -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1" $(LAUNCHER) -DVX_SANITIZE=ON
 
 .PHONY: all setup build run test test-asan bench clean
 
@@ -17,11 +22,14 @@ build: setup
 	@$(CONFIGURE) -S . -B build >/dev/null
 	@cmake --build build -j $(JOBS)
 
-run: build
+# The editor alone: the tests are built by make test.
+run: setup
+	@$(CONFIGURE) -S . -B build >/dev/null
+	@cmake --build build -j $(JOBS) --target vellumax
 	./build/vellumax
 
 test: build
-	@$(CONFIGURE) -S . -B build-asan -DVX_SANITIZE=ON >/dev/null
+	@$(CONFIGURE_ASAN) -S . -B build-asan >/dev/null
 	@cmake --build build-asan -j $(JOBS)
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)

@@ -88,8 +88,7 @@ class PagedSelectorTest : public FileSelectorTest {
  protected:
   void SetUp() override {
     for (int i = 0; i < 41; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "f%02d.ans", i);
+      const std::string name = (i < 10 ? "f0" : "f") + std::to_string(i) + ".ans";
       testing::WriteFile(art.Path() / name, {});
     }
   }

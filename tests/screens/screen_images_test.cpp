@@ -147,9 +147,8 @@ TEST(ColourPickerImage, HoldsTheNumbersAndLabelsAndLeavesTheMarkersFree) {
   const TextScreen screen = Shown(ScreenImageId::ColourPicker);
   for (int value = 0; value < 16; ++value) {
     const int row = value + 1;
-    char low[3], high[3];
-    std::snprintf(low, sizeof low, "%2d", value);
-    std::snprintf(high, sizeof high, "%2d", value + 16);
+    const auto twoWide = [](int number) { return (number < 10 ? " " : "") + std::to_string(number); };
+    const std::string low = twoWide(value), high = twoWide(value + 16);
     EXPECT_EQ(ScreenRowText(screen, row, 53, 2), low) << "row " << row;
     EXPECT_EQ(ScreenRowText(screen, row, 57, 2), high) << "row " << row;
   }
