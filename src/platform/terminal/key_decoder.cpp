@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -104,11 +105,18 @@ void KeyDecoder::ReadFrom(int fd) {
 }
 
 // Moves bytes into libtermkey's buffer up to the next key the guard decoded
-// itself, as far as the buffer has room.
+// itself, as far as the buffer has room; the rest waits in pending_ until keys
+// are taken out. A full buffer makes termkey_push_bytes answer (size_t)-1, which
+// is no count of bytes taken: only what fits is offered.
 void KeyDecoder::FeedTermKey() {
+  TermKey* termKey = termKey_.get();
   while (!pending_.empty() && !pending_.front().escapeKey) {
     std::string& bytes = pending_.front().bytes;
-    bytes.erase(0, termkey_push_bytes(termKey_.get(), bytes.data(), bytes.size()));
+    const size_t room = termkey_get_buffer_remaining(termKey);
+    if (room == 0) return;
+    const size_t taken = termkey_push_bytes(termKey, bytes.data(), std::min(room, bytes.size()));
+    if (taken == static_cast<size_t>(-1)) return;
+    bytes.erase(0, taken);
     if (!bytes.empty()) return;
     pending_.pop_front();
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
+
 #include <random>
 #include <string>
 #include <vector>
@@ -217,6 +219,44 @@ TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
       keys.push_back(event.kind == TerminalEvent::Kind::Key ? event.key : 0xFFFF);
     }
     EXPECT_EQ(keys, row.keys) << Printable(row.bytes);
+  }
+}
+
+// A paste or a held key sends far more than libtermkey's buffer of 256 bytes in
+// one read: every key arrives, in order, however much comes at once.
+TEST(KeyDecoder, DeliversBurstsLongerThanLibtermkeysBuffer) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::vector<uint16_t> keys;
+  };
+  std::vector<Row> rows;
+  {
+    Row text{"64 KB of typed text", {}, {}};
+    const std::string_view letters = "The quick brown fox jumps over the lazy dog 0123456789.";
+    for (size_t i = 0; text.bytes.size() < 65536; ++i) {
+      const char letter = letters[i % letters.size()];
+      text.bytes.push_back(letter);
+      text.keys.push_back(keys::Code(keys::kScanOf[static_cast<uint8_t>(letter)], static_cast<uint8_t>(letter)));
+    }
+    rows.push_back(std::move(text));
+  }
+  {
+    Row arrows{"5,000 arrow keys and a letter", {}, {}};
+    for (int i = 0; i < 5000; ++i) {
+      arrows.bytes += i % 3 == 0 ? "\x1b[A" : "\x1bOB";
+      arrows.keys.push_back(i % 3 == 0 ? keys::kUp : keys::kDown);
+    }
+    arrows.bytes += "q";
+    arrows.keys.push_back(keys::Code(0x10, 'q'));
+    rows.push_back(std::move(arrows));
+  }
+  for (const Row& row : rows) {
+    std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+    std::vector<uint16_t> keys;
+    for (const TerminalEvent& event : DecodeAll(*decoder, row.bytes)) keys.push_back(event.key);
+    ASSERT_EQ(keys.size(), row.keys.size()) << row.name;
+    EXPECT_EQ(keys, row.keys) << row.name;
   }
 }
 
