@@ -1,5 +1,8 @@
 #include "platform/terminal/sequence_guard.h"
 
+#include <algorithm>
+#include <charconv>
+
 namespace vx {
 
 namespace {
@@ -27,6 +30,35 @@ bool IsSs3Command(unsigned char byte) {
 // Shift+Tab, the "\e[n~" keys and CSI u keys.
 bool IsCsiKeyFinal(unsigned char byte) {
   return std::string_view("ABCDEFHPQRSZ~u").find(static_cast<char>(byte)) != std::string_view::npos;
+}
+
+// libtermkey 0.22 parses the parameters of a CSI sequence into an array of 16
+// and writes a 17th before it stops. A parameter left empty is -1 to it.
+constexpr long kMostParameters = 15;
+
+// The parameter at `index` (from 0) of "a;b;c"; empty when the sequence has none.
+std::string_view Parameter(std::string_view parameters, int index) {
+  for (; index > 0; --index) {
+    const size_t separator = parameters.find(';');
+    if (separator == std::string_view::npos) return {};
+    parameters.remove_prefix(separator + 1);
+  }
+  return parameters.substr(0, parameters.find(';'));
+}
+
+// Whether libtermkey reads only parameters that are there, given as numbers:
+// its CSI u handler takes the first as a character, and its handler of CSI n ~
+// reads the first even when there is none and, for n = 27 (xterm's modified
+// key, 27;modifiers;character), takes the third as a character. A character of
+// -1, or of a parameter never set, indexes its control-key table out of bounds.
+bool ParametersSafe(std::string_view parameters, unsigned char final) {
+  if (std::count(parameters.begin(), parameters.end(), ';') >= kMostParameters) return false;
+  if (final != 'u' && final != '~') return true;
+  const std::string_view first = Parameter(parameters, 0);
+  if (first.empty()) return false;
+  int number = 0;
+  std::from_chars(first.data(), first.data() + first.size(), number);
+  return final == 'u' || number != 27 || !Parameter(parameters, 2).empty();
 }
 
 bool Dropped(unsigned char byte) { return (byte >= 0x80 && byte <= 0xBF) || byte >= 0xFE; }
@@ -158,7 +190,8 @@ void SequenceGuard::EndCsi(unsigned char final, Output& out) {
   if (!mouse && final == 'M' && held_.size() == prefix) {
     state_ = State::OldMouse;
     skip_ = 3;
-  } else if (!poisoned_ && (mouse ? final == 'M' || final == 'm' : IsCsiKeyFinal(final))) {
+  } else if (!poisoned_ && (mouse ? final == 'M' || final == 'm' : IsCsiKeyFinal(final)) &&
+             ParametersSafe(std::string_view(held_).substr(prefix + (mouse ? 1 : 0)), final)) {
     AppendBytes(out, held_);
     AppendByte(out, final);
   }

@@ -27,7 +27,10 @@ struct GuardedInput {
 // - an ESC [ sequence is held until its final byte and passes only when it has
 //   nothing but digits and ';' as parameters (at most 7 digits each), a final
 //   byte a key ends with (A-F, H, P-S, Z, ~, u), or is an SGR mouse report
-//   (ESC [ < ... M or m); anything else, or one cut short by a control or
+//   (ESC [ < ... M or m), and has at most 15 parameters; CSI u and CSI ~ need
+//   a number first, and CSI 27 ~ a third parameter too (libtermkey overruns
+//   its parameter array or indexes its key table with parameters that are
+//   empty or missing); anything else, or one cut short by a control or
 //   non-ASCII byte, is dropped. An old-style mouse report (ESC [ M and three
 //   bytes) is dropped with its three bytes;
 // - ESC O passes with the command bytes of cursor, function and keypad keys;

@@ -260,6 +260,62 @@ TEST(KeyDecoder, DeliversBurstsLongerThanLibtermkeysBuffer) {
   }
 }
 
+// Sequences libtermkey 0.22 cannot take safely. The guard keeps each of them
+// from libtermkey, and the decoder goes on with the next key.
+TEST(KeyDecoder, KeepsUnsafeSequencesFromLibtermkey) {
+  struct Row {
+    const char* name;
+    const char* bytes;
+  };
+  const Row rows[] = {
+      // Its CSI parser writes a 17th parameter into a 16-entry array on the stack.
+      {"17 parameters", "\x1b[1;;;;;;;;;;;;;;;;u"},
+      {"17 parameters, the last chosen by the sender", "\x1b[;;;;;;;;;;;;;;;;1234567u"},
+      {"17 parameters after two ESCs", "\x1b\x1b[;;;;;;;;;;;;;;;;1A"},
+      {"17 parameters of a mouse report", "\x1b[<0;1;1;;;;;;;;;;;;;;;5M"},
+      {"16 parameters", "\x1b[1;;;;;;;;;;;;;;;~"},
+      // CSI u takes its first parameter as a character: empty is -1, which
+      // indexes the control-key table backwards; missing is never set at all.
+      {"CSI u without a key number", "\x1b[;6u"},
+      {"CSI u without parameters", "\x1b[u"},
+      // CSI 27 ; m ; c ~ (a modified key) takes its third parameter as a
+      // character, and CSI ~ reads its first even when there is none.
+      {"CSI 27 ~ without a character", "\x1b[27;5~"},
+      {"CSI 27 ~ with an empty character", "\x1b[27;5;~"},
+      {"CSI 27 ~ alone", "\x1b[027~"},
+      {"CSI ~ without parameters", "\x1b[~"},
+      {"CSI ~ without a key number", "\x1b[;5~"},
+  };
+  for (const Row& row : rows) {
+    SequenceGuard guard;
+    SequenceGuard::Output passed;
+    guard.Feed(row.bytes, passed);
+    guard.Flush(passed);
+    EXPECT_TRUE(passed.empty()) << row.name << ": " << Printable(row.bytes) << " reached libtermkey";
+    std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+    std::vector<uint16_t> keys;
+    for (const TerminalEvent& event : DecodeAll(*decoder, std::string(row.bytes) + "\x1b[B")) keys.push_back(event.key);
+    EXPECT_EQ(keys, std::vector<uint16_t>{keys::kDown}) << row.name;
+  }
+}
+
+// What terminals send keeps passing: the longest parameter lists and the
+// modified-key forms next to the ones dropped above.
+TEST(KeyDecoder, PassesTheSafeNeighboursOfUnsafeSequences) {
+  const KeyRow rows[] = {
+      {"\x1b[1;5;;;;;;;;;;;;;A", 0x8D00},  // 15 parameters: Ctrl+Up
+      {"\x1b[97;3u", 0x1E00},              // CSI u: Alt+A
+      {"\x1b[27;3;97~", 0x1E00},           // modifyOtherKeys: Alt+A
+      {"\x1b[2;5~", 0x9200},               // Ctrl+Insert
+  };
+  std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+  for (const KeyRow& row : rows) {
+    const std::vector<TerminalEvent> events = DecodeAll(*decoder, row.bytes);
+    ASSERT_EQ(events.size(), 1u) << Printable(row.bytes);
+    EXPECT_EQ(events[0].key, row.code) << Printable(row.bytes) << std::hex << " gave 0x" << events[0].key;
+  }
+}
+
 // Whatever arrives (line noise, pasted binary, cut-off sequences, sequences
 // longer than the buffer), the decoder neither crashes nor stalls, and decodes
 // the next real key correctly.
