@@ -40,9 +40,9 @@ void SwitchPage(Editor& editor) {
   screen.WriteText(14, 0, 0x0F, "1");
   screen.WriteText(16, 0, 0x0F, std::to_string(pages.pageCount));
   screen.MoveCursor(21, 1);
-  Keyboard& keyboard = editor.Keys();
-  if (keyboard.KeyPressed()) keyboard.ReadKeyEnhanced();
-  const uint16_t key = keyboard.ReadKeyEnhanced();
+  // A number typed together with Alt+E answers the prompt: keys typed ahead
+  // are the user's, never thrown away.
+  const uint16_t key = editor.Keys().ReadKeyEnhanced();
   int chosen = pages.currentPage;
   // Only the digits of the main keyboard row count: scan codes 2-9 with "1"-"8".
   const int scan = key >> 8, character = key & 0xFF;

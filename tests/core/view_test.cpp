@@ -55,11 +55,16 @@ TEST(SwitchPage, OtherKeysChangeNothingAndRestoreTheTopRow) {
   }
 }
 
-TEST(SwitchPage, AKeyTypedAheadOfThePromptIsDropped) {
+// Alt+E and the page number sent together (typed fast, or pasted) reach the
+// prompt as they came: the number answers it and nothing is left waiting.
+TEST(SwitchPage, TakesTheNumberTypedAheadOfThePrompt) {
   TestEditor test;
-  test.Later({keys::CharacterKey('1')});
-  test.Press({keys::Alt('e'), keys::CharacterKey('2')});
+  test.Press({keys::Alt('e'), keys::CharacterKey('2'), keys::CharacterKey('x')});
+  EXPECT_EQ(test.editor.pages.currentPage, 2);
+  EXPECT_EQ(test.PageCell(0, 0).character, 'x') << "the key after the answer is typed on page 2";
+  test.Press({keys::Alt('e'), keys::CharacterKey('1')});
   EXPECT_EQ(test.editor.pages.currentPage, 1);
+  EXPECT_EQ(test.PageCell(0, 0), kBlankCell);
 }
 
 TEST(SwitchPage, WithOnePageOnlyBeeps) {
