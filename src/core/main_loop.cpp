@@ -247,6 +247,15 @@ void FlashCursorCell(Editor& editor) {
   cell.attribute = saved;
 }
 
+// How long a pass of the loop waits for a key. The flashing cursor needs the
+// loop to come round a few times a second; else only input has anything to do
+// (the keyboard's wait redraws blinking cells itself), so an idle editor
+// sleeps until then.
+int IdleWait(const Editor& editor) {
+  constexpr int kFlashCycleMilliseconds = 250;
+  return editor.config.flashingCursor != 0 ? kFlashCycleMilliseconds : Keyboard::kWaitWithoutLimit;
+}
+
 }  // namespace
 
 std::span<const KeyBinding> KeyTable() { return kBindings; }
@@ -302,8 +311,7 @@ int RunEditor(Editor& editor, std::span<const char* const> arguments) {
     return 0;
   }
   editor.state.quitRequested = false;
-  constexpr int kIdleWaitMilliseconds = 250;
-  while (!editor.state.quitRequested) RunLoopPass(editor, kIdleWaitMilliseconds);
+  while (!editor.state.quitRequested) RunLoopPass(editor, IdleWait(editor));
   Shutdown(editor);
   return 0;
 }

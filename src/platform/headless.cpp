@@ -15,7 +15,8 @@ void HeadlessKeyboard::Type(std::string_view text) {
   }
 }
 
-bool HeadlessKeyboard::WaitForKey(int) {
+bool HeadlessKeyboard::WaitForKey(int milliseconds) {
+  waits.push_back(milliseconds);
   if (onWait) onWait();
   if (!queue_.empty()) {
     emptyWaits_ = 0;

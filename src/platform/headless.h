@@ -29,6 +29,8 @@ class HeadlessKeyboard final : public Keyboard {
   void SetScrollLock(bool on) { scrollLock_ = on; }
   // Called on every wait and read, so a test can look at the screen while the program waits.
   std::function<void()> onWait;
+  // The time limit of each WaitForKey, in order.
+  std::vector<int> waits;
 
   uint16_t ReadKey() override;
   bool KeyPressed() override { return !queue_.empty(); }

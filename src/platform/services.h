@@ -20,8 +20,11 @@ class Keyboard {
   // Gives the system its idle call, then tells whether a key waits; never blocks
   // for long.
   virtual bool KeyPressed() = 0;
-  // Presents the screen and waits at most `milliseconds` for a key; true when
-  // one waits. The editor's idle loop sleeps here instead of spinning.
+  // Presents the screen and waits at most `milliseconds` (kWaitWithoutLimit:
+  // until input comes) for a key; true when one waits. Mouse input ends the
+  // wait too, false, so that the caller's mouse step sees it at once. The
+  // editor's idle loop sleeps here instead of spinning.
+  static constexpr int kWaitWithoutLimit = -1;
   virtual bool WaitForKey(int milliseconds) = 0;
   virtual void FlushKeys() = 0;
   // The Scroll Lock state of the keyboard status flags.

@@ -92,5 +92,28 @@ TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
   EXPECT_EQ(test.editor.pages.workingLines[0], nullptr);  // page memory released
 }
 
+// An idle editor sleeps until input comes: only the flashing cursor needs the
+// loop to come round by itself.
+TEST(RunEditor, WaitsWithoutATimeLimitUnlessTheCursorFlashes) {
+  struct Case {
+    void (*configure)(ConfigRecord&);
+    std::vector<int> waits;
+  };
+  const Case cases[] = {
+      {nullptr, {Keyboard::kWaitWithoutLimit}},
+      {[](ConfigRecord& record) { record.flashingCursor = 1; }, {120, 250}},
+  };
+  for (const Case& c : cases) {
+    TestEditor test(EditorOptions{.configure = c.configure, .setUp = false});
+    HeadlessKeyboard& keyboard = test.platform.keyboard;
+    keyboard.onWait = [&] {
+      if (keyboard.waits.size() == c.waits.size()) keyboard.Push({keys::Alt('x'), keys::CharacterKey('y')});
+    };
+    const char* arguments[] = {"vellumax"};
+    EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+    EXPECT_EQ(keyboard.waits, c.waits);
+  }
+}
+
 }  // namespace
 }  // namespace vx

@@ -26,14 +26,19 @@ bool TerminalKeyboard::KeyPressed() {
   return session_.HasKey();
 }
 
+// Without a limit the poll blocks until input, a signal (a resize, a return
+// from a stop) or, only while blinking cells are shown, their next change: an
+// idle editor with nothing blinking does not wake at all.
 bool TerminalKeyboard::WaitForKey(int milliseconds) {
   session_.Present();
+  const bool limited = milliseconds >= 0;
   const uint64_t deadline = session_.Milliseconds() + static_cast<uint64_t>(std::max(milliseconds, 0));
   for (;;) {
     const uint64_t now = session_.Milliseconds();
-    const int left = now < deadline ? static_cast<int>(deadline - now) : 0;
-    if (!session_.HasKey()) session_.PumpInput(session_.BlinkBoundedWait(left));
-    if (session_.HasKey() || session_.Milliseconds() >= deadline) return session_.HasKey();
+    const int left = !limited ? -1 : now < deadline ? static_cast<int>(deadline - now) : 0;
+    const bool decoded = !session_.HasKey() && session_.PumpInput(session_.BlinkBoundedWait(left));
+    if (session_.HasKey()) return true;
+    if (decoded || (limited && session_.Milliseconds() >= deadline)) return false;
     session_.Present();
   }
 }

@@ -203,18 +203,18 @@ void TerminalSession::Decode(bool force, bool& decodedSomething) {
   }
 }
 
-void TerminalSession::PumpInput(int milliseconds) {
+bool TerminalSession::PumpInput(int milliseconds) {
   const uint64_t deadline = milliseconds < 0 ? UINT64_MAX : Milliseconds() + static_cast<uint64_t>(milliseconds);
   bool decoded = false;
   for (bool first = true;; first = false) {
-    if (HandleSignals()) return;
+    if (HandleSignals()) return false;
     Decode(false, decoded);
     // libtermkey tells a lone ESC from the start of a sequence by a pause.
     const int wait = decoder_->WaitTime();
     if (incomplete_ && Milliseconds() - incompleteSince_ >= static_cast<uint64_t>(wait)) Decode(true, decoded);
-    if (decoded) return;
+    if (decoded) return true;
     const uint64_t now = Milliseconds();
-    if (!first && now >= deadline) return;
+    if (!first && now >= deadline) return false;
     int timeout = -1;
     if (deadline != UINT64_MAX) timeout = static_cast<int>(deadline - std::min(now, deadline));
     if (incomplete_) {
@@ -223,7 +223,7 @@ void TerminalSession::PumpInput(int milliseconds) {
     }
     pollfd fds[2] = {{inputFd_, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
     const int ready = poll(fds, 2, timeout);
-    if (ready < 0 && errno != EINTR) return;
+    if (ready < 0 && errno != EINTR) return false;
     if (ready <= 0) continue;
     if ((fds[1].revents & POLLIN) != 0) terminal_signals::DrainWake();
     if ((fds[0].revents & POLLNVAL) != 0) terminal_signals::DieOfHangup();

@@ -45,8 +45,8 @@ class TerminalSession {
   // Reads and decodes what the terminal sends, waiting at most `milliseconds`
   // (0: only what is there, negative: without limit). Returns once something was
   // decoded (a key, a mouse report, a Scroll Lock toggle), the window was
-  // resized, or the time is up.
-  void PumpInput(int milliseconds);
+  // resized, or the time is up; true in the first case.
+  bool PumpInput(int milliseconds);
   // `milliseconds` (negative: without limit) cut short to the next change of
   // the blink phase while the screen shows blinking cells: waiting callers
   // present after each such wait so that the cells blink.

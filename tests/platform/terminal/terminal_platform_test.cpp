@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -71,6 +72,19 @@ class PtyChild {
 
   bool Started() const { return pid_ > 0 && master_ >= 0 && slave_ >= 0; }
   pid_t Pid() const { return pid_; }
+
+  // Gives the terminal a new size; the kernel tells the child with SIGWINCH.
+  void Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+  }
+  // Whether the child has reported a value that the test has not read yet.
+  bool HasResult() const {
+    pollfd fd{results_, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
+  }
 
   void Type(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
 
@@ -246,6 +260,34 @@ TEST(TerminalPlatform, WaitsPollsAndFlushesKeys) {
   EXPECT_EQ(child.Result(), 0) << "the flush dropped every key typed";
   child.Type("z");
   EXPECT_EQ(child.Result(), 0x2C7A);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// The idle wait without a limit: it sleeps until input comes, redraws at once
+// when the window is resized, and ends with a mouse report (false) or a key
+// (true).
+TEST(TerminalPlatform, WaitsWithoutLimitUntilInputComes) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.screen.WriteText(0, 0, 0x07, "editor");
+    Report(results, 1);
+    Report(results, platform.keyboard.WaitForKey(Keyboard::kWaitWithoutLimit));
+    Report(results, platform.keyboard.WaitForKey(Keyboard::kWaitWithoutLimit));
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; }));
+  const size_t before = child.Output().size();
+  child.Resize(80, 30);
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Output().find("editor", before) != std::string::npos; }))
+      << "no redraw after the resize";
+  EXPECT_FALSE(child.HasResult()) << "the wait ended without input";
+  child.Type("\x1b[<35;3;4M");
+  EXPECT_EQ(child.Result(), 0) << "a mouse report ends the wait";
+  child.Type("k");
+  EXPECT_EQ(child.Result(), 1);
+  EXPECT_EQ(child.Result(), 0x256B);
   EXPECT_EQ(child.Wait(), 0);
 }
 
