@@ -254,7 +254,8 @@ void SequenceGuard::Flush(Output& out) {
         break;
       }
       if (!poisoned) Feed(held, out);
-      if (stringEscape) FeedByte(static_cast<char>(kEscape), out);
+      // The ESC has waited as long as the string: nothing followed it.
+      if (stringEscape) AppendEscapeKey(out, 0);
       break;
   }
 }

@@ -50,9 +50,9 @@ class SequenceGuard {
   using Output = std::deque<GuardedInput>;
   // Appends to `out` what of `input` may go on now.
   void Feed(std::string_view input, Output& out);
-  // Releases what is held: ESC alone, ESC [ alone (Alt+[), ESC O (Alt+O), or
-  // the text typed after ESC P / ESC ] (Alt+P or Alt+] alone, or the keys
-  // typed after it).
+  // Releases what is held, and nothing is held afterwards: ESC alone, ESC [
+  // alone (Alt+[), ESC O (Alt+O), or the text typed after ESC P / ESC ] (Alt+P
+  // or Alt+] alone, or the keys typed after it, and Escape for an ESC last).
   void Flush(Output& out);
   bool Holding() const { return state_ != State::Ground; }
 

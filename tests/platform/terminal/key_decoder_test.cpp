@@ -193,10 +193,10 @@ TEST(KeyDecoder, TellsALoneEscapeFromAltByWaiting) {
 }
 
 // Bytes that make several keys, or none, in the order typed. 0xFFFF marks a
-// mouse report.
+// mouse report. Whatever the bytes were, the key after them is read as itself.
 TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
   struct Row {
-    const char* bytes;
+    std::string bytes;
     std::vector<uint16_t> keys;
   };
   const Row rows[] = {
@@ -211,6 +211,13 @@ TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
       {"\x9b" "1!B" "a", {0x0231, 0x0221, 0x3042, 0x1E61}},  // 8-bit CSI dropped, the rest is text
       {"\x1b\x80[1!B", {}},  // a dropped byte cannot join ESC to what follows
       {"\xc3", {}},           // half a character
+      // ESC P (Alt+P) and text, then Escape with nothing after it: once the
+      // wait is over the text and the Escape key come out.
+      {"\x1bPab\x1b", {0x1E61, 0x3062, 0x011B}},
+      // Found by the key input fuzzer: the same with a string too long to be
+      // typed, which is dropped. The ESC after it waited a second time and
+      // joined the next key ("\e[B" became Alt+Down).
+      {"\x1b\x1bPab\x14" + std::string(64, '\x95') + "b\x1b", {0x011B, 0x011B}},
   };
   for (const Row& row : rows) {
     std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
@@ -219,6 +226,9 @@ TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
       keys.push_back(event.kind == TerminalEvent::Kind::Key ? event.key : 0xFFFF);
     }
     EXPECT_EQ(keys, row.keys) << Printable(row.bytes);
+    keys.clear();
+    for (const TerminalEvent& event : DecodeAll(*decoder, "\x1b[B")) keys.push_back(event.key);
+    EXPECT_EQ(keys, std::vector<uint16_t>{keys::kDown}) << "after " << Printable(row.bytes);
   }
 }
 
@@ -270,9 +280,10 @@ TEST(KeyDecoder, KeepsUnsafeSequencesFromLibtermkey) {
   const Row rows[] = {
       // Its CSI parser writes a 17th parameter into a 16-entry array on the stack.
       {"17 parameters", "\x1b[1;;;;;;;;;;;;;;;;u"},
+      {"18 parameters", "\x1b[1;;;;;;;;;;;;;;;;;u"},
       {"17 parameters, the last chosen by the sender", "\x1b[;;;;;;;;;;;;;;;;1234567u"},
       {"17 parameters after two ESCs", "\x1b\x1b[;;;;;;;;;;;;;;;;1A"},
-      {"17 parameters of a mouse report", "\x1b[<0;1;1;;;;;;;;;;;;;;;5M"},
+      {"17 parameters of a mouse report", "\x1b[<0;1;1;;;;;;;;;;;;;;5M"},
       {"16 parameters", "\x1b[1;;;;;;;;;;;;;;;~"},
       // CSI u takes its first parameter as a character: empty is -1, which
       // indexes the control-key table backwards; missing is never set at all.
