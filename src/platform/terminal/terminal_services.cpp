@@ -10,13 +10,23 @@
 
 namespace vx {
 
+// While keys wait (a paste, keys typed ahead), the screen is brought up to date
+// at most every few milliseconds rather than after each of them.
 uint16_t TerminalKeyboard::ReadKey() {
-  session_.Present();
+  PresentBeforeWaiting();
   while (!session_.HasKey()) {
     session_.PumpInput(session_.BlinkBoundedWait(-1));
     session_.Present();
   }
   return session_.TakeKey();
+}
+
+void TerminalKeyboard::PresentBeforeWaiting() {
+  if (session_.HasKey()) {
+    session_.PresentThrottled();
+  } else {
+    session_.Present();
+  }
 }
 
 bool TerminalKeyboard::KeyPressed() {
@@ -30,7 +40,7 @@ bool TerminalKeyboard::KeyPressed() {
 // from a stop) or, only while blinking cells are shown, their next change: an
 // idle editor with nothing blinking does not wake at all.
 bool TerminalKeyboard::WaitForKey(int milliseconds) {
-  session_.Present();
+  PresentBeforeWaiting();
   const bool limited = milliseconds >= 0;
   const uint64_t deadline = session_.Milliseconds() + static_cast<uint64_t>(std::max(milliseconds, 0));
   for (;;) {

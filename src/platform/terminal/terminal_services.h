@@ -18,6 +18,8 @@ class TerminalKeyboard final : public Keyboard {
   bool ScrollLock() const override { return session_.ScrollLock(); }
 
  private:
+  void PresentBeforeWaiting();
+
   TerminalSession& session_;
 };
 

@@ -189,6 +189,9 @@ void TerminalSession::Decode(bool force, bool& decodedSomething) {
         Take(event);
         decodedSomething = true;
         force = false;
+        // A sequence found incomplete after this event is a new one: its wait
+        // starts now.
+        incomplete_ = false;
         continue;
       case KeyDecoder::Status::Incomplete:
         if (!incomplete_) incompleteSince_ = Milliseconds();
@@ -209,9 +212,14 @@ bool TerminalSession::PumpInput(int milliseconds) {
   for (bool first = true;; first = false) {
     if (HandleSignals()) return false;
     Decode(false, decoded);
-    // libtermkey tells a lone ESC from the start of a sequence by a pause.
+    // libtermkey tells a lone ESC from the start of a sequence by a pause. The
+    // pause counts only once the terminal has nothing more ready: while the
+    // program works through a long paste, the rest of a sequence cut by a
+    // read waits unread, and is no pause.
     const int wait = decoder_->WaitTime();
-    if (incomplete_ && Milliseconds() - incompleteSince_ >= static_cast<uint64_t>(wait)) Decode(true, decoded);
+    if (incomplete_ && Milliseconds() - incompleteSince_ >= static_cast<uint64_t>(wait) && !InputReady()) {
+      Decode(true, decoded);
+    }
     if (decoded) return true;
     const uint64_t now = Milliseconds();
     if (!first && now >= deadline) return false;
@@ -230,6 +238,11 @@ bool TerminalSession::PumpInput(int milliseconds) {
     // A hang-up reads as end of file, which the decoder reports as Closed.
     if ((fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) decoder_->ReadFrom(inputFd_);
   }
+}
+
+bool TerminalSession::InputReady() const {
+  pollfd input{inputFd_, POLLIN, 0};
+  return poll(&input, 1, 0) > 0 && (input.revents & POLLIN) != 0;
 }
 
 void TerminalSession::FlushKeys() {

@@ -70,6 +70,8 @@ class TerminalSession {
  private:
   void ApplyEditorModes();
   bool HandleSignals();
+  // Whether the terminal has sent bytes not read yet.
+  bool InputReady() const;
   void Decode(bool force, bool& decodedSomething);
   void Take(const TerminalEvent& event);
   void TakeMouse(const MouseReport& report);

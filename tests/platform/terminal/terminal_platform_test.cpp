@@ -291,6 +291,26 @@ TEST(TerminalPlatform, WaitsWithoutLimitUntilInputComes) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+// A sequence cut between two reads, whose rest came while the program was busy
+// with the keys before it (a paste): the rest waits unread, which is no pause
+// after a lone ESC.
+TEST(TerminalPlatform, TakesTheRestOfASequenceThatCameWhileTheProgramWasBusy) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    Report(results, platform.keyboard.ReadKey());
+    platform.clock.Wait(300);
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  child.Type("a\x1b");
+  EXPECT_EQ(child.Result(), 0x1E61);
+  child.Type("[Bz");
+  EXPECT_EQ(child.Result(), 0x50E0) << "ESC and [B make Down";
+  EXPECT_EQ(child.Result(), 0x2C7A);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
 // Mouse reports move the pointer; SetPosition moves it too until the real
 // pointer moves; rows stay within the vertical range.
 TEST(TerminalPlatform, FollowsTheMouse) {
