@@ -24,7 +24,10 @@ namespace {
 //   it swallows the prefix so that the rest of the report arrives as keys;
 // - key_enter "\EOM" is keypad Enter, which would become plain Enter.
 // Hiding them leaves those sequences to the built-in CSI/SS3 parser.
+// A libtermkey built over ncurses rather than unibilium hands on tigetstr's
+// (char*)-1 for a name that is no string capability: no value either.
 const char* HideMisleadingTerminfo(const char* name, const char* value, void*) {
+  if (value == reinterpret_cast<const char*>(-1)) return nullptr;
   if (name == nullptr) return value;
   if (std::strncmp(name, "key_f", 5) == 0 && std::atoi(name + 5) >= 13) return nullptr;
   if (std::strcmp(name, "key_mouse") == 0 && value != nullptr && std::strcmp(value, "\x1b[<") == 0) return nullptr;
