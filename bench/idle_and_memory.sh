@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program in tmux, idle at its editor screen: CPU time used over five
-# seconds of waiting for a key (it should block, not spin), and its resident
-# memory with two pages.
+# The real program in tmux, idle at its editor screen: CPU time used and times
+# it woke over five seconds of waiting for a key (with nothing blinking and the
+# cursor not flashing it should sleep throughout), and its resident memory with
+# two pages.
 set -euo pipefail
 vellumax=$(readlink -f "${1:-build/vellumax}")
 work=$(mktemp -d)
@@ -15,10 +16,14 @@ for _ in $(seq 50); do
 done
 pid=$(pgrep -n -f "^$vellumax$" || pgrep -n vellumax)
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+switches() { awk '/ctxt_switches/ {n += $2} END {print n}' "/proc/$pid/status"; }
 before=$(ticks)
+woken=$(switches)
 sleep 5
 after=$(ticks)
+woken=$(($(switches) - woken))
 hz=$(getconf CLK_TCK)
 rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "idle CPU over 5 s: $(( (after - before) * 1000 / hz )) ms"
+echo "idle wake-ups over 5 s: $woken"
 echo "resident memory: ${rss} kB"
