@@ -15,8 +15,16 @@ void AppendCharacterItem(std::string& out, uint8_t character, ExportLanguage lan
       out += "' ',";
       return;
     case '\'':
-      out += language == ExportLanguage::Asm ? "39," : "'''',";
+      // C cannot quote the apostrophe by doubling it, as Pascal does.
+      out += language == ExportLanguage::Asm ? "39," : language == ExportLanguage::C ? "0x27," : "'''',";
       return;
+    case '\\':
+      // In C a backslash would escape the closing apostrophe.
+      if (language == ExportLanguage::C) {
+        out += "0x5C,";
+        return;
+      }
+      [[fallthrough]];
     default:
       out.push_back('\'');
       out.push_back(static_cast<char>(character));

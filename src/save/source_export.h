@@ -12,8 +12,9 @@ enum class ExportLanguage : uint8_t { Pascal, C, Asm };
 
 // A cell's character as a quoted byte and a comma. Characters that would end or
 // upset a source line (0, backspace, line feed, vertical tab, form feed and
-// carriage return) become a quoted space; the apostrophe is doubled, or given
-// as its number in assembler.
+// carriage return) become a quoted space; the apostrophe is doubled in Pascal
+// and given as its number in C and assembler; C gets the backslash as a number
+// too.
 void AppendCharacterItem(std::string& out, uint8_t character, ExportLanguage language);
 // The attribute: #007 (Pascal), 0x07 (C), 07h (assembler).
 void AppendAttributeItem(std::string& out, uint8_t attribute, ExportLanguage language);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "save/writers.h"
 #include "save_test_support.h"
+#include "test_editor.h"
 
 namespace vx {
 namespace {
@@ -55,7 +57,8 @@ TEST(SourceExports, CharacterItems) {
     const char* assembler;
   };
   const Case cases[] = {
-      {'\'', "'''',#007)", "'''',0x07}", "39,07h"},
+      {'\'', "'''',#007)", "0x27,0x07}", "39,07h"},
+      {'\\', "'\\',#007)", "0x5C,0x07}", "'\\',07h"},
       {0, "' ',#007)", "' ',0x07}", "' ',07h"},
       {8, "' ',#007)", "' ',0x07}", "' ',07h"},
       {10, "' ',#007)", "' ',0x07}", "' ',07h"},
@@ -77,6 +80,21 @@ TEST(SourceExports, CharacterItems) {
     EXPECT_NE(cSource.find(std::string("    ") + c.c + ";\r\n"), std::string::npos) << Shown(cSource);
     EXPECT_EQ(assembler.substr(assembler.rfind("    DB  ") + 8), c.assembler) << Shown(assembler);
   }
+}
+
+// The C export is meant to be compiled: a picture of every character, the
+// apostrophe and the backslash among them, gives a file the compiler takes.
+TEST(SourceExports, TheCExportOfEveryCharacterCompiles) {
+  if (std::system("command -v cc >/dev/null 2>&1") != 0) GTEST_SKIP() << "no C compiler";
+  TestPage page(16, 16);
+  for (int character = 0; character < 256; ++character) {
+    page.At(character % 16, character / 16) = Cell{static_cast<uint8_t>(character), 0x07};
+  }
+  testing::TemporaryFolder folder;
+  const std::string path = (folder.Path() / "picture.c").string();
+  testing::WriteFile(path, WriteC(page.View(), {0, 0, 15, 15}, "PICTURE"));
+  const std::string command = "cc -c -o '" + (folder.Path() / "picture.o").string() + "' '" + path + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << Shown(testing::ReadFile(path));
 }
 
 TEST(SourceExports, AttributeItems) {
