@@ -62,6 +62,7 @@ class AnsiWriter {
         maxLineLength_(NormaliseLineLength(options.maxLineLength)),
         // The 80th output column exists only when the region spans the whole width.
         fullWidth_(region_.left == 0 && region_.right == kFullWidth - 1),
+        backgroundBits_(options.iceColours ? 0xF0 : 0x70),
         // A picture with a new colour at every cell takes some eleven bytes a cell.
         out_(static_cast<size_t>(region_.Width()) * region_.Height() * 12 + 256) {}
 
@@ -89,17 +90,22 @@ class AnsiWriter {
     if (options_.eof != EofCharacter::NoFiles) Emit("\x1a", AnsiItemGroup::LineEndItem, 0);
   }
 
+  // An empty cell on black shows nothing a cursor move or a line end would not
+  // show: runs of them may be skipped. On any other background the cell is drawn,
+  // as a space in its colours.
+  bool EmptyOnBlack(Cell cell) const { return cell.character == 0 && (cell.attribute & backgroundBits_) == 0; }
+
   void Row(const Cell* cells) {
     int column = region_.left;
     while (column <= region_.right) {
-      if (maxLineLength_ == 0 && column < region_.right && cells[column].character != 0) {
+      if (maxLineLength_ == 0 && column < region_.right && !EmptyOnBlack(cells[column])) {
         column = PlainCells(cells, column);
         continue;
       }
       cellAttr_ = cells[column].attribute;
-      if (cells[column].character == 0) {
+      if (EmptyOnBlack(cells[column])) {
         int next = column;
-        while (next <= region_.right && cells[next].character == 0) ++next;
+        while (next <= region_.right && EmptyOnBlack(cells[next])) ++next;
         if (next > region_.right) {
           // Trailing empty cells: a line end written on a black background,
           // so that a scrolling terminal does not paint the new line.
@@ -127,7 +133,7 @@ class AnsiWriter {
     }
   }
 
-  // Without a line length to watch, a stretch of used cells before the row's
+  // Without a line length to watch, a stretch of drawn cells before the row's
   // last column is only changes and characters: written here in one go, with
   // the state in locals. Returns the column after the stretch.
   int PlainCells(const Cell* cells, int column) {
@@ -135,11 +141,11 @@ class AnsiWriter {
     out_.Reserve(static_cast<size_t>(right - column) * 17);
     char* end = out_.End();
     uint8_t terminal = terminalAttr_;
-    for (; column < right && cells[column].character != 0; ++column) {
+    for (; column < right && !EmptyOnBlack(cells[column]); ++column) {
       const Cell cell = cells[column];
       end = PutAttrChange(end, cell.attribute, terminal);
       terminal = cell.attribute;
-      *end++ = static_cast<char>(cell.character);
+      *end++ = static_cast<char>(cell.character == 0 ? ' ' : cell.character);
     }
     out_.MoveEnd(end);
     terminalAttr_ = cellAttr_ = terminal;
@@ -230,6 +236,7 @@ class AnsiWriter {
   const AnsiOptions& options_;
   const int maxLineLength_;
   const bool fullWidth_;
+  const uint8_t backgroundBits_;  // the attribute bits that colour the background
   int lineLength_ = 0;
   uint8_t terminalAttr_ = 7;
   uint8_t cellAttr_ = 7;

@@ -97,7 +97,10 @@ SaveRegion WrittenRegion(const PageView& page, SaveRegion region, SaveFormat for
 std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
   std::optional<AnsiOptions> ansi;
   std::optional<std::string> identifier;
-  if (format == SaveFormat::Ansi && !(ansi = AskAnsiOptions(editor))) return std::nullopt;
+  if (format == SaveFormat::Ansi) {
+    if (!(ansi = AskAnsiOptions(editor))) return std::nullopt;
+    ansi->iceColours = !editor.state.blinkMode;
+  }
   if (format == SaveFormat::Pascal || format == SaveFormat::C || format == SaveFormat::Asm) {
     if (!(identifier = AskImageIdentifier(editor))) return std::nullopt;
   }

@@ -25,6 +25,10 @@ struct AnsiOptions {
   bool startWithDefaultColour = true;
   bool endWithDefaultColour = true;
   EofCharacter eof = EofCharacter::JustAnsiAndAscii;
+  // Attribute bit 7 is a bright background (iCE mode) rather than blink: an
+  // empty cell with it is not on black. It is still written as blink, which is
+  // how iCE files say bright background.
+  bool iceColours = false;
 };
 
 // The SGR sequence that turns a terminal showing `oldAttr` into one showing

@@ -8,12 +8,14 @@
 //   a lone byte 26 after the last whole cell is the end-of-file mark, never a cell.
 //
 // ANSI:
-//   - character 0 (the empty cell): a run of empty cells reaching the end of the
-//     row becomes a line end, a run of three or more inside the row a cursor
-//     move; both read back as blank cells (character 0, grey on black), so the
-//     attributes of such runs are lost. A run of one or two inside the row is
-//     written as spaces in the cells' own attributes: it reads back as
-//     character 20h, attribute kept.
+//   - character 0 (the empty cell) on a coloured background is written as a
+//     space in its colours: it reads back as character 20h, attribute kept.
+//   - character 0 on black (background bits 4-6 clear): a run of such cells
+//     reaching the end of the row becomes a line end, a run of three or more
+//     inside the row a cursor move; both read back as blank cells (character 0,
+//     grey on black), so only their foreground, which shows nothing, is lost. A
+//     run of one or two inside the row is written as spaces in the cells' own
+//     attributes, like the coloured ones.
 //   - characters 7, 8, 9, 11 and 12 read back as control codes drawn in place
 //     (the next character lands on the same cell), 10 and 13 as line breaks, 26
 //     as the end of the data and 27 as the start of a control sequence. The ANSI
@@ -123,13 +125,16 @@ Picture Normalise(LoadFormat format, Picture picture) {
         if (cell.character == 0) cell.character = ' ';
       }
     } else if (format == LoadFormat::Ansi) {
+      const auto emptyOnBlack = [](Cell cell) { return cell.character == 0 && (cell.attribute & 0x70) == 0; };
       for (int column = 0; column < kWidth;) {
-        if (picture.At(column, line).character != 0) {
+        Cell& cell = picture.At(column, line);
+        if (!emptyOnBlack(cell)) {
+          if (cell.character == 0) cell.character = ' ';
           ++column;
           continue;
         }
         int end = column;
-        while (end < kWidth && picture.At(end, line).character == 0) ++end;
+        while (end < kWidth && emptyOnBlack(picture.At(end, line))) ++end;
         const bool skipped = end == kWidth || end - column > 2;
         for (; column < end; ++column) {
           Cell& cell = picture.At(column, line);
@@ -210,6 +215,9 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
   ASSERT_FALSE(files.empty()) << "no corpus manifest at " << testing::SharedCorpus();
   std::map<LoadFormat, int> checked;
   int notLoaded = 0;
+  // ANSI pictures that come back as the format carries them, and those that
+  // come back cell for cell.
+  int ansiAsCarried = 0, ansiIdentical = 0;
   for (const CorpusFile& file : files) {
     SCOPED_TRACE(file.name);
     const LoadFormat format = ChooseLoader(file.path.string(), LoadFormat::Auto);
@@ -240,6 +248,10 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
     EXPECT_EQ(once.result, LoadResult::Loaded) << FormatName(format) << ", " << file.name;
     const Picture expected = Normalise(format, page);
     EXPECT_EQ(FirstDifference(expected, once.picture), "") << FormatName(format) << " written and read, " << file.name;
+    if (format == LoadFormat::Ansi) {
+      ansiAsCarried += FirstDifference(expected, once.picture).empty();
+      ansiIdentical += FirstDifference(page, once.picture).empty();
+    }
 
     // A second save and load changes nothing more; where the first lost nothing,
     // the second writes the same bytes as the first.
@@ -256,21 +268,27 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
   EXPECT_GT(checked[LoadFormat::PcBoard], 10);
   EXPECT_GE(checked[LoadFormat::Binary], 1);
   std::cout << "round trips: " << checked[LoadFormat::Ansi] << " ANSI, " << checked[LoadFormat::PcBoard]
-            << " PCBoard, " << checked[LoadFormat::Binary] << " binary; " << notLoaded << " too tall to load\n";
+            << " PCBoard, " << checked[LoadFormat::Binary] << " binary; " << notLoaded << " too tall to load\n"
+            << "ANSI: " << ansiAsCarried << " of " << checked[LoadFormat::Ansi]
+            << " reload as the format carries them, " << ansiIdentical << " cell for cell\n";
 }
 
 // The normalisation itself, on a row made for it: it must drop exactly what the
 // writers lose, or the corpus comparison above proves nothing.
 TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
   Picture page;
-  // One empty cell, then two, then three, between characters in colour, and an
-  // empty run to the row's end in colour.
+  // One empty cell, then two, then three, between characters in colour, three
+  // on black, and an empty run to the row's end in colour.
   const std::vector<Cell> row = {{'A', 0x1F}, {0, 0x2E}, {'B', 0x1F}, {0, 0x2E}, {0, 0x3D}, {'C', 0x4F},
-                                 {0, 0x2E},   {0, 0x2E}, {0, 0x2E}, {'D', 0x9C}};
+                                 {0, 0x2E},   {0, 0x2E}, {0, 0x2E}, {'D', 0x9C}, {0, 0x0E}, {0, 0x8C},
+                                 {0, 0x0E},   {'E', 0x07}};
   for (size_t column = 0; column < row.size(); ++column) page.At(static_cast<int>(column), 0) = row[column];
   for (int column = static_cast<int>(row.size()); column < kWidth; ++column) page.At(column, 0) = Cell{0, 0x5A};
   // A full row, coloured to its 80th column.
   for (int column = 0; column < kWidth; ++column) page.At(column, 1) = Cell{static_cast<uint8_t>('a' + column % 26), 0x71};
+  // An empty run on black to the row's end.
+  page.At(0, 2) = Cell{'F', 0x07};
+  for (int column = 1; column < kWidth; ++column) page.At(column, 2) = Cell{0, 0x0C};
   for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
     SCOPED_TRACE(FormatName(format));
     const Loaded back = Load(format, Write(format, page));
@@ -279,8 +297,10 @@ TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
   const Picture ansi = Normalise(LoadFormat::Ansi, page);
   EXPECT_EQ(ansi.At(1, 0), (Cell{' ', 0x2E}));
   EXPECT_EQ(ansi.At(4, 0), (Cell{' ', 0x3D}));
-  EXPECT_EQ(ansi.At(7, 0), kBlankCell);
-  EXPECT_EQ(ansi.At(20, 0), kBlankCell);
+  EXPECT_EQ(ansi.At(7, 0), (Cell{' ', 0x2E}));
+  EXPECT_EQ(ansi.At(11, 0), kBlankCell);
+  EXPECT_EQ(ansi.At(20, 0), (Cell{' ', 0x5A}));
+  EXPECT_EQ(ansi.At(5, 2), kBlankCell);
   EXPECT_EQ(ansi.At(79, 1), (Cell{'a' + 79 % 26, 0x71}));
   const Picture pcboard = Normalise(LoadFormat::PcBoard, page);
   EXPECT_EQ(pcboard.At(7, 0), (Cell{' ', 0x2E}));

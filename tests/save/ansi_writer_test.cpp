@@ -146,7 +146,20 @@ AnsiOptions With(VideoPreparation preparation) {
   return options;
 }
 
+AnsiOptions Ice() {
+  AnsiOptions options = Bare();
+  options.iceColours = true;
+  return options;
+}
+
 constexpr SaveRegion kRow0{0, 0, 79, 0};
+
+// A, three empty cells in grey with bit 7 (blinking in blink mode, on dark grey
+// in iCE mode), B.
+void BitSevenEmpties(TestPage& p) {
+  p.Put(0, 0, "A").Put(4, 0, "B");
+  for (int c = 1; c < 4; ++c) p.At(c, 0).attribute = 0x87;
+}
 
 TEST(AnsiWriter, WritesTheRowsOfTheRegion) {
   const RowCase cases[] = {
@@ -157,24 +170,44 @@ TEST(AnsiWriter, WritesTheRowsOfTheRegion) {
        [](TestPage& p) { p.Put(0, 0, "A").Put(6, 0, "B"); }, kRow0, Bare(), "A\x1b[5CB\r\n"},
       {"two empty cells are spaces", [](TestPage& p) { p.Put(0, 0, "A").Put(3, 0, "B"); }, kRow0, Bare(),
        "A  B\r\n"},
-      {"a skipped run takes its colour along but draws nothing",
+      {"a skipped run on black takes its colour along but draws nothing",
+       [](TestPage& p) {
+         p.Put(0, 0, "A").Put(4, 0, "B");
+         for (int c = 1; c < 4; ++c) p.At(c, 0).attribute = 0x0E;
+       },
+       kRow0, Bare(), "A\x1b[1;33m\x1b[3C\x1b[0mB\r\n"},
+      {"empty cells on a coloured background are spaces in their colour",
        [](TestPage& p) {
          p.Put(0, 0, "A").Put(4, 0, "B");
          for (int c = 1; c < 4; ++c) p.At(c, 0).attribute = 0x10;
        },
-       kRow0, Bare(), "A\x1b[30;44m\x1b[3C\x1b[37;40mB\r\n"},
+       kRow0, Bare(), "A\x1b[30;44m   \x1b[37;40mB\r\n"},
       {"short runs are drawn in their colour",
        [](TestPage& p) {
          p.Put(0, 0, "A").Put(3, 0, "B");
          p.At(1, 0).attribute = p.At(2, 0).attribute = 0x10;
        },
        kRow0, Bare(), "A\x1b[30;44m  \x1b[37;40mB\r\n"},
+      {"blinking empty cells are on black", BitSevenEmpties, kRow0, Bare(), "A\x1b[5m\x1b[3C\x1b[0mB\r\n"},
+      {"in iCE mode bit 7 is a background", BitSevenEmpties, kRow0, Ice(), "A\x1b[5m   \x1b[0mB\r\n"},
       {"trailing empty cells end the row on black",
+       [](TestPage& p) {
+         p.Put(0, 0, "A", 0x1E);
+         p.At(1, 0).attribute = 0x0E;
+       },
+       kRow0, Bare(), "\x1b[1;33;44mA\x1b[40m\r\n"},
+      {"a coloured empty cell before the trailing ones is a space",
        [](TestPage& p) {
          p.Put(0, 0, "A", 0x1E);
          p.At(1, 0).attribute = 0x1E;
        },
-       kRow0, Bare(), "\x1b[1;33;44mA\x1b[40m\r\n"},
+       kRow0, Bare(), "\x1b[1;33;44mA \x1b[0m\r\n"},
+      {"a coloured empty cell in the 80th column",
+       [](TestPage& p) {
+         p.Put(0, 0, "A");
+         p.At(79, 0).attribute = 0x1F;
+       },
+       kRow0, Bare(), "A\x1b[78C\x1b[1m\r\n\x1b[A\x1b[79C\x1b[1;37;44m "},
       {"a coloured 80th cell is drawn after the line end", [](TestPage& p) { p.Put(79, 0, "X", 0x1F); }, kRow0,
        Bare(), "\x1b[79C\x1b[1m\r\n\x1b[A\x1b[79C\x1b[1;37;44mX"},
       {"a black 80th cell needs no line end", [](TestPage& p) { p.Put(79, 0, "X", 0x0E); }, kRow0, Bare(),
@@ -273,16 +306,18 @@ TestPage RandomPicture(std::mt19937& random, double emptyShare, bool colouredEmp
   return page;
 }
 
-// What the page shows at (row, column) of the output: non-empty cells exactly;
-// empty cells may be left alone or drawn as a space.
+// What the page shows at (row, column) of the output: non-empty cells exactly,
+// empty cells on a coloured background as spaces in their colour; other empty
+// cells may be left alone or drawn as a space.
 ::testing::AssertionResult ShowsThePage(const TestPage& page, SaveRegion region, const AnsiTerminal& terminal) {
   const PageView view = page.View();
   for (int line = region.top; line <= region.bottom; ++line) {
     for (int column = region.left; column <= region.right; ++column) {
       const Cell cell = view.Line(line)[column];
       const auto found = terminal.Cells().find({line - region.top, column - region.left});
-      if (cell.character != 0) {
-        if (found == terminal.Cells().end() || found->second != cell) {
+      if (cell.character != 0 || (cell.attribute & 0x70) != 0) {
+        const Cell shown = cell.character != 0 ? cell : Cell{' ', cell.attribute};
+        if (found == terminal.Cells().end() || found->second != shown) {
           return ::testing::AssertionFailure() << "cell " << column << "," << line << " is " << cell;
         }
       } else if (found != terminal.Cells().end() && found->second.character != ' ') {
