@@ -20,6 +20,7 @@ struct Parameters {
   static constexpr int kSlots = 9;
   std::array<uint8_t, kSlots> values{};
   int count = 0;
+  bool privateMode = false;  // the list began with "?"
 
   // Parameter n (from 1); a missing one reads as 0.
   uint8_t operator[](int n) const { return n <= count ? values[n - 1] : 0; }
@@ -175,7 +176,8 @@ class AnsiInterpreter {
       digits = 0;
     };
     // A "?" right after "[" (private modes) stands for an empty first parameter.
-    if (input.Is('?')) {
+    parameters.privateMode = input.Is('?');
+    if (parameters.privateMode) {
       finishParameter();
       input.Advance();
     }
@@ -274,9 +276,20 @@ class AnsiInterpreter {
         pen_.row = savedRow_;
         pen_.column = savedColumn_;
         break;
-      default:  // "h" and every unknown final byte do nothing
+      case 'h':
+        if (SelectsIceColours(p)) pen_.monitor.IceColoursSelected();
+        break;
+      default:  // every unknown final byte does nothing
         break;
     }
+  }
+
+  // ESC[?33h: attribute bit 7 is a bright background. It changes nothing on
+  // the page; the mode is the editor's.
+  static bool SelectsIceColours(const Parameters& p) {
+    constexpr uint8_t kIceMode = 33;
+    return p.privateMode && std::find(p.values.begin() + 1, p.values.begin() + p.count, kIceMode) !=
+                                p.values.begin() + p.count;
   }
 
   // Every parameter in order; none at all counts as one 0.

@@ -11,6 +11,9 @@ class LoadMonitor {
   virtual void HourglassStep() {}
   // Asked once every few thousand bytes read: true when the user asked to stop.
   virtual bool StopRequested() { return false; }
+  // The text asked for bright backgrounds in place of blink (ESC[?33h): its
+  // attribute bit 7 means a background.
+  virtual void IceColoursSelected() {}
 };
 
 }  // namespace vx

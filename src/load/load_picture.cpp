@@ -26,6 +26,9 @@ class EditorLoadMonitor final : public LoadMonitor {
     Keyboard& keyboard = editor_.Keys();
     return keyboard.KeyPressed() && keyboard.ReadKey() == keys::kEscape;
   }
+  void IceColoursSelected() override { iceColours = true; }
+
+  bool iceColours = false;
 
  private:
   Editor& editor_;
@@ -34,6 +37,23 @@ class EditorLoadMonitor final : public LoadMonitor {
 
 CanvasView WorkingPage(Editor& editor) {
   return CanvasView(editor.pages.workingLines, editor.state.canvasWidth, editor.state.lastLine);
+}
+
+// Bit 0 of the flags of a character or binary-text record: the picture's
+// attribute bit 7 is a bright background.
+bool SauceSaysIce(const SauceRecord& record) {
+  constexpr uint8_t kCharacter = 1, kBinaryText = 5;
+  const uint8_t dataType = record.bytes[sauce::kDataType];
+  return (dataType == kCharacter || dataType == kBinaryText) && (record.bytes[sauce::kTFlags] & 1) != 0;
+}
+
+// A picture drawn for bright backgrounds opens in iCE mode. Nothing says a
+// picture is not one (old files drawn for iCE often have no flag), so any other
+// picture leaves the mode as the user set it.
+void TakeIceColours(Editor& editor, bool selectedInText) {
+  if (editor.state.blinkMode && (selectedInText || SauceSaysIce(editor.CurrentPageInfo().sauce))) {
+    ToggleBlinkMode(editor);
+  }
 }
 
 }  // namespace
@@ -51,12 +71,22 @@ LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) 
   if (!source.IsOpen()) return LoadResult::NotLoaded;
   EditorLoadMonitor monitor(editor);
   const LoadResult result = LoadWithFormat(ChooseLoader(path, choice), source, WorkingPage(editor), monitor);
-  if (result == LoadResult::Loaded) ReadSauce(editor, source);
+  if (result == LoadResult::Loaded) {
+    ReadSauce(editor, source);
+    TakeIceColours(editor, monitor.iceColours);
+  }
   return result;
 }
 
 // A file without a record leaves the page without one: no title, author or group.
-void ReadSauce(Editor& editor, ByteSource& file) { editor.CurrentPageInfo().sauce = LocateSauce(file).record; }
+void ReadSauce(Editor& editor, ByteSource& file) {
+  const SauceLayout layout = LocateSauce(file);
+  PageInfo& page = editor.CurrentPageInfo();
+  page.sauce = layout.record;
+  page.sauceComments = ReadSauceComments(file, layout);
+  // The record carries the author's and the group's credit: it goes with the picture.
+  if (layout.present) page.useSauce = 1;
+}
 
 LoadResult LoadPicture(Editor& editor) {
   const FileChoice choice = SelectFile(editor, editor.config.fileMask.View());

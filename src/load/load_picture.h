@@ -26,12 +26,18 @@ LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
 
 // Reads `path` into the working page with the loader ChooseLoader names, the
 // hourglass turning in the file selector's frame and Escape stopping a long text
-// load; when it loaded, the page's SAUCE record becomes the file's. Only regular
-// files are read: anything else is `NotLoaded` at once, the page untouched.
+// load; when it loaded, the page's SAUCE record becomes the file's, and a
+// picture drawn for bright backgrounds (the record's iCE flag, or ESC[?33h in
+// the text) switches the editor to iCE mode; any other leaves the mode as it
+// is. Only regular files are read: anything else is `NotLoaded` at once, the
+// page untouched.
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
 
-// Fills the current page's SAUCE record from the file just loaded: its last
-// 128 bytes when they are a record, else zeros. `useSauce` and `modified` stay.
+// Fills the current page's SAUCE record and its comment lines from the file
+// just loaded: its last 128 bytes when they are a record, else zeros. A page
+// that takes a record over writes it again on its next save (`useSauce` is
+// switched on); a file without one leaves `useSauce` as it was. `modified`
+// stays.
 void ReadSauce(Editor& editor, ByteSource& file);
 
 }  // namespace vx

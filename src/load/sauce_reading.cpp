@@ -7,7 +7,6 @@ namespace vx {
 
 namespace {
 
-constexpr int kCommentLineSize = 64;
 constexpr uint8_t kSauceId[5] = {'S', 'A', 'U', 'C', 'E'};
 constexpr uint8_t kCommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 
@@ -38,15 +37,22 @@ SauceLayout LocateSauce(ByteSource& source) {
   // A Comments count without its block (common in the wild) leaves the data
   // ending at the record.
   const uint8_t comments = record.bytes[sauce::kComments];
-  const uint64_t blockSize = sizeof kCommentId + uint64_t{comments} * kCommentLineSize;
+  const uint64_t blockSize = sizeof kCommentId + uint64_t{comments} * kSauceCommentLineSize;
   if (comments != 0 && layout.recordStart >= blockSize) {
     std::array<uint8_t, sizeof kCommentId> id{};
     if (ReadExactly(source, layout.recordStart - blockSize, id) &&
         std::memcmp(id.data(), kCommentId, sizeof kCommentId) == 0) {
       layout.dataEnd = layout.recordStart - blockSize;
+      layout.commentLines = comments;
     }
   }
   return layout;
+}
+
+std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& layout) {
+  std::vector<uint8_t> lines(size_t{layout.commentLines} * kSauceCommentLineSize);
+  if (lines.empty() || !ReadExactly(source, layout.dataEnd + sizeof kCommentId, lines)) return {};
+  return lines;
 }
 
 }  // namespace vx

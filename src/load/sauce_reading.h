@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "load/byte_source.h"
 #include "platform/page_memory.h"
@@ -18,10 +19,19 @@ struct SauceLayout {
   // Where the picture data end: the comment block when it is really there,
   // else the record, else the end of the file.
   uint64_t dataEnd = 0;
+  // The lines of the comment block when it is really there (it begins at
+  // dataEnd), else 0: a count without its block counts nothing.
+  uint8_t commentLines = 0;
   // The record's bytes when it is present, else all zeros.
   SauceRecord record;
 };
 
+inline constexpr int kSauceCommentLineSize = 64;
+
 SauceLayout LocateSauce(ByteSource& source);
+
+// The comment lines of the block LocateSauce found, 64 bytes each, without the
+// block's "COMNT" mark; empty when there is none or it cannot be read.
+std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& layout);
 
 }  // namespace vx

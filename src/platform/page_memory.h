@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/cell.h"
 #include "platform/xms.h"
@@ -40,6 +41,9 @@ struct PageInfo {
   uint8_t useSauce = 0;  // nonzero: append the SAUCE record when saved
   uint8_t modified = 0;  // nonzero: changed since cleared, loaded or saved
   SauceRecord sauce;
+  // The comment lines (64 bytes each) the record came with from a loaded file,
+  // written back before it; the record's own count is written from them.
+  std::vector<uint8_t> sauceComments;
 };
 
 // The shape of the canvas every table of the store has.

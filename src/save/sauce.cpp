@@ -8,6 +8,8 @@ namespace vx {
 
 namespace {
 
+constexpr size_t kCommentLineSize = 64;
+
 void PutWord(SauceRecord& record, int offset, uint16_t value) {
   record.bytes[offset] = static_cast<uint8_t>(value);
   record.bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
@@ -47,11 +49,24 @@ void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
   PutWord(record, sauce::kTInfo1, static_cast<uint16_t>(width));
   PutWord(record, sauce::kTInfo2, facts.lines);
   PutWord(record, sauce::kTInfo3, 0);
+  // Readers take a count without its block for picture bytes: the count is
+  // the block that is written.
+  record.bytes[sauce::kComments] = facts.commentLines;
+  uint8_t& flags = record.bytes[sauce::kTFlags];
+  flags = static_cast<uint8_t>(facts.iceColours ? flags | 1 : flags & ~1);
 }
 
-void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date) {
+void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date,
+                 const SauceExtras& extras) {
+  constexpr size_t kMostCommentLines = 255;
+  const size_t commentLines = std::min(extras.comments.size() / kCommentLineSize, kMostCommentLines);
   CompleteSauce(record, SauceFacts{format, region.Width(), static_cast<uint16_t>(region.Height()),
-                                   static_cast<uint32_t>(bytes.size()), date});
+                                   static_cast<uint32_t>(bytes.size()), date, extras.iceColours,
+                                   static_cast<uint8_t>(commentLines)});
+  if (commentLines > 0) {
+    bytes += "COMNT";
+    bytes.append(reinterpret_cast<const char*>(extras.comments.data()), commentLines * kCommentLineSize);
+  }
   bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
 }
 

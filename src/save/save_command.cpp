@@ -227,7 +227,10 @@ uint16_t SavePicture(Editor& editor, SaveScope scope) {
   const uint16_t lines = static_cast<uint16_t>(prepared->region.Height());
   PageInfo& page = editor.CurrentPageInfo();
   SauceRecord record = page.sauce;
-  if (page.useSauce != 0) AppendSauce(prepared->bytes, record, *format, prepared->region, LocalDate());
+  if (page.useSauce != 0) {
+    AppendSauce(prepared->bytes, record, *format, prepared->region, LocalDate(),
+                SauceExtras{!editor.state.blinkMode, page.sauceComments});
+  }
   if (WriteFileReplacing(prepared->target, prepared->bytes) != 0) return 0;
   if (page.useSauce != 0) page.sauce = record;
   editor.state.currentFileName = prepared->target.path;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/commands.h"
 #include "core/main_loop.h"
 #include "load/ansi_loader.h"
 #include "load/hourglass.h"
@@ -13,6 +14,7 @@ namespace {
 
 using namespace keys;
 using testing::Bytes;
+using testing::TestEditor;
 
 class LoadCommandTest : public testing::SelectorFixture {
  protected:
@@ -173,6 +175,49 @@ TEST_F(LoadCommandTest, HourglassTurnsInTheFrameAndItsGlyphsGoBack) {
   EXPECT_EQ(editor.ScreenCell(6, 4), (Cell{241, 15}));  // a space, then 240 and 241
   for (int code = 240; code <= 243; ++code) EXPECT_EQ(editor.platform.screen.Glyph(static_cast<uint8_t>(code)), 0u);
   EXPECT_EQ(editor.platform.screen.CursorShape(), TextScreen::kCursorNormal);
+}
+
+// A picture drawn for bright backgrounds says so in its SAUCE flags (bit 0) or
+// with ESC[?33h, and opens in iCE mode; any other picture leaves the mode as the
+// user had it.
+TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
+  const auto sauce = [](uint8_t flags) {
+    std::vector<uint8_t> record = testing::SauceBytes();
+    record[94] = 1;  // character data
+    record[105] = flags;
+    return record;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool startInIce;
+    bool ice;
+  };
+  const Case cases[] = {
+      {"SAUCE iCE flag", testing::Concat({Bytes("\x1b[5;44mA\x1a"), sauce(0x01)}), false, true},
+      {"ESC[?33h", Bytes("\x1b[?33h\x1b[5;44mA"), false, true},
+      {"ESC[?33h after the picture", Bytes("A\r\n\x1b[?33h"), false, true},
+      {"plain, from blink mode", Bytes("\x1b[5;44mA"), false, false},
+      {"plain, from iCE mode", Bytes("\x1b[5;44mA"), true, true},
+      {"SAUCE without the flag, from iCE mode", testing::Concat({Bytes("A\x1a"), sauce(0x06)}), true, true},
+      {"not a private mode", Bytes("\x1b[;33hA"), false, false},
+      {"another private mode", Bytes("\x1b[?7hA"), false, false},
+  };
+  for (const Case& c : cases) {
+    TestEditor fresh;
+    if (c.startInIce) ToggleBlinkMode(fresh.editor);
+    const std::string path = (art.Path() / "pic.ans").string();
+    testing::WriteFile(path, c.file);
+    ASSERT_EQ(LoadFile(fresh.editor, path, LoadFormat::Auto), LoadResult::Loaded) << c.name;
+    EXPECT_EQ(fresh.State().blinkMode, !c.ice) << c.name;
+    EXPECT_EQ(fresh.platform.screen.Blink(), !c.ice) << c.name;
+  }
+
+  // Through the load key, the status line tells the mode.
+  testing::WriteFile(art.Path() / "ice.ans", Bytes("\x1b[?33h\x1b[5;44mA"));
+  AltLoad("ice.ans");
+  EXPECT_EQ(editor.ScreenText(0).substr(11, 8), " iColor ");
+  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'A', 0x9F}));
 }
 
 }  // namespace

@@ -51,6 +51,22 @@ TEST(SauceReading, FindsTheRecordAndWhereTheDataEnd) {
   }
 }
 
+TEST(SauceReading, TheCommentLinesOfABlockThatIsThere) {
+  std::vector<uint8_t> block = testing::CommentBlock(2);
+  std::fill(block.begin() + 5 + 64, block.end(), 'd');
+  const auto file = Concat({Bytes("ABC"), {26}, block, testing::SauceBytes(2)});
+  MemorySource source(file);
+  const SauceLayout layout = LocateSauce(source);
+  EXPECT_EQ(layout.commentLines, 2);
+  EXPECT_EQ(ReadSauceComments(source, layout), std::vector<uint8_t>(block.begin() + 5, block.end()));
+
+  const auto countOnly = Concat({Bytes("ABC"), testing::SauceBytes(2)});
+  MemorySource noBlock(countOnly);
+  const SauceLayout counted = LocateSauce(noBlock);
+  EXPECT_EQ(counted.commentLines, 0);
+  EXPECT_TRUE(ReadSauceComments(noBlock, counted).empty());
+}
+
 TEST(SauceReading, ReadErrorMeansNoRecord) {
   testing::FailingSource source(1000, 0);
   const SauceLayout layout = LocateSauce(source);

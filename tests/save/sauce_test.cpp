@@ -3,8 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/commands.h"
 #include "load/load_picture.h"
 #include "load/sauce_reading.h"
+#include "platform/key_codes.h"
+#include "save/save.h"
 #include "save/sauce.h"
 #include "save_test_support.h"
 #include "test_editor.h"
@@ -34,8 +37,8 @@ SauceRecord PageRecord() {
   std::memcpy(record.bytes.data() + sauce::kTitle, "Title", 5);
   record.bytes[sauce::kTInfo4] = 0x34;
   record.bytes[sauce::kTInfo4 + 1] = 0x12;
-  record.bytes[sauce::kComments] = 3;
-  record.bytes[sauce::kTFlags] = 1;
+  record.bytes[sauce::kComments] = 3;  // without its lines: written as 0
+  record.bytes[sauce::kTFlags] = 0x07;  // bit 0 follows the mode of the save
   record.bytes[sauce::kFiller + 21] = 0xEE;
   record.bytes[sauce::kTInfo3] = 9;  // cleared by every save
   return record;
@@ -72,10 +75,31 @@ TEST(Sauce, EveryFieldAtItsOffsetForEachFormat) {
     EXPECT_EQ(Text(record, sauce::kGroup, 16), "Quib Productions");
     EXPECT_EQ(Text(record, sauce::kTitle, 5), "Title");
     EXPECT_EQ(Word(record, sauce::kTInfo4), 0x1234);
-    EXPECT_EQ(record.bytes[sauce::kComments], 3);
-    EXPECT_EQ(record.bytes[sauce::kTFlags], 1);
+    EXPECT_EQ(record.bytes[sauce::kTFlags], 0x06);
     EXPECT_EQ(record.bytes[sauce::kFiller + 21], 0xEE);
+    // Counted from the comment lines written: none.
+    EXPECT_EQ(record.bytes[sauce::kComments], 0);
   }
+}
+
+TEST(Sauce, TheCommentBlockComesBeforeTheRecordAndTheIceFlagInIt) {
+  SauceRecord record = PageRecord();
+  const std::string lines = std::string(64, 'a') + std::string(64, 'b');
+  const std::span<const uint8_t> comments(reinterpret_cast<const uint8_t*>(lines.data()), lines.size());
+  std::string bytes = "pic\x1a";
+  AppendSauce(bytes, record, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7}, {true, comments});
+  EXPECT_EQ(bytes, "pic\x1a" "COMNT" + lines + Text(record, 0, sauce::kSize));
+  EXPECT_EQ(DoubleWord(record, sauce::kFileSize), 4u) << "the picture alone";
+  EXPECT_EQ(record.bytes[sauce::kComments], 2);
+  EXPECT_EQ(record.bytes[sauce::kTFlags], 0x07);
+
+  // Only whole lines are written.
+  bytes = "pic";
+  AppendSauce(bytes, record, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7},
+              {false, comments.first(100)});
+  EXPECT_EQ(bytes.size(), 3u + 5 + 64 + sauce::kSize);
+  EXPECT_EQ(record.bytes[sauce::kComments], 1);
+  EXPECT_EQ(record.bytes[sauce::kTFlags], 0x06);
 }
 
 TEST(Sauce, OddBinaryWidthsRoundDownAndDatesArePadded) {
@@ -137,6 +161,94 @@ TEST(Sauce, LoadTakesOverTheRecordIntoTheCurrentPageOnly) {
   EXPECT_EQ(page.sauce.bytes, SauceRecord{}.bytes) << "a file without a record empties title, author and group";
   EXPECT_EQ(page.useSauce, 1);
   EXPECT_EQ(page.modified, 1);
+}
+
+
+// A record as another program wrote it: author "ARTIST", flags 06h (letter
+// spacing and aspect), `comments` lines counted.
+std::string ForeignRecord(uint8_t comments, uint8_t flags = 0x06) {
+  std::string record(sauce::kSize, '\0');
+  record.replace(0, 7, "SAUCE00");
+  record.replace(sauce::kAuthor, 6, "ARTIST");
+  record[sauce::kDataType] = 1;
+  record[sauce::kFileType] = 1;
+  record[sauce::kComments] = static_cast<char>(comments);
+  record[sauce::kTFlags] = static_cast<char>(flags);
+  return record;
+}
+
+void LoadInto(testing::TestEditor& test, const std::string& file) {
+  const std::string path = (test.folder.Path() / "in.ans").string();
+  testing::WriteFile(path, file);
+  EXPECT_EQ(LoadFile(test.editor, path, LoadFormat::Ansi), LoadResult::Loaded);
+}
+
+// Saves the page's first cell as binary and returns the file written.
+std::string SaveFirstCell(testing::TestEditor& test) {
+  const std::string path = (test.folder.Path() / "out.bin").string();
+  test.platform.keyboard.Push(keys::CharacterKey('b'));
+  test.platform.keyboard.Type(path);
+  test.platform.keyboard.Push(keys::kEnter);
+  EXPECT_EQ(SavePicture(test.editor, SaveScope::Block), 1);
+  return testing::ReadFile(path);
+}
+
+std::string LoadThenSave(testing::TestEditor& test, const std::string& file) {
+  LoadInto(test, file);
+  return SaveFirstCell(test);
+}
+
+// The cell SaveFirstCell writes.
+constexpr size_t kSavedCell = 2;
+
+TEST(SauceKept, ALoadedRecordIsWrittenAgainOnTheNextSave) {
+  testing::TestEditor test;
+  PageInfo& page = test.editor.CurrentPageInfo();
+  ASSERT_EQ(page.useSauce, 0) << "the factory setting";
+  const std::string file = LoadThenSave(test, "A\x1a" + ForeignRecord(0));
+  EXPECT_EQ(page.useSauce, 1);
+  ASSERT_EQ(file.size(), kSavedCell + sauce::kSize);
+  EXPECT_EQ(file.substr(kSavedCell, 7), "SAUCE00");
+  EXPECT_EQ(file.substr(kSavedCell + sauce::kAuthor, 6), "ARTIST");
+
+  // Switched off, it stays off; a file without a record leaves the switch alone.
+  page.useSauce = 0;
+  EXPECT_EQ(LoadThenSave(test, "A").size(), kSavedCell);
+  EXPECT_EQ(page.useSauce, 0);
+}
+
+TEST(SauceKept, TheCommentBlockGoesBackBeforeTheRecord) {
+  testing::TestEditor test;
+  const std::string comments = "COMNT" + std::string(64, 'x') + std::string(64, 'y');
+  const std::string file = LoadThenSave(test, "A\x1a" + comments + ForeignRecord(2));
+  ASSERT_EQ(file.size(), kSavedCell + comments.size() + sauce::kSize);
+  EXPECT_EQ(file.substr(kSavedCell, comments.size()), comments);
+  const std::string record = file.substr(kSavedCell + comments.size());
+  EXPECT_EQ(record.substr(0, 7), "SAUCE00");
+  EXPECT_EQ(record[sauce::kComments], 2);
+  EXPECT_EQ(record[sauce::kFileSize], static_cast<char>(kSavedCell)) << "the size leaves the comments out";
+}
+
+TEST(SauceKept, ACountWithoutItsBlockIsWrittenAsNone) {
+  testing::TestEditor test;
+  const std::string file = LoadThenSave(test, "A\x1a" + ForeignRecord(3));
+  ASSERT_EQ(file.size(), kSavedCell + sauce::kSize);
+  EXPECT_EQ(file[kSavedCell + sauce::kComments], 0);
+  EXPECT_EQ(file.substr(kSavedCell + sauce::kAuthor, 6), "ARTIST");
+}
+
+// Bit 0 of the flags says how attribute bit 7 is meant: the mode of the save.
+TEST(SauceKept, TheIceFlagFollowsTheModeTheSaveIsMadeIn) {
+  testing::TestEditor test;
+  const std::string blink = LoadThenSave(test, "A\x1a" + ForeignRecord(0, 0x06));
+  EXPECT_EQ(blink[kSavedCell + sauce::kTFlags], 0x06);
+  ToggleBlinkMode(test.editor);
+  const std::string ice = LoadThenSave(test, "A\x1a" + ForeignRecord(0, 0x06));
+  EXPECT_EQ(ice[kSavedCell + sauce::kTFlags], 0x07);
+
+  LoadInto(test, "A\x1a" + ForeignRecord(0, 0x07));
+  if (!test.State().blinkMode) ToggleBlinkMode(test.editor);
+  EXPECT_EQ(SaveFirstCell(test)[kSavedCell + sauce::kTFlags], 0x06) << "saved in blink mode";
 }
 
 }  // namespace

@@ -87,6 +87,18 @@ TEST(SaveCommand, SavesAnAnsiFileAndReportsIt) {
   EXPECT_EQ(s.test.ScreenText(0).substr(0, 10), "(  1,   1)") << "the status line is back";
 }
 
+// In iCE mode attribute bit 7 is a bright background: empty cells with it are
+// drawn, not skipped.
+TEST(SaveCommand, AnIceSaveDrawsEmptyCellsOnBrightBackgrounds) {
+  Session s;
+  ToggleBlinkMode(s.test.editor);
+  s.Draw(0, 0, "A").Draw(4, 0, "B");
+  for (int column = 1; column < 4; ++column) CellAt(s.test.editor, column, 0) = Cell{0, 0x87};
+  const std::string path = s.Path("ice.ans");
+  s.Key(keys::Alt('s')).Letter('a').Enter().Enter().Text(path).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(Shown(ReadFile(path)), Shown("\x1b[0mA\x1b[5m   \x1b[0mB\r\n\x1b[0m\x1a"));
+}
+
 TEST(SaveCommand, TheAnsiQuestionsShapeTheFile) {
   Session s;
   s.Draw(0, 0, std::string(40, 'a'));
@@ -274,7 +286,7 @@ TEST(SaveCommand, AppendsTheSauceRecordWhenThePageAsksForIt) {
   EXPECT_EQ(file[13 + sauce::kFileSize], 13);
   EXPECT_EQ(file[13 + sauce::kTInfo1], 80);
   EXPECT_EQ(file[13 + sauce::kTInfo2], 1);
-  EXPECT_EQ(file[13 + sauce::kComments], 2);
+  EXPECT_EQ(file[13 + sauce::kComments], 0) << "a count without its comment lines is written as none";
 }
 
 TEST(SaveCommand, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
