@@ -79,6 +79,11 @@ void SaveCommand(Editor& editor);
 void SauceSetup(Editor& editor);
 // The unsaved-work question: true when the page may be given up.
 bool ConfirmUnsavedPage(Editor& editor);
+// The unsaved-work question for every modified page in turn, the current one
+// first, each page shown while its question is asked. True when every page may
+// be given up (the first page is shown again); false as soon as one question is
+// cancelled or its save fails, that page then shown.
+bool ConfirmUnsavedPages(Editor& editor);
 // Runs the file selector and the chosen loader; true when a picture was loaded.
 bool RunLoad(Editor& editor);
 

@@ -45,7 +45,8 @@ void ViewerWrapper(Editor& editor) {
 }
 
 void LoadWrapper(Editor& editor) {
-  ConfirmUnsavedPage(editor);  // asked for the user's sake; the load goes on either way
+  // Cancelled, or the save failed: the page stays as it is.
+  if (!ConfirmUnsavedPage(editor)) return;
   if (InBlockMode(editor)) return;
   bool loaded = false;
   {
@@ -75,7 +76,9 @@ void ColourPickerWrapper(Editor& editor) {
 }
 
 void SetupWrapper(Editor& editor) {
-  ConfirmUnsavedPage(editor);  // asked for the user's sake; the setup runs either way
+  // Changed settings empty every page, so every page's work is offered for
+  // saving; a cancelled question or a failed save keeps the pages as they are.
+  if (!ConfirmUnsavedPages(editor)) return;
   if (InBlockMode(editor)) return;
   if (RunSetupScreen(editor)) {
     WriteConfig(editor.config, editor.configFile);

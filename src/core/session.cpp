@@ -74,7 +74,7 @@ void ShowExitScreen(Editor& editor) {
 
 bool AskExit(Editor& editor) {
   Beep(editor.platform.speaker);
-  if (AskYesNo(editor, "Exit Vellumax? ( / ) ", 16)) return ConfirmUnsavedPage(editor);
+  if (AskYesNo(editor, "Exit Vellumax? ( / ) ", 16)) return ConfirmUnsavedPages(editor);
   RestoreTopRow(editor);
   return false;
 }

@@ -48,15 +48,20 @@ void SwitchPage(Editor& editor) {
   const int scan = key >> 8, character = key & 0xFF;
   if (scan >= 0x02 && scan <= 0x09 && character == '1' + scan - 2) chosen = scan - 1;
   if (chosen != pages.currentPage && chosen <= pages.pageCount) {
-    SavePageToXms(pages, editor.platform.xms, pages.currentPage);
-    LoadPageFromXms(pages, editor.platform.xms, chosen);
-    pages.currentPage = chosen;
-    RefreshPicture(editor);
-    DrawStatusLine(editor);
-    editor.state.undoValid = false;
+    ShowPage(editor, chosen);
     return;
   }
   RestoreTopRow(editor);
+}
+
+void ShowPage(Editor& editor, int page) {
+  PageStore& pages = editor.pages;
+  SavePageToXms(pages, editor.platform.xms, pages.currentPage);
+  LoadPageFromXms(pages, editor.platform.xms, page);
+  pages.currentPage = page;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+  editor.state.undoValid = false;
 }
 
 void ClearPageCommand(Editor& editor) {

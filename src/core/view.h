@@ -14,6 +14,12 @@ void SetTextLines(Editor& editor, bool lines50, KeepChoice keep = KeepChoice::No
 // after the picture area changed size, keeping the cursor on its canvas line.
 void FitViewToPicture(Editor& editor);
 
+// Makes page `page` (1-based) the working page and shows it: the working page
+// goes to its extended-memory slot and the other comes from its own. The cursor
+// and the view keep their coordinates; the undo snapshot belonged to the page
+// left, so it is given up.
+void ShowPage(Editor& editor, int page);
+
 // Switches a dialog into 25 lines while keeping the user's 50-line choice, and
 // back when it ends.
 class TwentyFiveLines {

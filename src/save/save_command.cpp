@@ -5,6 +5,7 @@
 #include "core/bars.h"
 #include "core/commands.h"
 #include "core/refresh.h"
+#include "core/view.h"
 #include "save/line_input.h"
 #include "save/save.h"
 
@@ -284,6 +285,19 @@ bool ConfirmUnsavedPage(Editor& editor) {
         break;
     }
   }
+}
+
+bool ConfirmUnsavedPages(Editor& editor) {
+  PageStore& pages = editor.pages;
+  const int first = pages.currentPage;
+  for (int step = 0; step < pages.pageCount; ++step) {
+    const int page = (first - 1 + step) % pages.pageCount + 1;
+    if (pages.pages[page - 1].modified == 0) continue;
+    if (page != pages.currentPage) ShowPage(editor, page);
+    if (!ConfirmUnsavedPage(editor)) return false;
+  }
+  if (pages.currentPage != first) ShowPage(editor, first);
+  return true;
 }
 
 }  // namespace vx

@@ -533,5 +533,99 @@ TEST(ExitQuestion, TheAnswers) {
   EXPECT_TRUE(clean.test.State().quitRequested) << "an unmodified page asks nothing";
 }
 
+// Moves to page `page` with Alt+E, the digit typed once the prompt waits.
+void GoToPage(Session& s, char page) {
+  s.test.Later({keys::CharacterKey(static_cast<uint8_t>(page))});
+  s.Key(keys::Alt('e')).Run();
+  ASSERT_EQ(s.test.editor.pages.currentPage, page - '0');
+}
+
+// Leaving asks about the work on every page, each page shown while its question
+// is on the top row, and stays on the page whose save did not happen.
+TEST(ExitQuestion, AsksForEveryModifiedPageShowingIt) {
+  struct Case {
+    const char* name;
+    bool pageOneModified;
+    std::vector<uint16_t> answers;
+    std::vector<std::string> asked;  // the first picture row while each question waits
+    bool quits;
+    int pageAfter;
+  };
+  const uint16_t n = keys::CharacterKey('n'), y = keys::CharacterKey('y');
+  const Case cases[] = {
+      {"both pages declined", true, {n, n}, {"one", "two"}, true, 0},
+      {"only page two modified", false, {keys::kEnter}, {"two"}, true, 0},
+      {"escape at page two", true, {n, keys::kEscape}, {"one", "two"}, false, 2},
+      {"page two's save cancelled", true, {n, y, keys::kEscape}, {"one", "two"}, false, 2},
+      {"escape at page one", true, {keys::kEscape}, {"one"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session s;
+    GoToPage(s, '2');
+    s.Draw(0, 0, "two");
+    GoToPage(s, '1');
+    if (c.pageOneModified) s.Draw(0, 0, "one");
+    RefreshPicture(s.test.editor);
+    s.Key(keys::Alt('x')).Enter();
+    for (uint16_t key : c.answers) s.Key(key);
+    std::vector<std::string> asked;
+    s.test.platform.keyboard.onWait = [&] {
+      if (s.test.ScreenText(0).starts_with("Ansi Has Not Been Saved!")) {
+        const std::string shown = s.test.ScreenText(1).substr(0, 3);
+        if (asked.empty() || asked.back() != shown) asked.push_back(shown);
+      }
+    };
+    s.Run();
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(s.test.State().quitRequested, c.quits);
+    if (!c.quits) {
+      EXPECT_EQ(s.test.editor.pages.currentPage, c.pageAfter);
+      EXPECT_EQ(s.test.ScreenText(0).substr(0, 10), "(  1,   1)") << "the status line is back";
+    }
+  }
+}
+
+TEST(ExitQuestion, SavesThePageItShows) {
+  Session s;
+  GoToPage(s, '2');
+  s.Draw(0, 0, "two");
+  GoToPage(s, '1');
+  s.Key(keys::Alt('x')).Enter().Letter('y').Letter('i').Text(s.Path("second")).Enter().Run();
+  EXPECT_TRUE(s.test.State().quitRequested);
+  EXPECT_EQ(ReadFile(s.Path("second.ASC")), "two\r\n\x1a");
+}
+
+// A cancelled or failed save at the unsaved-work question stops the load and the
+// setup screen: the page stays as it is and the next key draws on it.
+TEST(UnsavedWorkQuestion, NoSaveNoLoadAndNoSetup) {
+  const std::vector<uint16_t> answers[] = {{keys::kEscape}, {keys::CharacterKey('y'), keys::kEscape}};
+  for (uint16_t command : {keys::Alt('l'), keys::Alt('o')}) {
+    for (const auto& answer : answers) {
+      Session s;
+      s.Draw(0, 0, "keep");
+      s.Key(command);
+      for (uint16_t key : answer) s.Key(key);
+      s.Letter('Z').Run();
+      EXPECT_EQ(s.test.PageCell(0, 0), (Cell{'Z', 0x07})) << std::hex << command << " " << answer.size();
+      EXPECT_EQ(s.test.PageCell(1, 0), (Cell{'e', 0x07}));
+      EXPECT_EQ(s.Page().modified, 1);
+    }
+  }
+}
+
+// Changed settings empty every page: the setup screen asks about the work on
+// each, and a cancelled question keeps its page on the screen.
+TEST(UnsavedWorkQuestion, TheSetupAsksAboutEveryPage) {
+  Session s;
+  GoToPage(s, '2');
+  s.Draw(0, 0, "two");
+  GoToPage(s, '1');
+  s.Key(keys::Alt('o')).Escape().Letter('Z').Run();
+  EXPECT_EQ(s.test.editor.pages.currentPage, 2);
+  EXPECT_EQ(s.test.PageCell(0, 0), (Cell{'Z', 0x07}));
+  EXPECT_EQ(s.test.PageCell(1, 0), (Cell{'w', 0x07}));
+}
+
 }  // namespace
 }  // namespace vx
