@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "save/ansi_sequences.h"
+#include "save/uncarried_cells.h"
 #include "save/writers.h"
 
 namespace vx {
@@ -266,6 +267,15 @@ uint16_t NormaliseLineLength(unsigned requested) {
 
 std::string WriteAnsi(const PageView& page, SaveRegion region, const AnsiOptions& options, const RowHook& onRow) {
   return AnsiWriter(page, region, options).Write(onRow);
+}
+
+UncarriedCells AnsiUncarriedCells(const PageView& page, SaveRegion region) {
+  constexpr uint8_t kEscape = 27;
+  return CountUncarried(page, page.Fit(region), [](Cell cell, int, UncarriedCells& cells) {
+    if (!ReadAsControl(cell.character) && cell.character != kEscape) return false;
+    cells.characters.set(cell.character);
+    return true;
+  });
 }
 
 }  // namespace vx

@@ -34,4 +34,6 @@ std::string WriteAscii(const PageView& page, SaveRegion region, AsciiSaveMethod 
   return out;
 }
 
+UncarriedCells AsciiUncarriedCells(const PageView& page, SaveRegion region) { return AnsiUncarriedCells(page, region); }
+
 }  // namespace vx

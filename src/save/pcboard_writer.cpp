@@ -1,8 +1,15 @@
+#include "save/uncarried_cells.h"
 #include "save/writers.h"
 
 namespace vx {
 
 namespace {
+
+// A cell that shows nothing but black: what the reader leaves in place of the
+// 80th cell of a full-width row.
+bool LooksBlank(Cell cell) {
+  return (cell.character == 0 || cell.character == ' ' || cell.character == 255) && (cell.attribute & 0xF0) == 0;
+}
 
 void AddColourCode(std::string& out, uint8_t attr) {
   const auto digits = HexByte(attr);
@@ -46,6 +53,28 @@ std::string WritePcBoard(const PageView& page, SaveRegion region, const RowHook&
     }
   }
   return out;
+}
+
+UncarriedCells PcBoardUncarriedCells(const PageView& page, SaveRegion region) {
+  region = page.Fit(region);
+  const bool fullWidth = region.left == 0 && region.right == kFullWidth - 1;
+  return CountUncarried(page, region, [&](Cell cell, int column, UncarriedCells& cells) {
+    bool lost = false;
+    if (cell.attribute >= 0xF0) {
+      cells.highAttributes = true;
+      lost = true;
+    }
+    if (fullWidth && column == region.right) {
+      if (!LooksBlank(cell)) {
+        cells.eightiethColumn = true;
+        lost = true;
+      }
+    } else if (ReadAsControl(cell.character) || cell.character == '@') {
+      cells.characters.set(cell.character);
+      lost = true;
+    }
+    return lost;
+  });
 }
 
 }  // namespace vx

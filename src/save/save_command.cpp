@@ -94,8 +94,47 @@ SaveRegion WrittenRegion(const PageView& page, SaveRegion region, SaveFormat for
   }
 }
 
+// The cells of the region the format cannot give back; none for the formats
+// that write cells as they are.
+UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, SaveRegion region) {
+  switch (format) {
+    case SaveFormat::Ansi:
+      return AnsiUncarriedCells(page, region);
+    case SaveFormat::Ascii:
+      return AsciiUncarriedCells(page, region);
+    case SaveFormat::PcBoard:
+      return PcBoardUncarriedCells(page, region);
+    default:
+      return {};
+  }
+}
+
+// Says on the two bottom rows what the format cannot keep and asks whether to
+// save all the same: Enter, Y or y go on; Esc, N or n stop.
+bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
+  const int rows = editor.state.screenRows;
+  editor.Screen().FillCells(0, rows - 2, 2 * TextScreen::kColumns, kBlankCell);
+  const std::string text = DescribeUncarried(cells) + " Save anyway? (Y/N)";
+  // On the last row when it fits, like the other save questions; else broken
+  // at a space onto the row above it too.
+  size_t split = 0;
+  if (text.size() > TextScreen::kColumns) {
+    split = text.rfind(' ', TextScreen::kColumns);
+    if (split == std::string::npos) split = TextScreen::kColumns;
+    editor.Screen().WriteText(0, rows - 2, 0x0F, text.substr(0, split));
+    if (split < text.size() && text[split] == ' ') ++split;
+  }
+  editor.Screen().WriteText(0, rows - 1, 0x0F, text.substr(split, TextScreen::kColumns));
+  return ReadYesNo(editor);
+}
+
 // Asks the format's own questions and the file name, then runs its writer.
 std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
+  const std::vector<const Cell*> lines = WorkingPageLines(editor);
+  const PageView page(lines, editor.state.canvasWidth);
+  const UncarriedCells uncarried = UncarriedCellsOf(format, page, region);
+  if (uncarried.count > 0 && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
+
   std::optional<AnsiOptions> ansi;
   std::optional<std::string> identifier;
   if (format == SaveFormat::Ansi) {
@@ -112,8 +151,6 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveR
   auto target = AskSaveFileName(editor, format);
   if (!target) return std::nullopt;
 
-  const std::vector<const Cell*> lines = WorkingPageLines(editor);
-  const PageView page(lines, editor.state.canvasWidth);
   uint16_t blinker = 0;
   const RowHook tick = [&] { SaveBlinker(editor, blinker); };
   const ConfigRecord& config = editor.config;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,9 +43,24 @@ uint16_t NormaliseLineLength(unsigned requested);
 // The display width of the text formats: a row that fills it wraps by itself.
 inline constexpr int kFullWidth = 80;
 
+// The cells of a region that a text format cannot give back as they are, and
+// why. The writers write them all the same; the save asks first.
+struct UncarriedCells {
+  int count = 0;
+  std::bitset<256> characters;   // characters a reader takes for something else
+  bool highAttributes = false;   // PCBoard: attributes F0h-FFh come back with another background
+  bool eightiethColumn = false;  // PCBoard: the 80th cell of a full-width row is given up
+};
+// "3 cells this format cannot keep (characters 10 and 26)."
+std::string DescribeUncarried(const UncarriedCells& cells);
+
 // ANSI text for a region at most 80 columns wide.
 std::string WriteAnsi(const PageView& page, SaveRegion region, const AnsiOptions& options,
                       const RowHook& onRow = {});
+// The cells of the region WriteAnsi cannot give back: control characters the
+// loader acts on, and ESC (27), which starts a sequence. Character 0 comes back
+// as a space, or as an empty cell when on black: it looks the same.
+UncarriedCells AnsiUncarriedCells(const PageView& page, SaveRegion region);
 
 // "Ascii Save Method".
 enum class AsciiSaveMethod : uint8_t { Optimize = 0, Full = 1 };
@@ -52,12 +68,20 @@ enum class AsciiSaveMethod : uint8_t { Optimize = 0, Full = 1 };
 // The characters alone, for a region at most 80 columns wide.
 std::string WriteAscii(const PageView& page, SaveRegion region, AsciiSaveMethod method, EofCharacter eof,
                        const RowHook& onRow = {});
+// The characters of the region WriteAscii cannot give back: those ANSI cannot,
+// as the same loader reads the file. Colours are not the format's to keep.
+UncarriedCells AsciiUncarriedCells(const PageView& page, SaveRegion region);
 
 // Two upper-case hexadecimal digits, high half first.
 std::array<char, 2> HexByte(uint8_t value);
 
 // Characters with "@X" colour codes, for a region at most 80 columns wide.
 std::string WritePcBoard(const PageView& page, SaveRegion region, const RowHook& onRow = {});
+// The cells of the region WritePcBoard cannot give back: control characters
+// the loader acts on, "@" (it starts a code), attributes F0h-FFh (the digit F
+// keeps the previous background), and the 80th cell of a full-width row when it
+// shows anything.
+UncarriedCells PcBoardUncarriedCells(const PageView& page, SaveRegion region);
 
 // Raw cells, row after row.
 std::string WriteBinary(const PageView& page, SaveRegion region, EofCharacter eof, const RowHook& onRow = {});

@@ -307,5 +307,55 @@ TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
   EXPECT_EQ(pcboard.At(79, 1), kBlankCell);
 }
 
+// Two cells look alike when they are equal or both show a blank glyph on the
+// same background.
+bool LookAlike(Cell a, Cell b) {
+  const auto blank = [](Cell cell) { return cell.character == 0 || cell.character == ' ' || cell.character == 255; };
+  return a == b || (blank(a) && blank(b) && (a.attribute & 0xF0) == (b.attribute & 0xF0));
+}
+
+UncarriedCells Uncarried(LoadFormat format, const Picture& picture) {
+  std::vector<const Cell*> lines;
+  for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
+  const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(picture.LastUsedLine())};
+  return format == LoadFormat::PcBoard ? PcBoardUncarriedCells(PageView(lines, kWidth), region)
+                                       : AnsiUncarriedCells(PageView(lines, kWidth), region);
+}
+
+// The writers' counts of what their format cannot carry agree with the
+// loaders: a picture in which they count nothing comes back looking the same,
+// and one with a counted cell does not. Every character, in grey, on a colour,
+// on black in red and on the attributes the PCBoard codes cannot give, in the
+// middle of a row and in its 80th column.
+TEST(UncarriedCells, TheCountsAgreeWithTheLoaders) {
+  int mismatches = 0;
+  Picture page;
+  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
+    for (int character = 0; character < 256; ++character) {
+      for (uint8_t attribute : {0x07, 0x1E, 0x0C, 0xF3}) {
+        for (int column : {1, kWidth - 1}) {
+          std::fill_n(page.cells.begin(), 2 * kWidth, kBlankCell);
+          page.At(column - 1, 0) = Cell{'a', 0x07};
+          page.At(column, 0) = Cell{static_cast<uint8_t>(character), attribute};
+          if (column + 1 < kWidth) page.At(column + 1, 0) = Cell{'b', 0x07};
+          page.At(0, 1) = Cell{'c', 0x07};  // a line break or an end of the data shows here
+          const bool counted = Uncarried(format, page).count > 0;
+          const Picture back = Load(format, Write(format, page)).picture;
+          bool alike = true;
+          for (int line = 0; line < 3; ++line) {
+            for (int x = 0; x < kWidth; ++x) alike = alike && LookAlike(page.At(x, line), back.At(x, line));
+          }
+          if (counted == alike && ++mismatches <= 10) {
+            ADD_FAILURE() << FormatName(format) << ": character " << character << " on " << std::hex
+                          << int(attribute) << std::dec << " in column " << column
+                          << (counted ? " is counted but comes back" : " is not counted but does not come back");
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
 }  // namespace
 }  // namespace vx

@@ -627,5 +627,88 @@ TEST(UnsavedWorkQuestion, TheSetupAsksAboutEveryPage) {
   EXPECT_EQ(s.test.PageCell(1, 0), (Cell{'w', 0x07}));
 }
 
+// Cells a text format cannot give back are counted before anything else is
+// asked, and the file is written only when the user says so; what is written is
+// what the writer always wrote.
+TEST(UncarriedCells, TheSaveAsksBeforeWriting) {
+  struct Case {
+    const char* name;
+    char format;
+    std::string extension;
+    std::string picture;
+    std::vector<uint16_t> questions;  // the format's own questions, answered with Enter
+    std::string question;             // the two bottom rows
+    std::string file;                 // written after Y, as ever
+  };
+  const std::string tail = "Save anyway? (Y/N)";
+  const Case cases[] = {
+      {"ANSI", 'a', ".ANS", "A\x1a" "B", {keys::kEnter, keys::kEnter},
+       "1 cell this format cannot keep (character 26). " + tail, "\x1b[0mA\x1a" "B\r\n\x1b[0m\x1a"},
+      {"ASCII", 'i', ".ASC", "A\n\r\x1b" "B\x1b", {},
+       "4 cells this format cannot keep (characters 10, 13 and 27). " + tail, "A\n\r\x1b" "B\x1b\r\n\x1a"},
+      {"PCBoard", '@', ".PCB", "art@bbs.org \x07", {},
+       "2 cells this format cannot keep (characters 7 and \"@\"). " + tail,
+       "@X07art@bbs.org \x07" + std::string(66, ' ') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool anyway : {false, true}) {
+      Session s;
+      s.Draw(0, 0, c.picture);
+      s.Key(keys::Alt('s')).Key(c.format == '@' ? 0x0340 : keys::CharacterKey(static_cast<uint8_t>(c.format)));
+      s.Key(anyway ? keys::CharacterKey('y') : keys::kEscape);
+      size_t keysAfterAnswer = 0;
+      if (anyway) {
+        for (uint16_t key : c.questions) s.Key(key);
+        const std::string name = s.Path("odd");
+        s.Text(name).Enter().Key(keys::kSpace);
+        keysAfterAnswer = c.questions.size() + name.size() + 2;
+      }
+      std::string rows;
+      s.test.platform.keyboard.onWait = [&] {
+        if (s.test.platform.keyboard.Pending() == keysAfterAnswer + 1) {
+          rows = s.test.ScreenText(23) + s.test.ScreenText(24);
+        }
+      };
+      s.Run();
+      EXPECT_NE(rows.find(c.question), std::string::npos) << rows;
+      if (!anyway) {
+        EXPECT_EQ(s.Tones().back(), kErrorBeep);
+        EXPECT_EQ(s.Page().modified, 1);
+        continue;
+      }
+      EXPECT_EQ(s.Page().modified, 0);
+      EXPECT_EQ(s.Tones().back(), kBeep);
+      EXPECT_EQ(Shown(ReadFile(s.Path("odd" + c.extension))), Shown(c.file));
+    }
+  }
+}
+
+TEST(UncarriedCells, ALongAnswerTakesBothBottomRows) {
+  Session s;
+  s.Draw(0, 0, "\x07\x08\x09\x0a\x0b\x0c\x0d\x1a@").Draw(10, 0, "x", 0xF3).Draw(79, 1, "X");
+  s.Key(keys::Alt('s')).Key(0x0340).Escape();
+  std::string rows[2];
+  s.test.platform.keyboard.onWait = [&] {
+    if (s.test.platform.keyboard.Pending() != 1) return;
+    rows[0] = s.test.ScreenText(23);
+    rows[1] = s.test.ScreenText(24);
+  };
+  s.Run();
+  const std::string first = "11 cells this format cannot keep (characters 7, 8, 9, 10, 11, 12, 13, 26 and";
+  const std::string second = "\"@\", attributes F0h-FFh, the 80th column). Save anyway? (Y/N)";
+  EXPECT_EQ(rows[0], first + std::string(80 - first.size(), ' '));
+  EXPECT_EQ(rows[1], second + std::string(80 - second.size(), ' '));
+  EXPECT_EQ(s.Tones().back(), kErrorBeep);
+}
+
+// A picture every format carries asks nothing more.
+TEST(UncarriedCells, APlainPictureIsSavedWithoutTheQuestion) {
+  Session s;
+  s.Draw(0, 0, "plain text", 0x1E);
+  s.Key(keys::Alt('s')).Key(0x0340).Text(s.Path("plain")).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(ReadFile(s.Path("plain.PCB")).substr(0, 14), "@X1Eplain text");
+}
+
 }  // namespace
 }  // namespace vx

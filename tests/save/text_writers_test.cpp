@@ -100,5 +100,47 @@ TEST(PcBoardWriter, FullWidthGreyPageHasOneCodeAnd79CharactersARow) {
   EXPECT_NE(out.back(), '\x1a');
 }
 
+// What each text writer counts as lost, cell by cell; the loaders' side of it
+// is checked in the round trips (tests/load/round_trip_test.cpp).
+TEST(UncarriedCells, EachWriterCountsTheCellsItsReaderTakesForSomethingElse) {
+  TestPage page;
+  // Every control character, ESC and "@" in grey, then a letter on F3h.
+  page.Put(0, 0, "\x07\x08\x09\x0a\x0b\x0c\x0d\x1a\x1b@").Put(10, 0, "x", 0xF3);
+  // The 80th column: blank-looking cells, then a letter.
+  page.Put(79, 1, " ").Put(79, 2, "\xff").Put(79, 3, "X");
+  page.At(79, 4) = Cell{0, 0x0E};
+  const SaveRegion whole{0, 0, 79, 4};
+
+  const UncarriedCells ansi = AnsiUncarriedCells(page.View(), whole);
+  EXPECT_EQ(ansi.count, 9);
+  EXPECT_EQ(DescribeUncarried(ansi), "9 cells this format cannot keep (characters 7, 8, 9, 10, 11, 12, 13, 26 and 27).");
+  const UncarriedCells ascii = AsciiUncarriedCells(page.View(), whole);
+  EXPECT_EQ(ascii.count, 9);
+  EXPECT_EQ(ascii.characters, ansi.characters);
+
+  const UncarriedCells pcboard = PcBoardUncarriedCells(page.View(), whole);
+  EXPECT_EQ(pcboard.count, 11);
+  EXPECT_EQ(DescribeUncarried(pcboard),
+            "11 cells this format cannot keep (characters 7, 8, 9, 10, 11, 12, 13, 26 and \"@\", "
+            "attributes F0h-FFh, the 80th column).");
+  // A block narrower than the page has no 80th column to lose, and only its own
+  // cells count.
+  const UncarriedCells block = PcBoardUncarriedCells(page.View(), SaveRegion{9, 0, 78, 4});
+  EXPECT_EQ(block.count, 2);
+  EXPECT_FALSE(block.eightiethColumn);
+  EXPECT_EQ(AnsiUncarriedCells(page.View(), SaveRegion{10, 0, 79, 4}).count, 0);
+}
+
+TEST(UncarriedCells, TheDescriptionNamesOneOrMany) {
+  UncarriedCells one;
+  one.count = 1;
+  one.characters.set(26);
+  EXPECT_EQ(DescribeUncarried(one), "1 cell this format cannot keep (character 26).");
+  UncarriedCells column;
+  column.count = 1000;
+  column.eightiethColumn = true;
+  EXPECT_EQ(DescribeUncarried(column), "1000 cells this format cannot keep (the 80th column).");
+}
+
 }  // namespace
 }  // namespace vx
