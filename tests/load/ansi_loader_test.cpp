@@ -231,5 +231,39 @@ TEST(AnsiLoader, HourglassTurnsAtLineBreaksAndWraps) {
   EXPECT_EQ(monitor.steps, 3);
 }
 
+// Counts the requests for bright backgrounds.
+class IceMonitor final : public LoadMonitor {
+ public:
+  void IceColoursSelected() override { ++selected; }
+  int selected = 0;
+};
+
+// ESC[?33h asks for bright backgrounds (iCE colours): the loader tells its
+// monitor and draws nothing, wherever a block boundary cuts the sequence.
+TEST(AnsiLoader, ReportsTheIceColoursSequence) {
+  const std::string sequence = "\x1b[?33h";
+  for (size_t split = 0; split <= sequence.size(); ++split) {
+    const size_t lead = BlockReader::kBlockSize - split;
+    CanvasBuffer page(80, 999);
+    IceMonitor monitor;
+    EXPECT_EQ(LoadAnsi(Bytes(std::string(lead, 'x') + sequence + "A"), page.View(), monitor), LoadResult::Loaded);
+    EXPECT_EQ(monitor.selected, 1) << split;
+    EXPECT_EQ(page.At(static_cast<int>(lead % 80), static_cast<int>(lead / 80)), (Cell{'A', 0x0F})) << split;
+  }
+  struct Case {
+    const char* input;
+    int selected;
+  };
+  const Case cases[] = {
+      {"\x1b[?33h", 1}, {"\x1b[?7;33h", 1}, {"\x1b[?33l", 0}, {"\x1b[;33h", 0}, {"\x1b[33h", 0}, {"\x1b[?7h", 0},
+  };
+  for (const Case& c : cases) {
+    CanvasBuffer page(80, 999);
+    IceMonitor monitor;
+    LoadAnsi(Bytes(c.input), page.View(), monitor);
+    EXPECT_EQ(monitor.selected, c.selected) << c.input + 1;
+  }
+}
+
 }  // namespace
 }  // namespace vx
