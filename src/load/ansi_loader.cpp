@@ -288,8 +288,8 @@ class AnsiInterpreter {
   // the page; the mode is the editor's.
   static bool SelectsIceColours(const Parameters& p) {
     constexpr uint8_t kIceMode = 33;
-    return p.privateMode && std::find(p.values.begin() + 1, p.values.begin() + p.count, kIceMode) !=
-                                p.values.begin() + p.count;
+    const auto first = p.values.begin() + 1, end = p.values.begin() + p.count;
+    return p.privateMode && std::find(first, end, kIceMode) != end;
   }
 
   // Every parameter in order; none at all counts as one 0.

@@ -28,7 +28,7 @@ class EditorLoadMonitor final : public LoadMonitor {
   }
   void IceColoursSelected() override { iceColours = true; }
 
-  bool iceColours = false;
+  bool iceColours = false;  // the text asked for bright backgrounds
 
  private:
   Editor& editor_;

@@ -37,7 +37,7 @@ SauceLayout LocateSauce(ByteSource& source) {
   // A Comments count without its block (common in the wild) leaves the data
   // ending at the record.
   const uint8_t comments = record.bytes[sauce::kComments];
-  const uint64_t blockSize = sizeof kCommentId + uint64_t{comments} * kSauceCommentLineSize;
+  const uint64_t blockSize = sizeof kCommentId + uint64_t{comments} * sauce::kCommentLineSize;
   if (comments != 0 && layout.recordStart >= blockSize) {
     std::array<uint8_t, sizeof kCommentId> id{};
     if (ReadExactly(source, layout.recordStart - blockSize, id) &&
@@ -50,7 +50,7 @@ SauceLayout LocateSauce(ByteSource& source) {
 }
 
 std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& layout) {
-  std::vector<uint8_t> lines(size_t{layout.commentLines} * kSauceCommentLineSize);
+  std::vector<uint8_t> lines(size_t{layout.commentLines} * sauce::kCommentLineSize);
   if (lines.empty() || !ReadExactly(source, layout.dataEnd + sizeof kCommentId, lines)) return {};
   return lines;
 }

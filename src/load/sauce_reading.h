@@ -26,8 +26,6 @@ struct SauceLayout {
   SauceRecord record;
 };
 
-inline constexpr int kSauceCommentLineSize = 64;
-
 SauceLayout LocateSauce(ByteSource& source);
 
 // The comment lines of the block LocateSauce found, 64 bytes each, without the

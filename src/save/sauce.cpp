@@ -8,8 +8,6 @@ namespace vx {
 
 namespace {
 
-constexpr size_t kCommentLineSize = 64;
-
 void PutWord(SauceRecord& record, int offset, uint16_t value) {
   record.bytes[offset] = static_cast<uint8_t>(value);
   record.bytes[offset + 1] = static_cast<uint8_t>(value >> 8);
@@ -59,13 +57,14 @@ void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
 void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date,
                  const SauceExtras& extras) {
   constexpr size_t kMostCommentLines = 255;
-  const size_t commentLines = std::min(extras.comments.size() / kCommentLineSize, kMostCommentLines);
+  constexpr size_t kLineSize = sauce::kCommentLineSize;
+  const size_t commentLines = std::min(extras.comments.size() / kLineSize, kMostCommentLines);
   CompleteSauce(record, SauceFacts{format, region.Width(), static_cast<uint16_t>(region.Height()),
                                    static_cast<uint32_t>(bytes.size()), date, extras.iceColours,
                                    static_cast<uint8_t>(commentLines)});
   if (commentLines > 0) {
     bytes += "COMNT";
-    bytes.append(reinterpret_cast<const char*>(extras.comments.data()), commentLines * kCommentLineSize);
+    bytes.append(reinterpret_cast<const char*>(extras.comments.data()), commentLines * kLineSize);
   }
   bytes.append(reinterpret_cast<const char*>(record.bytes.data()), record.bytes.size());
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load a real ANSI picture through the file selector as a user does (Alt+L, its
 # path typed, Enter): the picture shows; then save it as binary: the file on disk
-# holds the loaded cells.
+# holds the loaded cells and the picture's SAUCE record.
 source "$(dirname "$0")/e2e_lib.sh"
 
 CORPUS=$(readlink -f "$(dirname "$0")/../../../shared/corpus")
@@ -22,6 +22,8 @@ send Enter
 # The second picture line holds the word "ansi" after a full block (0xDB).
 wait_for '█ ansi'
 wait_for 'Page:1'
+# Its SAUCE record has the iCE flag: the editor shows bright backgrounds.
+wait_for ' iColor '
 
 save_as b
 wait_for 'Enter Filename'
@@ -34,7 +36,10 @@ lines=$(grep -oE 'with [0-9]+' <<<"$SAVE_REPORT" | grep -oE '[0-9]+')
 
 saved="$WORK/loaded.BIN"
 [[ -f "$saved" ]] || fail "no loaded.BIN in $WORK: $(ls "$WORK")"
-size=$(stat -c %s "$saved")
+# The picture's SAUCE record went with it: the load switched the page's record
+# on, so the rows are followed by the record's 128 bytes.
+[[ "$(tail -c 128 "$saved" | head -c 7)" == SAUCE00 ]] || fail "the picture's SAUCE record does not end the file"
+size=$(( $(stat -c %s "$saved") - 128 ))
 (( size % 160 == 0 && size >= 160 * 23 )) || fail "binary size $size is not whole 80-column rows of the picture"
 (( size == lines * 160 )) || fail "binary size $size is not the $lines lines reported"
 
