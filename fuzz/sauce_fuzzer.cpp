@@ -18,5 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          std::memcmp(record.bytes.data(), data + size - 128, 128) != 0)) {
     std::abort();
   }
+  // The comment lines kept with the record are the block between the data and
+  // the record, without its "COMNT" mark.
+  const auto comments = vx::ReadSauceComments(source, layout);
+  if (comments.size() != layout.commentLines * 64u) std::abort();
+  if (!comments.empty() && (layout.dataEnd + 5 + comments.size() != layout.recordStart ||
+                            std::memcmp(comments.data(), data + layout.dataEnd + 5, comments.size()) != 0)) {
+    std::abort();
+  }
   return 0;
 }
