@@ -27,6 +27,9 @@ struct HelpPage {
   std::span<const HelpLine> lines;
 };
 
+// Each line names the key a user presses in the terminal, which is not always
+// the PC's: F11 stands in for Ctrl+PrtSc and F12 for Scroll Lock, since no
+// terminal sends either.
 constexpr HelpLine kPage1[] = {
     {3, "EDITING KEYS :", ""},
     {5, "ARROW KEYS", "MOVE CURSOR"},
@@ -37,26 +40,27 @@ constexpr HelpLine kPage1[] = {
     {10, "CTRL-F1->F5", "CHANGE TO SETS 11-15"},
     {11, "TAB", "MOVE CURSOR FORWARD"},
     {12, "SHFT-TAB", "MOVE CURSOR BACKWARD"},
-    {13, "CTRL-LEFT", "INSERT A ROW"},
-    {14, "CTRL-RIGHT", "DELETE A ROW"},
-    {15, "CTRL-Y", "DELETE A LINE"},
-    {16, "CTRL-I", "INSERT A LINE"},
+    {13, "ALT-RIGHT", "INSERT A COLUMN"},
+    {14, "ALT-LEFT", "DELETE A COLUMN"},
+    {15, "ALT-Y", "DELETE A LINE"},
+    {16, "ALT-I", "INSERT A LINE"},
     {17, "ALT-H", "THIS HELP MENU"},
 };
 
 constexpr HelpLine kPage2[] = {
     {3, "PALETTE KEYS :", ""},
     {5, "ESC", "QUICK PALETTE"},
-    {6, "CTRL-A", "CHANGE COLOR"},
+    {6, "ALT-A", "CHANGE COLOR"},
     {7, "CTRL-LEFT", "DECREASE BACKGROUND"},
     {8, "CTRL-RIGHT", "INCREASE BACKGROUND"},
     {9, "CTRL-UP", "INCREASE FOREGROUND"},
     {10, "CTRL-DOWN", "DECREASE FOREGROUND"},
     {11, "ALT-U", "PICK UP COLOR"},
-    {13, "SETUP COMMANDS :", ""},
-    {15, "*ALT-T", "TAB SETUP"},
-    {16, "ALT-O", "CONFIGURATION"},
-    {17, "ALT-D", "SAUCE SETUP"},
+    {12, "F12(SCROLL LOCK)", "CONTINUOUS PICK UP"},
+    {14, "SETUP COMMANDS :", ""},
+    {16, "*ALT-T", "TAB SETUP"},
+    {17, "ALT-O", "CONFIGURATION"},
+    {18, "ALT-D", "SAUCE SETUP"},
 };
 
 constexpr HelpLine kPage3[] = {
@@ -73,7 +77,7 @@ constexpr HelpLine kPage3[] = {
     {16, "ALT-L", "LOAD ANSI MENU"},
     {17, "ALT-D", "EDIT SAUCE MENU"},
     {18, "ALT-C", "CLEAR SCREEN"},
-    {19, "ALT-J", "JUMP TO DOS"},
+    {19, "ALT-J", "JUMP TO SHELL"},
 };
 
 constexpr HelpLine kPage4[] = {
@@ -81,7 +85,7 @@ constexpr HelpLine kPage4[] = {
     {5, "ALT-R", "UNDO LAST BLOCK"},
     {6, "ALT-B", "BLOCK COMMANDS"},
     {7, "ALT-G", "GLOBAL COMMANDS"},
-    {8, "ALT-PRTSCRN", "TOGGLE FULL SCREEN"},
+    {8, "F11", "TOGGLE FULL SCREEN"},
     {9, "*ALT-Z", "TOGGLE INTENSE/BLINK"},
     {10, "ALT-X", "EXIT VELLUMAX"},
     {12, "MOUSE COMMANDS :", ""},
@@ -89,7 +93,7 @@ constexpr HelpLine kPage4[] = {
     {15, "RIGHT BUTTON", "QUICK PALETTE MENU"},
 };
 
-constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {15, kPage2}, {17, kPage3}, {13, kPage4}};
+constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {16, kPage2}, {17, kPage3}, {13, kPage4}};
 
 constexpr uint8_t kWhite = 15, kGrey = 7, kDarkGrey = 8;
 constexpr Cell kBlank{' ', kDarkGrey};

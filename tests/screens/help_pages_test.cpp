@@ -32,10 +32,10 @@ const ExpectedRow kPage1[] = {
     {" CTRL-F1->F5        CHANGE TO SETS 11-15", ".F7888888888........F78888.88.8888.88888"},
     {" TAB                MOVE CURSOR FORWARD ", ".F78................F788.888888.8888888."},
     {" SHFT-TAB           MOVE CURSOR BACKWARD", ".F7888888...........F788.888888.88888888"},
-    {" CTRL-LEFT          INSERT A ROW        ", ".F78888888..........F78888.8.888........"},
-    {" CTRL-RIGHT         DELETE A ROW        ", ".F788888888.........F78888.8.888........"},
-    {" CTRL-Y             DELETE A LINE       ", ".F78888.............F78888.8.8888......."},
-    {" CTRL-I             INSERT A LINE       ", ".F78888.............F78888.8.8888......."},
+    {" ALT-RIGHT          INSERT A COLUMN     ", ".F78888888..........F78888.8.888888....."},
+    {" ALT-LEFT           DELETE A COLUMN     ", ".F7888888...........F78888.8.888888....."},
+    {" ALT-Y              DELETE A LINE       ", ".F7888..............F78888.8.8888......."},
+    {" ALT-I              INSERT A LINE       ", ".F7888..............F78888.8.8888......."},
     {" ALT-H              THIS HELP MENU      ", ".F7888..............F788.8888.8888......"},
 };
 
@@ -77,7 +77,7 @@ TEST(HelpPages, EachPageFillsItsRowsAndNoMore) {
   };
   const Case cases[] = {
       {ScreenImageId::HelpPage1, '1', 15, 17, " ALT-H              THIS HELP MENU      "},
-      {ScreenImageId::HelpPage2, '2', 15, 15, "*ALT-T              TAB SETUP           "},
+      {ScreenImageId::HelpPage2, '2', 16, 12, "   F12(SCROLL LOCK) CONTINUOUS PICK UP  "},
       {ScreenImageId::HelpPage3, '3', 17, 7, "   F1(WHILE VIEWING)TOGGLE 320x200x256  "},
       {ScreenImageId::HelpPage4, '4', 13, 14, " LEFT BUTTON & DRAG SELECT BLOCK AREA   "},
   };
