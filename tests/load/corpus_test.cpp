@@ -25,18 +25,6 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
   return files;
 }
 
-// The real files of the shared corpus, the regression fixtures, and the inputs
-// the fuzzers kept.
-std::vector<fs::path> AllInputs() {
-  std::vector<fs::path> files = FilesUnder(testing::SharedCorpus());
-  for (const fs::path& folder : {testing::SourceDirectory() / "tests" / "load" / "fixtures",
-                                 testing::SourceDirectory() / "fuzz" / "corpus"}) {
-    const auto more = FilesUnder(folder);
-    files.insert(files.end(), more.begin(), more.end());
-  }
-  return files;
-}
-
 bool SamePage(const CanvasBuffer& a, const CanvasBuffer& b) {
   for (int line = 0; line <= a.LastLine(); ++line) {
     for (int column = 0; column < a.Width(); ++column) {
@@ -48,9 +36,7 @@ bool SamePage(const CanvasBuffer& a, const CanvasBuffer& b) {
 
 // Every input goes through every loader on both canvas shapes; the memory and
 // the file reading give the same page.
-TEST(Corpus, EveryFileLoadsThroughEveryLoader) {
-  const auto files = AllInputs();
-  if (FilesUnder(testing::SharedCorpus()).empty()) ADD_FAILURE() << "no corpus at " << testing::SharedCorpus();
+void LoadThroughEveryLoader(const std::vector<fs::path>& files) {
   CanvasBuffer narrow(80, 999), wide(160, 499), fromFile(80, 999);
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
@@ -70,12 +56,35 @@ TEST(Corpus, EveryFileLoadsThroughEveryLoader) {
   }
 }
 
+// The real art lies beside the source, not in it: a checkout without it skips
+// the tests that need it, saying why.
+std::string NoCorpus() { return "no art corpus at " + testing::SharedCorpus().lexically_normal().string(); }
+
+// The regression fixtures and the inputs the fuzzers kept, in every checkout.
+TEST(Corpus, EveryFixtureAndFuzzInputLoadsThroughEveryLoader) {
+  std::vector<fs::path> files;
+  for (const fs::path& folder : {testing::SourceDirectory() / "tests" / "load" / "fixtures",
+                                 testing::SourceDirectory() / "fuzz" / "corpus"}) {
+    const auto more = FilesUnder(folder);
+    files.insert(files.end(), more.begin(), more.end());
+  }
+  ASSERT_GT(files.size(), 5u) << "no fixtures under " << testing::SourceDirectory();
+  LoadThroughEveryLoader(files);
+}
+
+TEST(Corpus, EveryFileLoadsThroughEveryLoader) {
+  const auto files = FilesUnder(testing::SharedCorpus());
+  if (files.empty()) GTEST_SKIP() << NoCorpus();
+  LoadThroughEveryLoader(files);
+}
+
 // The real files through the editor, the loader chosen by the extension: each
 // loads or is refused, and a loaded one hands over its SAUCE record.
 TEST(Corpus, EveryFileLoadsThroughTheEditor) {
   testing::TestEditor editor;
   int loaded = 0;
   const auto files = FilesUnder(testing::SharedCorpus());
+  if (files.empty()) GTEST_SKIP() << NoCorpus();
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
     editor.editor.CurrentPageInfo().sauce.bytes.fill(0xAA);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "load/ansi_loader.h"
+#include "load/load_picture.h"
 #include "load_test_support.h"
+#include "test_editor.h"
 
 namespace vx {
 namespace {
@@ -10,13 +14,54 @@ using testing::CellCheck;
 
 struct FixtureCase {
   const char* file;
-  LoadFormat loader;
+  LoadFormat loader;             // the one the file's extension names
   std::vector<CellCheck> cells;  // every other cell must stay blank, unless `filled`
   int filledCells = 0;           // the cells before these, row by row, are not checked
+  int width = 80;                // the page's: 80 columns by 1000 lines, or 160 by 500
 };
+
+std::filesystem::path Fixture(std::string_view file) {
+  return testing::SourceDirectory() / "tests" / "load" / "fixtures" / file;
+}
+
+// The first `count` cells of a page `width` wide, row by row from the top left
+// corner, cell i made by `make(i)`.
+template <typename Make>
+std::vector<CellCheck> Cells(int count, int width, Make make) {
+  std::vector<CellCheck> cells;
+  for (int i = 0; i < count; ++i) {
+    const Cell cell = make(i);
+    cells.push_back({i % width, i / width, cell.character, cell.attribute});
+  }
+  return cells;
+}
+
+// binary-160-columns.bin, cell i of its 320: digits over blue then green, shades
+// in grey then bright red.
+Cell WideBinaryCell(int i) {
+  const int column = i % 160;
+  if (i < 160) return Cell{static_cast<uint8_t>('0' + column % 10), static_cast<uint8_t>(column < 80 ? 0x1F : 0x2E)};
+  return column < 80 ? Cell{0xB0, 0x07} : Cell{0xB1, 0x0C};
+}
 
 TEST(Fixtures, LoadAsExpected) {
   const std::vector<FixtureCase> cases = {
+      {"colours-moves-wrap.ans",
+       LoadFormat::Ansi,
+       testing::Join({testing::TextCells(0, 0, "Vellumax", 0x0E), testing::TextCells(13, 0, "blue", 0x17),
+                      testing::TextCells(0, 1, std::string(80, '\xDB'), 0x04), testing::TextCells(0, 2, "wrapped", 0x02),
+                      {{39, 2, '*', 0x0D}}, testing::TextCells(38, 3, "grey", 0x78), {{37, 4, '!', 0xC3}}})},
+      {"sauce-credits.ans", LoadFormat::Ansi, testing::TextCells(0, 0, "Signed", 0x0B)},
+      {"pcboard-colours.pcb",
+       LoadFormat::PcBoard,
+       testing::Join({testing::TextCells(0, 0, "Yellow", 0x1E), testing::TextCells(6, 0, " on black", 0x0F),
+                      testing::TextCells(0, 1, "White on red", 0x4F), testing::TextCells(0, 3, "grey \xB1\xB2\xDB", 0x07)})},
+      {"binary-80-columns.bin",
+       LoadFormat::Binary,
+       Cells(240, 80, [](int i) { return Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(0xFF - i)}; })},
+      {"binary-160-columns.bin", LoadFormat::Binary, Cells(320, 160, WideBinaryCell), 0, 160},
+      // The same file on an 80-column page: each row of the file fills two.
+      {"binary-160-columns.bin", LoadFormat::Binary, Cells(320, 80, WideBinaryCell)},
       {"eof-mark-at-byte-500.ans", LoadFormat::Ansi, {{19, 6, 'x', 0x0F}}, 500},
       {"eof-mark-on-block-boundary.ans", LoadFormat::Ansi, {{15, 51, 'x', 0x0F}}, 4096},
       {"sauce-without-eof-mark.ans", LoadFormat::Ansi, {{0, 0, 'H', 0x0A}, {1, 0, 'i', 0x0A}}},
@@ -26,21 +71,52 @@ TEST(Fixtures, LoadAsExpected) {
        testing::Join({testing::TextCells(0, 0, "Hello  there", 0x1F), {{0, 1, '!', 0x14}, {1, 1, '*', 0x8E}}})},
   };
   for (const FixtureCase& test : cases) {
-    const auto bytes = testing::ReadFile(testing::SourceDirectory() / "tests" / "load" / "fixtures" / test.file);
-    ASSERT_FALSE(bytes.empty()) << test.file;
-    CanvasBuffer page(80, 999);
+    SCOPED_TRACE(std::string(test.file) + " on a page " + std::to_string(test.width) + " wide");
+    EXPECT_EQ(ChooseLoader(test.file, LoadFormat::Auto), test.loader);
+    const auto bytes = testing::ReadFile(Fixture(test.file));
+    ASSERT_FALSE(bytes.empty());
+    const int lines = test.width == 80 ? 1000 : 500;
+    CanvasBuffer page(test.width, lines - 1);
     testing::Scribble(page);
     MemorySource source(bytes);
     LoadMonitor monitor;
-    EXPECT_EQ(LoadWithFormat(test.loader, source, page.View(), monitor), LoadResult::Loaded) << test.file;
+    EXPECT_EQ(LoadWithFormat(test.loader, source, page.View(), monitor), LoadResult::Loaded);
     testing::ExpectCells(page, test.cells, test.file);
     // Past the checked cells and the filled ones, the page is blank.
     int drawn = 0;
-    for (int index = test.filledCells; index < 80 * 1000; ++index) drawn += page.At(index % 80, index / 80) != kBlankCell;
+    for (int index = test.filledCells; index < test.width * lines; ++index) {
+      drawn += page.At(index % test.width, index / test.width) != kBlankCell;
+    }
     int listed = 0;
-    for (const CellCheck& check : test.cells) listed += check.line * 80 + check.column >= test.filledCells;
-    EXPECT_EQ(drawn, listed) << test.file << ": cells drawn besides those expected";
+    for (const CellCheck& check : test.cells) listed += check.line * test.width + check.column >= test.filledCells;
+    EXPECT_EQ(drawn, listed) << "cells drawn besides those expected";
   }
+}
+
+// The editor's load, the loader chosen by the extension: the record at the end
+// of the file becomes the page's, credits and all.
+TEST(Fixtures, TheEditorTakesTheSauceRecordOver) {
+  testing::TestEditor editor;
+  ASSERT_EQ(LoadFile(editor.editor, Fixture("sauce-credits.ans").string(), LoadFormat::Auto), LoadResult::Loaded);
+  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'S', 0x0B}));
+  const auto& record = editor.editor.CurrentPageInfo().sauce.bytes;
+  const auto field = [&](size_t offset, size_t size) {
+    return std::string(reinterpret_cast<const char*>(&record[offset]), size);
+  };
+  EXPECT_EQ(field(0, 7), "SAUCE00");
+  EXPECT_EQ(field(7, 35), "Fixture" + std::string(28, ' '));
+  EXPECT_EQ(field(42, 20), "Vellumax tests      ");
+  EXPECT_EQ(field(62, 20), "Vellumax            ");
+  EXPECT_EQ(field(82, 8), "20240101");
+}
+
+// A 160-column binary file on the editor's wide page keeps its rows whole.
+TEST(Fixtures, TheWideEditorLoadsA160ColumnBinaryRowForRow) {
+  testing::TestEditor editor({.configure = testing::WideCanvas});
+  ASSERT_EQ(editor.State().canvasWidth, 160);
+  ASSERT_EQ(LoadFile(editor.editor, Fixture("binary-160-columns.bin").string(), LoadFormat::Auto), LoadResult::Loaded);
+  for (int i = 0; i < 320; ++i) ASSERT_EQ(editor.PageCell(i % 160, i / 160), WideBinaryCell(i)) << "cell " << i;
+  EXPECT_EQ(editor.PageCell(0, 2), kBlankCell);
 }
 
 }  // namespace
