@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_input.h"
+
 namespace vx {
 
 // What a loader reads from: a file or, for tests and fuzzers, bytes in memory.
@@ -33,27 +35,21 @@ class MemorySource final : public ByteSource {
   std::span<const uint8_t> bytes_;
 };
 
-// Why a file could not be opened for loading.
-enum class OpenStatus : uint8_t { Opened, Missing, NotRegularFile };
-
 // A regular file opened for reading. Folders, FIFOs, devices and sockets are
 // refused before anything is read, so choosing one never blocks the editor.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(const std::string& path);
-  ~FileSource() override;
-  FileSource(const FileSource&) = delete;
-  FileSource& operator=(const FileSource&) = delete;
+  explicit FileSource(const std::string& path) : file_(path) {}
 
-  OpenStatus Status() const { return status_; }
-  bool IsOpen() const { return status_ == OpenStatus::Opened; }
-  uint64_t Size() const override { return size_; }
-  int64_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override;
+  bool IsOpen() const { return file_.IsOpen(); }
+  // Why the file was not opened or a read failed: an errno value or
+  // kNotRegularFile (platform/file_errors.h); 0 while all went well.
+  int Error() const { return file_.Error(); }
+  uint64_t Size() const override { return file_.Size(); }
+  int64_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override { return file_.ReadAt(offset, buffer); }
 
  private:
-  int descriptor_ = -1;
-  uint64_t size_ = 0;
-  OpenStatus status_ = OpenStatus::Missing;
+  RegularFile file_;
 };
 
 }  // namespace vx

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/terminal/utf8.h"
+
 namespace vx {
 
 namespace {
@@ -62,6 +64,10 @@ constexpr std::array<ReversePair, 255> BuildReverse() {
 
 constexpr std::array<ReversePair, 255> kReverse = BuildReverse();
 
+// The lowest code point each length of UTF-8 sequence may carry: a smaller one
+// is an overlong form.
+constexpr char32_t kLowestOfLength[5] = {0, 0, 0x80, 0x800, 0x10000};
+
 }  // namespace
 
 char32_t Cp437ToUnicode(uint8_t character) { return kCp437[character]; }
@@ -70,6 +76,59 @@ std::optional<uint8_t> UnicodeToCp437(char32_t codepoint) {
   const auto found = std::lower_bound(kReverse.begin(), kReverse.end(), ReversePair{codepoint, 0});
   if (found == kReverse.end() || found->first != codepoint) return std::nullopt;
   return found->second;
+}
+
+std::string Cp437ToUtf8(std::string_view characters) {
+  std::string text;
+  text.reserve(characters.size());
+  for (const char byte : characters) {
+    const auto character = static_cast<uint8_t>(byte);
+    // The table holds what the screen shows for 0 and 0xFF (a space); typed,
+    // they are the NUL and the no-break space.
+    const char32_t codepoint = character == 0 ? 0 : character == 0xFF ? 0x00A0 : kCp437[character];
+    AppendUtf8(text, codepoint);
+  }
+  return text;
+}
+
+Utf8Character Utf8CharacterAt(std::string_view text, size_t at) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  if (lead < 0x80) return {lead, 1};
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return {};
+  char32_t codepoint = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return {};
+    codepoint = codepoint << 6 | (next & 0x3F);
+  }
+  if (codepoint < kLowestOfLength[length] || codepoint > 0x10FFFF || (codepoint >= 0xD800 && codepoint <= 0xDFFF)) {
+    return {};
+  }
+  return {codepoint, length};
+}
+
+size_t Utf8Length(std::string_view text) {
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += Utf8CharacterAt(text, at).length) ++count;
+  return count;
+}
+
+uint8_t ScreenCharacter(std::optional<char32_t> codepoint, uint8_t mark) {
+  if (!codepoint) return mark;
+  // The table knows the glyphs of 01h-1Fh and 7Fh, not the control characters
+  // that share their numbers: those show as the mark.
+  return UnicodeToCp437(*codepoint).value_or(mark);
+}
+
+std::string Utf8ToCp437(std::string_view text, uint8_t mark) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const Utf8Character character = Utf8CharacterAt(text, at);
+    shown.push_back(static_cast<char>(ScreenCharacter(character.codepoint, mark)));
+    at += character.length;
+  }
+  return shown;
 }
 
 }  // namespace vx

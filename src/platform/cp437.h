@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vx {
 
@@ -13,5 +16,33 @@ char32_t Cp437ToUnicode(uint8_t character);
 // The code page 437 character for a Unicode character, if it has one.
 // Printable ASCII maps to itself; U+00A0 maps to 0xFF.
 std::optional<uint8_t> UnicodeToCp437(char32_t codepoint);
+
+// File names are kept in UTF-8, as the system and other programs show them;
+// the screen shows code page 437. These convert between the two.
+
+// The UTF-8 text of typed code page 437 characters: each becomes the Unicode
+// character of its glyph (0xFF the no-break space it stands for); a character 0
+// becomes U+0000.
+std::string Cp437ToUtf8(std::string_view characters);
+
+// One character of UTF-8 text: its code point and its length in bytes. A byte
+// that does not begin a well-formed sequence (a stray continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence)
+// stands alone, with no code point.
+struct Utf8Character {
+  std::optional<char32_t> codepoint;
+  size_t length = 1;
+};
+// The character that begins at `at` (< text.size()).
+Utf8Character Utf8CharacterAt(std::string_view text, size_t at);
+// The number of characters of the text, counted as Utf8CharacterAt steps.
+size_t Utf8Length(std::string_view text);
+
+// The code page 437 character that shows a Unicode character on the screen, or
+// `mark` when it has none: control characters, characters outside the table
+// and bytes that are not UTF-8 show as the mark.
+uint8_t ScreenCharacter(std::optional<char32_t> codepoint, uint8_t mark);
+// UTF-8 text as the screen shows it, one cell a character.
+std::string Utf8ToCp437(std::string_view text, uint8_t mark = '?');
 
 }  // namespace vx
