@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/file_errors.h"
+
 
 namespace vx {
 
@@ -90,19 +92,53 @@ class TemporaryFile {
   int descriptor_ = -1;
 };
 
-// The file a name stands for: a link is followed so that the link stays.
-std::string FinalPath(const std::string& name) {
-  struct stat link {};
-  if (lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
-  char resolved[PATH_MAX];
-  if (realpath(name.c_str(), resolved) == nullptr) return name;
-  return resolved;
+std::string FolderOf(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : name.substr(0, slash);
 }
+
+// The kernel's protected-symlinks rule: in a folder that everyone may write to
+// and whose sticky bit keeps each user to their own names, a link is followed
+// only when it belongs to the follower or to the folder's owner.
+bool MayFollow(const struct stat& link, const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return false;
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == info.st_uid;
+}
+
+// The target of the link `name`, taken from the link's own folder when relative.
+std::string LinkTarget(const std::string& name, const struct stat& link, int& error) {
+  std::string target(static_cast<size_t>(link.st_size > 0 ? link.st_size : PATH_MAX), '\0');
+  for (;;) {
+    const ssize_t length = readlink(name.c_str(), target.data(), target.size());
+    if (length < 0) {
+      error = errno;
+      return {};
+    }
+    if (static_cast<size_t>(length) < target.size()) {
+      target.resize(static_cast<size_t>(length));
+      break;
+    }
+    target.resize(target.size() * 2);  // the link changed since it was looked at
+  }
+  if (!target.empty() && target[0] != '/') target = FolderOf(name) + "/" + target;
+  return target;
+}
+
+// Links are followed this many times at most, as the kernel does.
+constexpr int kMaxLinks = 40;
 
 // Copies the old file to the backup name through a temporary file beside it.
 int MakeBackup(const std::string& oldFile, const struct stat& oldInfo, const std::string& backup) {
-  const int source = open(oldFile.c_str(), O_RDONLY | O_CLOEXEC);
+  const int source = open(oldFile.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (source < 0) return errno;
+  struct stat opened {};
+  if (fstat(source, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(source);
+    return kNotRegularFile;
+  }
   TemporaryFile copy;
   int error = copy.CreateBeside(backup);
   std::array<char, 65536> buffer;
@@ -121,24 +157,67 @@ int MakeBackup(const std::string& oldFile, const struct stat& oldInfo, const std
 
 }  // namespace
 
+std::string ResolveSaveTarget(const std::string& name, int& error) {
+  error = 0;
+  std::string current = name;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    struct stat info {};
+    if (lstat(current.c_str(), &info) != 0) {
+      // A free name (or where a dangling link leads) is created; a missing
+      // folder shows when the file is made.
+      if (errno != ENOENT) error = errno;
+      return current;
+    }
+    if (S_ISREG(info.st_mode)) return current;
+    if (S_ISDIR(info.st_mode)) {
+      error = EISDIR;
+      return current;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      error = kNotRegularFile;
+      return current;
+    }
+    if (!MayFollow(info, FolderOf(current))) {
+      error = kUntrustedLink;
+      return current;
+    }
+    current = LinkTarget(current, info, error);
+    if (error != 0) return current;
+  }
+  error = ELOOP;
+  return current;
+}
+
 int WriteFileReplacing(const SaveTarget& target, std::string_view bytes) {
   if (target.path.empty()) return ENOENT;
-  const std::string finalPath = FinalPath(target.path);
+  int error = 0;
+  const std::string finalPath = ResolveSaveTarget(target.path, error);
+  if (error != 0) return error;
   struct stat oldInfo {};
   const bool replacing = stat(finalPath.c_str(), &oldInfo) == 0;
-  if (replacing && S_ISDIR(oldInfo.st_mode)) return EISDIR;
+
+  std::string backupPath;
+  if (replacing && !target.backupPath.empty()) {
+    backupPath = ResolveSaveTarget(target.backupPath, error);
+    if (error == EISDIR || error == kNotRegularFile) return kBackupNotRegularFile;
+    if (error != 0) return error;
+    // A backup file saved under its own name has no other backup.
+    struct stat backupInfo {};
+    if (backupPath == finalPath || (stat(backupPath.c_str(), &backupInfo) == 0 && backupInfo.st_dev == oldInfo.st_dev &&
+                                    backupInfo.st_ino == oldInfo.st_ino)) {
+      backupPath.clear();
+    }
+  }
 
   TemporaryFile file;
-  if (const int error = file.CreateBeside(finalPath); error != 0) return error;
-  if (const int error = file.Write(bytes); error != 0) return error;
-  if (replacing && S_ISREG(oldInfo.st_mode)) file.TakeOver(oldInfo, false);
+  if (const int failed = file.CreateBeside(finalPath); failed != 0) return failed;
+  if (const int failed = file.Write(bytes); failed != 0) return failed;
+  if (replacing) file.TakeOver(oldInfo, false);
 
   // The backup is made only now that the new file is complete; the old file
   // stays in place until the rename replaces it in one step.
-  const bool backup = replacing && S_ISREG(oldInfo.st_mode) && !target.backupPath.empty() &&
-                      target.backupPath != target.path;
-  if (backup) {
-    if (const int error = MakeBackup(finalPath, oldInfo, target.backupPath); error != 0) return error;
+  if (!backupPath.empty()) {
+    if (const int failed = MakeBackup(finalPath, oldInfo, backupPath); failed != 0) return failed;
   }
   return file.MoveTo(finalPath, target.syncToDisk);
 }

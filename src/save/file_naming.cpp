@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/home_folder.h"
+
 namespace vx {
 
 FileNameParts SplitFileName(std::string_view name) {
@@ -46,23 +48,37 @@ std::string SequentialFileName(std::string_view name, int number) {
   return parts.directory + parts.base + "." + digits;
 }
 
-NameLookup LookUpName(const std::string& name) {
+NameLookup LookUpName(const std::string& name, int* error) {
+  auto failed = [error](int reason) {
+    if (error != nullptr) *error = reason;
+    return NameLookup::Failed;
+  };
   if (name.empty()) return NameLookup::NotFound;
   struct stat info {};
   if (stat(name.c_str(), &info) != 0) {
-    if (errno != ENOENT) return NameLookup::Failed;
+    if (errno != ENOENT) return failed(errno);
     // A dangling link is a name in use all the same.
     struct stat link {};
     if (lstat(name.c_str(), &link) == 0) return NameLookup::File;
     // The name is free only where its folder exists.
     const std::string directory = SplitFileName(name).directory;
     struct stat folder {};
-    if (!directory.empty() && (stat(directory.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))) {
-      return NameLookup::Failed;
-    }
+    if (!directory.empty() && stat(directory.c_str(), &folder) != 0) return failed(errno);
+    if (!directory.empty() && !S_ISDIR(folder.st_mode)) return failed(ENOTDIR);
     return NameLookup::NotFound;
   }
-  return S_ISDIR(info.st_mode) ? NameLookup::Folder : NameLookup::File;
+  if (S_ISDIR(info.st_mode)) return NameLookup::Folder;
+  return S_ISREG(info.st_mode) ? NameLookup::File : NameLookup::Other;
+}
+
+std::string TypedSaveName(std::string_view typed) {
+  std::string name(typed);
+  if (name.starts_with("~/")) {
+    const std::string home = HomeFolder();
+    if (!home.empty()) name = home + name.substr(1);
+  }
+  if (SplitFileName(name).base.empty() && !SplitFileName(name).hasDot) return {};
+  return name;
 }
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,10 +29,17 @@ std::string SequentialFileName(std::string_view name, int number);
 
 enum class NameLookup : uint8_t {
   NotFound,  // nothing has the name, in a folder that exists
-  File,      // a file (or a link to one) has it
+  File,      // a regular file (or a link to one, or a dangling link) has it
   Folder,    // a folder has it: it cannot be saved over
+  Other,     // a FIFO, a device or a socket has it: it is never saved over
   Failed,    // the name cannot be looked up (a missing folder, a file used as a folder)
 };
-NameLookup LookUpName(const std::string& name);
+// With `error`, a name that cannot be looked up leaves the errno there.
+NameLookup LookUpName(const std::string& name, int* error = nullptr);
+
+// The text typed as a save name, made a name to save under: a leading "~/" is
+// the home folder. Empty when it names no file (nothing typed, or a folder
+// ending in "/").
+std::string TypedSaveName(std::string_view typed);
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <string>
 
 #include "save/file_naming.h"
+#include "platform/file_errors.h"
 #include "platform/file_output.h"
+#include "platform/home_folder.h"
 #include "save_test_support.h"
 #include "test_editor.h"
 
@@ -69,12 +72,32 @@ TEST(FileNaming, LooksNamesUp) {
   WriteFile((dir / "file").string(), "x");
   fs::create_directory(dir / "folder");
   fs::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "link-to-fifo");
   EXPECT_EQ(LookUpName((dir / "file").string()), NameLookup::File);
+  EXPECT_EQ(LookUpName((dir / "fifo").string()), NameLookup::Other);
+  EXPECT_EQ(LookUpName((dir / "link-to-fifo").string()), NameLookup::Other);
   EXPECT_EQ(LookUpName((dir / "dangling").string()), NameLookup::File);
   EXPECT_EQ(LookUpName((dir / "folder").string()), NameLookup::Folder);
   EXPECT_EQ(LookUpName((dir / "free").string()), NameLookup::NotFound);
-  EXPECT_EQ(LookUpName((dir / "missing" / "free").string()), NameLookup::Failed);
-  EXPECT_EQ(LookUpName((dir / "file" / "free").string()), NameLookup::Failed);
+  int error = 0;
+  EXPECT_EQ(LookUpName((dir / "missing" / "free").string(), &error), NameLookup::Failed);
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(LookUpName((dir / "file" / "free").string(), &error), NameLookup::Failed);
+  EXPECT_EQ(error, ENOTDIR);
+}
+
+TEST(FileNaming, TypedNamesNameAFile) {
+  const std::string home = HomeFolder();
+  struct Case {
+    const char* typed;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"", ""},          {"art/", ""},          {"my picture", "my picture"}, {" ", " "},
+      {".ANS", ".ANS"},  {"~/pic", home + "/pic"}, {"a~/pic", "a~/pic"},      {"~pic", "~pic"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TypedSaveName(c.typed), c.name) << c.typed;
 }
 
 // The names in a folder, to see that no temporary file was left behind.
@@ -134,6 +157,98 @@ TEST(FileOutput, FollowsALinkAndKeepsIt) {
   ASSERT_EQ(WriteFileReplacing(SaveTarget{(folder.Path() / "link.ans").string(), {}}, "new"), 0);
   EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.ans"));
   EXPECT_EQ(ReadFile(real.string()), "new");
+}
+
+TEST(FileOutput, ADanglingLinkGetsItsFileAndStays) {
+  TemporaryFolder folder;
+  fs::create_symlink("real.ans", folder.Path() / "link.ans");
+  ASSERT_EQ(WriteFileReplacing(SaveTarget{(folder.Path() / "link.ans").string(), {}}, "new"), 0);
+  EXPECT_TRUE(fs::is_symlink(folder.Path() / "link.ans"));
+  EXPECT_EQ(ReadFile((folder.Path() / "real.ans").string()), "new");
+}
+
+// Only regular files are replaced: a FIFO or a device keeps its name and its
+// kind, whether the save names it or a link leads there. So does a backup name.
+TEST(FileOutput, OnlyRegularFilesAreReplaced) {
+  TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "fifo", dir / "link-to-fifo");
+  fs::create_symlink("link-to-fifo", dir / "link-to-link");
+  WriteFile((dir / "PIC.ANS").string(), "previous picture");
+  ASSERT_EQ(mkfifo((dir / "PIC.BAK").c_str(), 0600), 0);
+  // A device needs the right to make one (root); a FIFO stands for it otherwise.
+  const bool device = mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  if (device) fs::create_symlink(dir / "device", dir / "link-to-device");
+
+  struct Case {
+    const char* name;
+    SaveTarget target;
+    int error;
+  };
+  std::vector<Case> cases = {
+      {"a FIFO", {(dir / "fifo").string(), {}}, kNotRegularFile},
+      {"a link to a FIFO", {(dir / "link-to-fifo").string(), {}}, kNotRegularFile},
+      {"a link to a link to a FIFO", {(dir / "link-to-link").string(), {}}, kNotRegularFile},
+      {"a FIFO as the backup", {(dir / "PIC.ANS").string(), (dir / "PIC.BAK").string()}, kBackupNotRegularFile},
+  };
+  if (device) {
+    cases.push_back({"a device", {(dir / "device").string(), {}}, kNotRegularFile});
+    cases.push_back({"a link to a device", {(dir / "link-to-device").string(), {}}, kNotRegularFile});
+  }
+  const std::set<std::string> before = Names(dir);
+  for (const Case& c : cases) {
+    EXPECT_EQ(WriteFileReplacing(c.target, "new picture"), c.error) << c.name;
+    EXPECT_EQ(Names(dir), before) << c.name;
+  }
+  EXPECT_EQ(fs::status(dir / "fifo").type(), fs::file_type::fifo);
+  EXPECT_EQ(fs::status(dir / "PIC.BAK").type(), fs::file_type::fifo);
+  EXPECT_EQ(ReadFile((dir / "PIC.ANS").string()), "previous picture");
+  if (device) {
+    EXPECT_EQ(fs::status(dir / "device").type(), fs::file_type::character);
+  }
+}
+
+// A world-writable sticky folder such as /tmp: each user may only remove their
+// own names, so a link there is followed only when it is the user's own or the
+// folder owner's, never a stranger's (who could point it at the user's files).
+TEST(FileOutput, LinksInASharedStickyFolderAreFollowedOnlyWhenTrusted) {
+  TemporaryFolder folder;
+  const fs::path shared = folder.Path() / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string victim = (folder.Path() / "victim.ans").string();
+  fs::create_symlink(victim, shared / "stranger.ans");
+  fs::create_symlink(victim, shared / "mine.ans");
+  constexpr uid_t kStranger = 65534;
+  if (geteuid() != 0 || lchown((shared / "stranger.ans").c_str(), kStranger, kStranger) != 0) {
+    GTEST_SKIP() << "giving a link to another user takes root";
+  }
+  WriteFile(victim, "the user's own file");
+
+  EXPECT_EQ(WriteFileReplacing(SaveTarget{(shared / "stranger.ans").string(), {}}, "planted"), kUntrustedLink);
+  EXPECT_EQ(ReadFile(victim), "the user's own file");
+  EXPECT_TRUE(fs::is_symlink(shared / "stranger.ans"));
+  // As the backup name, too.
+  WriteFile((shared / "pic.ans").string(), "picture");
+  EXPECT_EQ(WriteFileReplacing(SaveTarget{(shared / "pic.ans").string(), (shared / "stranger.ans").string()}, "new"),
+            kUntrustedLink);
+  EXPECT_EQ(ReadFile((shared / "pic.ans").string()), "picture");
+
+  ASSERT_EQ(WriteFileReplacing(SaveTarget{(shared / "mine.ans").string(), {}}, "through my link"), 0);
+  EXPECT_EQ(ReadFile(victim), "through my link");
+
+  // The folder's owner may link for its users.
+  ASSERT_EQ(chown(shared.c_str(), kStranger, kStranger), 0);
+  ASSERT_EQ(WriteFileReplacing(SaveTarget{(shared / "stranger.ans").string(), {}}, "through the owner's link"), 0);
+  EXPECT_EQ(ReadFile(victim), "through the owner's link");
+
+  // Without the sticky bit the folder keeps nobody to their own names: the
+  // kernel's rule, and this one, do not apply.
+  ASSERT_EQ(chown(shared.c_str(), 0, 0), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+  ASSERT_EQ(WriteFileReplacing(SaveTarget{(shared / "stranger.ans").string(), {}}, "no sticky bit"), 0);
+  EXPECT_EQ(ReadFile(victim), "no sticky bit");
 }
 
 TEST(FileOutput, FailuresLeaveTheOldFilesAsTheyWere) {
