@@ -3,18 +3,62 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/editor.h"
 #include "platform/key_codes.h"
 
 namespace vx {
 
-// The rules of one typed line: which character bytes it takes and how many.
+// The rules of one typed line: which characters it takes, how long it may grow
+// and how wide its place on the screen is.
 struct LineInputRules {
-  size_t maxLength = 79;
-  uint8_t lowest = 0x21;
+  size_t maxLength = 79;  // bytes of text
+  uint8_t lowest = 0x21;  // the code page 437 characters taken, lowest to highest
   uint8_t highest = 0xFF;
   uint8_t attribute = 0x0F;
+  int width = 80;  // cells on the screen, the cursor's included
+  // When not 0, the bytes of each name between two "/" of a path.
+  size_t maxNameLength = 0;
+};
+
+// A path may hold up to 4,095 bytes and each name in it up to 255 (PATH_MAX and
+// NAME_MAX of Linux, PATH_MAX counting the closing NUL).
+inline constexpr size_t kMaxPathLength = 4095;
+inline constexpr size_t kMaxNameLength = 255;
+
+// The mark in the first cell of a line whose start is scrolled out of view.
+inline constexpr uint8_t kScrolledMark = 0x11;  // a left-pointing triangle
+
+// A line of text typed into its place on the screen. The text is kept as typed,
+// in UTF-8: each typed code page 437 character becomes the Unicode character
+// of its glyph. The screen shows it in code page 437, scrolled so that its end
+// and the cursor after it stay in view. Characters are added and taken back at
+// the end only.
+class TextField {
+ public:
+  // `text` (shown, and edited like typed text) may hold any bytes; bytes that
+  // are not UTF-8 show as "?" and Backspace takes them back one at a time.
+  TextField(TextScreen& screen, int column, int row, const LineInputRules& rules, std::string text = {});
+
+  // Takes a typed key: a character within the rules is added while the text has
+  // room for it, Backspace takes the last character back. Control keys (a
+  // character below 20h with a scan code), extended keys and everything else are
+  // ignored. The field is drawn again.
+  void Take(uint16_t key);
+  const std::string& Text() const { return text_; }
+  void Clear();
+  // Shows the end of the text and puts the cursor after it.
+  void Draw();
+
+ private:
+  bool Fits(std::string_view added) const;
+
+  TextScreen& screen_;
+  int column_;
+  int row_;
+  LineInputRules rules_;
+  std::string text_;
 };
 
 // Reads a line typed at (column, row), both 0-based, echoing it there with the
@@ -27,5 +71,17 @@ std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, co
 // A key's character byte, 0 for the keys of the cursor pad (which carry E0h) and
 // the other extended keys.
 inline uint8_t CharacterOf(uint16_t key) { return keys::IsExtendedKey(key) ? 0 : static_cast<uint8_t>(key & 0xFF); }
+
+// UTF-8 text (a file name) as the screen shows it in at most `cells` cells: its
+// end, after the scrolled mark, when the whole does not fit.
+std::string ShownTail(std::string_view text, size_t cells);
+
+// A message about a file for the bottom row: the name, then `after` (" saved,
+// with 3 lines."), at most 80 cells, the name cut at its start when both do not
+// fit.
+std::string FileMessage(std::string_view name, std::string_view after);
+// Shows FileMessage on the bottom row in red, with the cursor hidden, and waits
+// for a key. The beep that goes with it is the caller's.
+void ShowFileMessage(Editor& editor, std::string_view name, std::string_view after);
 
 }  // namespace vx

@@ -26,7 +26,8 @@ enum class BackupMode : uint8_t { OverWrite = 0, BackupFile = 1, SequentialBacku
 // Runs one save: format menu, region, the format's questions, the file name,
 // the writer, the SAUCE record when the page asks for one, and the file. Returns
 // the number of lines saved, 0 when nothing was saved (cancelled, refused, or
-// the file could not be written; the old file is then as it was). On success
+// the file could not be written; the old file is then as it was, and the bottom
+// row said why, waiting for a key). On success
 // the current file name is the file written; the `modified` flag is left to the
 // caller.
 uint16_t SavePicture(Editor& editor, SaveScope scope);
@@ -42,10 +43,17 @@ int FindLastUsedLine(const PageView& page, int lastLine, Cell blank);
 int FindLastUsedLine(Editor& editor);
 
 // The file name dialog with the guess, the default extension and the backup
-// rule. Nothing when cancelled or when the name cannot be used. No file is
-// touched here: the backup the rule asks for is made by the write, once the
-// new file is complete.
+// rule. Nothing when cancelled, or when the name cannot be used: the bottom row
+// then says why. No file is touched here: the backup the rule asks for is made
+// by the write, once the new file is complete.
 std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format);
+
+// Why a save to `name` failed, in words for the bottom row, from the errno or
+// refusal (platform/file_errors.h) the name lookup or the write gave.
+std::string SaveErrorText(const std::string& name, int error);
+// Says on the bottom row that `name` was not saved and why, and waits for a
+// key. The error beep is the caller's, as for every save that wrote nothing.
+void ReportSaveFailure(Editor& editor, const std::string& name, int error);
 
 // "End Ansi With Eof Character"; a value past the list counts as all files.
 EofCharacter EofSetting(const ConfigRecord& config);

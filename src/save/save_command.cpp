@@ -269,7 +269,10 @@ uint16_t SavePicture(Editor& editor, SaveScope scope) {
     AppendSauce(prepared->bytes, record, *format, prepared->region, LocalDate(),
                 SauceExtras{!editor.state.blinkMode, page.sauceComments});
   }
-  if (WriteFileReplacing(prepared->target, prepared->bytes) != 0) return 0;
+  if (const int error = WriteFileReplacing(prepared->target, prepared->bytes); error != 0) {
+    ReportSaveFailure(editor, prepared->target.path, error);
+    return 0;
+  }
   if (page.useSauce != 0) page.sauce = record;
   editor.state.currentFileName = prepared->target.path;
   return lines;
@@ -282,7 +285,8 @@ void SaveCommand(Editor& editor) {
     const int row = editor.state.screenRows - 1;
     screen.SetCursorShape(TextScreen::kCursorHidden);
     ClearBottomRow(editor);
-    screen.WriteText(0, row, 0x04, editor.state.currentFileName + " saved, with " + std::to_string(lines) + " lines.");
+    screen.WriteText(0, row, 0x04,
+                     FileMessage(editor.state.currentFileName, " saved, with " + std::to_string(lines) + " lines."));
     editor.CurrentPageInfo().modified = 0;
     Beep(editor.platform.speaker);
     editor.Keys().ReadKeyEnhanced();

@@ -1,7 +1,11 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "core/bars.h"
 #include "core/refresh.h"
+#include "platform/file_errors.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
 #include "save/line_input.h"
@@ -12,8 +16,10 @@ namespace vx {
 namespace {
 
 constexpr uint8_t kTyped = 0x0F;
-constexpr size_t kFileNameLength = 79;
 constexpr size_t kIdentifierLength = 20;
+// A save name is a path: spaces and every character but NUL, as long as the
+// system takes. It fills the bottom row and scrolls there.
+constexpr LineInputRules kFileNameRules{kMaxPathLength, 0x01, 0xFF, kTyped, TextScreen::kColumns, kMaxNameLength};
 
 uint8_t ReadCharacter(Editor& editor) { return CharacterOf(editor.Keys().ReadKeyEnhanced()); }
 
@@ -23,22 +29,43 @@ bool AskOverwrite(Editor& editor) {
   return ReadYesNo(editor);
 }
 
+std::nullopt_t RefuseName(Editor& editor, const std::string& name, int error) {
+  ReportSaveFailure(editor, name, error);
+  return std::nullopt;
+}
+
 // The first free name of PIC.000 to PIC.999; the old file keeps its name. When
 // all thousand exist, PIC.000 is replaced.
-std::optional<SaveTarget> SequentialTarget(const std::string& name) {
+std::optional<SaveTarget> SequentialTarget(Editor& editor, const std::string& name) {
   for (int number = 0; number <= 999; ++number) {
     std::string candidate = SequentialFileName(name, number);
-    switch (LookUpName(candidate)) {
+    int error = 0;
+    switch (LookUpName(candidate, &error)) {
       case NameLookup::NotFound:
         return SaveTarget{std::move(candidate), {}};
       case NameLookup::Failed:
-        return std::nullopt;
+        return RefuseName(editor, candidate, error);
       case NameLookup::File:
       case NameLookup::Folder:
+      case NameLookup::Other:
         break;
     }
   }
   return SaveTarget{SequentialFileName(name, 0), {}};
+}
+
+// The typed name, asked again while it names no file: Enter on nothing would
+// write a hidden file made of the extension alone.
+std::optional<std::string> AskTypedName(Editor& editor, std::string typed) {
+  const int row = editor.state.screenRows - 1;
+  for (;;) {
+    const auto line = ReadLineInput(editor, 0, row, kFileNameRules, std::move(typed));
+    if (!line) return std::nullopt;
+    std::string name = TypedSaveName(*line);
+    if (!name.empty()) return name;
+    ErrorBeep(editor.platform.speaker);
+    typed = *line;
+  }
 }
 
 std::optional<VideoPreparation> AskVideoPreparation(Editor& editor) {
@@ -97,34 +124,6 @@ std::optional<uint16_t> AskCharactersPerLine(Editor& editor) {
 
 }  // namespace
 
-std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, const LineInputRules& rules,
-                                         std::string initial) {
-  TextScreen& screen = editor.Screen();
-  std::string text = std::move(initial);
-  if (text.size() > rules.maxLength) text.resize(rules.maxLength);
-  screen.WriteText(column, row, rules.attribute, text);
-  screen.SetCursorShape(TextScreen::kCursorNormal);
-  auto placeCursor = [&] { screen.MoveCursor(column + static_cast<int>(text.size()) + 1, row + 1); };
-  placeCursor();
-  for (;;) {
-    const uint8_t character = ReadCharacter(editor);
-    if (character == 27) return std::nullopt;
-    if (character == 13) return text;
-    if (character == 8) {
-      if (text.empty()) continue;
-      text.pop_back();
-      screen.WriteText(column + static_cast<int>(text.size()), row, rules.attribute, " ");
-    } else if (character >= rules.lowest && character <= rules.highest && text.size() < rules.maxLength) {
-      screen.WriteText(column + static_cast<int>(text.size()), row, rules.attribute,
-                       std::string(1, static_cast<char>(character)));
-      text.push_back(static_cast<char>(character));
-    } else {
-      continue;
-    }
-    placeCursor();
-  }
-}
-
 std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format) {
   const int rows = editor.state.screenRows;
   PaintBar(editor, BarId::FileNameBar, rows);
@@ -133,15 +132,20 @@ std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format) {
   if (editor.config.guessFileName != 0 && !editor.state.currentFileName.empty()) {
     guess = GuessFileName(editor.state.currentFileName, extension);
   }
-  const auto typed = ReadLineInput(editor, 0, rows - 1, LineInputRules{kFileNameLength, 0x21, 0xFF, kTyped}, guess);
+  const auto typed = AskTypedName(editor, std::move(guess));
   if (!typed) return std::nullopt;
   const std::string name = AddDefaultExtension(*typed, extension);
-  switch (LookUpName(name)) {
+  int error = 0;
+  switch (LookUpName(name, &error)) {
     case NameLookup::NotFound:
       return SaveTarget{name, {}};
-    case NameLookup::Folder:  // never renamed away or written over
+    // Folders, FIFOs and devices are never renamed away or written over.
+    case NameLookup::Folder:
+      return RefuseName(editor, name, EISDIR);
+    case NameLookup::Other:
+      return RefuseName(editor, name, kNotRegularFile);
     case NameLookup::Failed:
-      return std::nullopt;
+      return RefuseName(editor, name, error);
     case NameLookup::File:
       break;
   }
@@ -150,11 +154,26 @@ std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format) {
       if (!AskOverwrite(editor)) return std::nullopt;
       return SaveTarget{name, {}};
     case BackupMode::SequentialBackup:
-      return SequentialTarget(name);
+      return SequentialTarget(editor, name);
     case BackupMode::BackupFile:
     default:
       return SaveTarget{name, BackupFileName(name)};
   }
+}
+
+std::string SaveErrorText(const std::string& name, int error) {
+  // A save creates its file beside the name: a missing file is no reason, its
+  // folder is.
+  if (error == ENOENT) return "no such folder";
+  if (error == EACCES || error == EPERM) {
+    const std::string folder = SplitFileName(name).directory;
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) return "the folder is not writable";
+  }
+  return FileErrorText(error);
+}
+
+void ReportSaveFailure(Editor& editor, const std::string& name, int error) {
+  ShowFileMessage(editor, name, " not saved: " + SaveErrorText(name, error) + ".");
 }
 
 std::optional<AnsiOptions> AskAnsiOptions(Editor& editor) {

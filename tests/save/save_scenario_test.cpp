@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,7 +15,9 @@
 
 #include "core/commands.h"
 #include "platform/key_codes.h"
+#include "other_user.h"
 #include "save/file_naming.h"
+#include "save/line_input.h"
 #include "save/save.h"
 #include "save_test_support.h"
 #include "test_editor.h"
@@ -289,28 +299,114 @@ TEST(SaveCommand, AppendsTheSauceRecordWhenThePageAsksForIt) {
   EXPECT_EQ(file[13 + sauce::kComments], 0) << "a count without its comment lines is written as none";
 }
 
-TEST(SaveCommand, AFailedWriteKeepsTheOldFileAndTheModifiedFlag) {
+// A save that cannot be made says why on the bottom row and waits for a key;
+// the error beep follows, and the page, its flag, the old files and the current
+// file name stay as they were.
+TEST(SaveCommand, AFailedSaveSaysWhyAndKeepsEverything) {
+  struct Case {
+    const char* typed;  // in the test's folder
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"PIC.ANS", "its backup name is not a regular file"},  // PIC.BAK is a folder
+      {"FOLDER.ANS", "it is a folder"},
+      {"missing/x.asc", "no such folder"},
+      {"PIC.ANS/x.asc", "a part of the path is not a folder"},
+      {"fifo.asc", "it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    Session s;
+    s.Draw(0, 0, "new");
+    const fs::path& dir = s.test.folder.Path();
+    WriteFile(s.Path("PIC.ANS"), "previous picture");
+    fs::create_directories(dir / "PIC.BAK" / "inside");
+    fs::create_directory(dir / "FOLDER.ANS");
+    ASSERT_EQ(mkfifo((dir / "fifo.asc").c_str(), 0600), 0);
+    s.test.State().currentFileName = "earlier.ans";
+    s.Key(keys::Alt('s')).Letter('I').Text(s.Path(c.typed)).Enter().Key(keys::kSpace);
+    const std::string expected = s.Path(c.typed) + " not saved: " + c.reason + ".";
+    EXPECT_EQ(s.RowAtLastKey(24), FileMessage(s.Path(c.typed), std::string(" not saved: ") + c.reason + ".") +
+                                      std::string(80 - std::min<size_t>(expected.size(), 80), ' '))
+        << c.typed;
+    EXPECT_EQ(s.rowStartAtLastKey.attribute, 0x04);
+    EXPECT_EQ(s.Tones().back(), kErrorBeep);
+    EXPECT_EQ(ReadFile(s.Path("PIC.ANS")), "previous picture");
+    EXPECT_TRUE(fs::is_directory(dir / "FOLDER.ANS"));
+    EXPECT_EQ(fs::status(dir / "fifo.asc").type(), fs::file_type::fifo);
+    EXPECT_EQ(s.Page().modified, 1);
+    EXPECT_EQ(s.test.State().currentFileName, "earlier.ans");
+    EXPECT_EQ(s.test.ScreenCell(0, 1).character, 'n') << "the picture is back";
+  }
+}
+
+// A full disk: a small file system of its own where the test may mount one
+// (root), else a file-size limit in a child process, which fails the same write.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& where) : where_(where) {
+    fs::create_directory(where_);
+    mounted_ = mount("tmpfs", where_.c_str(), "tmpfs", 0, "size=16k") == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount(where_.c_str());
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool Mounted() const { return mounted_; }
+
+ private:
+  fs::path where_;
+  bool mounted_ = false;
+};
+
+TEST(SaveCommand, AFullDiskSaysSo) {
   Session s;
-  s.Draw(0, 0, "new");
-  const std::string path = s.Path("PIC.ANS");
-  WriteFile(path, "previous picture");
-  fs::create_directories(s.test.folder.Path() / "PIC.BAK" / "inside");
-  s.test.State().currentFileName = "earlier.ans";
-  s.Key(keys::Alt('s')).Letter('I').Text(path).Enter().Run();
-  EXPECT_EQ(s.Tones().back(), kErrorBeep);
-  EXPECT_EQ(ReadFile(path), "previous picture");
-  EXPECT_EQ(s.Page().modified, 1);
-  EXPECT_EQ(s.test.State().currentFileName, "earlier.ans");
+  s.Draw(0, 999, "bottom");
+  SmallDisk disk(s.test.folder.Path() / "disk");
+  const std::string path = s.Path("disk/big");
+  if (disk.Mounted()) {
+    s.Key(keys::Alt('s')).Letter('b').Text(path).Enter().Key(keys::kSpace);
+    EXPECT_EQ(s.RowAtLastKey(24).substr(0, path.size() + 33), path + ".BIN not saved: the disk is full.");
+    EXPECT_EQ(s.Tones().back(), kErrorBeep);
+    EXPECT_FALSE(fs::exists(path + ".BIN"));
+    EXPECT_TRUE(fs::is_empty(s.test.folder.Path() / "disk")) << "no temporary file is left";
+    return;
+  }
+  // The child's message comes back through a pipe.
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    s.Key(keys::Alt('s')).Letter('b').Text(path).Enter().Key(keys::kSpace);
+    const std::string row = s.RowAtLastKey(24);
+    _exit(write(channel[1], row.data(), row.size()) == static_cast<ssize_t>(row.size()) ? 0 : 1);
+  }
+  close(channel[1]);
+  char row[80] = {};
+  EXPECT_EQ(read(channel[0], row, sizeof row), 80);
+  close(channel[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(std::string(row, path.size() + 38), path + ".BIN not saved: the file is too large.");
+  EXPECT_FALSE(fs::exists(path + ".BIN"));
+}
 
-  fs::create_directory(s.test.folder.Path() / "FOLDER.ANS");
-  s.Key(keys::Alt('s')).Letter('I').Text(s.Path("FOLDER.ANS")).Enter().Run();
-  EXPECT_EQ(s.Tones().back(), kErrorBeep) << "a folder is never saved over";
-  EXPECT_TRUE(fs::is_directory(s.test.folder.Path() / "FOLDER.ANS"));
-  EXPECT_FALSE(fs::exists(s.test.folder.Path() / "FOLDER.BAK"));
-
-  s.Key(keys::Alt('s')).Letter('I').Text(s.Path("missing/x.asc")).Enter().Run();
-  EXPECT_EQ(s.Tones().back(), kErrorBeep) << "a missing folder";
-  EXPECT_EQ(s.Page().modified, 1);
+TEST(SaveCommand, AFolderWithoutWriteRightsSaysSo) {
+  Session s;
+  s.Draw(0, 0, "A");
+  const fs::path locked = s.test.folder.Path() / "locked";
+  fs::create_directory(locked);
+  chmod(s.test.folder.Path().c_str(), 0755);
+  chmod(locked.c_str(), 0555);
+  const std::string path = (locked / "pic.asc").string();
+  const std::string row = testing::AsUnprivilegedUser([&] {
+    s.Key(keys::Alt('s')).Letter('i').Text(path).Enter().Key(keys::kSpace);
+    return s.RowAtLastKey(24);
+  });
+  EXPECT_EQ(row.substr(0, path.size() + 39), path + " not saved: the folder is not writable.");
+  EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(SaveFileName, TheOverwriteQuestion) {
@@ -406,12 +502,11 @@ TEST(SaveFileName, TypingGuessingAndEditing) {
   };
   const uint16_t backspace = keys::kBackspace;
   const Case cases[] = {
-      {"", true, {}, ".ANS"},
       {"/elsewhere/Logo.final.ans", true, {}, "Logo.final.ANS"},
-      {"/elsewhere/Logo.ans", false, {}, ".ANS"},
       {"Logo.ans", true, {backspace, backspace, backspace}, "Logo."},
-      {"", true, {keys::CharacterKey('a'), keys::kSpace, keys::kLeft, keys::CharacterKey('b')}, "ab.ANS"},
+      {"", true, {keys::CharacterKey('a'), keys::kSpace, keys::kLeft, keys::CharacterKey('b')}, "a b.ANS"},
       {"", true, {backspace, keys::CharacterKey('c'), backspace, keys::CharacterKey('d')}, "d.ANS"},
+      {"/elsewhere/caf\xC3\xA9.ans", true, {}, "caf\xC3\xA9.ANS"},
   };
   for (const Case& c : cases) {
     TestEditor test;
@@ -427,14 +522,49 @@ TEST(SaveFileName, TypingGuessingAndEditing) {
   }
 }
 
-TEST(SaveFileName, TheTextStopsAt79Characters) {
-  TestEditor test;
-  test.platform.keyboard.Type(std::string(100, 'n'));
-  test.platform.keyboard.Push(keys::kEnter);
-  const auto target = AskSaveFileName(test.editor, SaveFormat::Binary);
-  ASSERT_TRUE(target);
-  EXPECT_EQ(target->path, std::string(79, 'n') + ".BIN");
-  EXPECT_EQ(test.ScreenText(24), std::string(79, 'n') + " ");
+// Names are POSIX names: spaces, and characters beyond ASCII stored in UTF-8
+// as the system and other programs show them.
+TEST(SaveCommand, SavesUnderTheNameAsTyped) {
+  Session s;
+  InFolder here(s.test.folder.Path());
+  s.Draw(0, 0, "A");
+  s.Key(keys::Alt('s')).Letter('i').Text("my picture \x82t\x82").Enter().Key(keys::kSpace);
+  EXPECT_EQ(s.RowAtLastKey(24).substr(0, 39), "my picture \x82t\x82.ASC saved, with 1 lines.");
+  EXPECT_EQ(ReadFile("my picture \xC3\xA9t\xC3\xA9.ASC"), "A\r\n\x1a");
+  EXPECT_EQ(s.test.State().currentFileName, "my picture \xC3\xA9t\xC3\xA9.ASC");
+}
+
+TEST(SaveCommand, ALongPathSaves) {
+  Session s;
+  s.Draw(0, 0, "A");
+  const fs::path deep = s.test.folder.Path() / std::string(120, 'd') / std::string(120, 'e');
+  fs::create_directories(deep);
+  const std::string path = (deep / (std::string(200, 'n') + ".asc")).string();
+  s.Key(keys::Alt('s')).Letter('i').Text(path).Enter().Key(keys::kSpace);
+  const std::string report = s.RowAtLastKey(24);
+  EXPECT_EQ(ReadFile(path), "A\r\n\x1a");
+  EXPECT_EQ(report.substr(0, 1), "\x11") << "the start of the name is cut off";
+  EXPECT_EQ(report.substr(report.size() - 30), "nnnnn.asc saved, with 1 lines.");
+}
+
+// Enter on no name would write a hidden file made of the extension alone
+// (".ANS"): the field beeps and waits for a name.
+TEST(SaveFileName, ANameIsNeeded) {
+  for (const char* typed : {"", "art/"}) {
+    TestEditor test;
+    InFolder here(test.folder.Path());
+    test.editor.state.currentFileName = "/elsewhere/Logo.ans";
+    test.platform.keyboard.Type(typed);
+    test.platform.keyboard.Push({keys::kEnter, keys::kEnter});
+    test.platform.keyboard.Type(std::string(std::string_view(typed).size(), '\b'));
+    test.platform.keyboard.Type("x");
+    test.platform.keyboard.Push(keys::kEnter);
+    const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+    ASSERT_TRUE(target) << typed;
+    EXPECT_EQ(target->path, "x.ANS");
+    EXPECT_EQ(test.platform.speaker.tones, (std::vector<RecordedTone>{kErrorBeep, kErrorBeep})) << typed;
+    EXPECT_FALSE(fs::exists(".ANS"));
+  }
 }
 
 TEST(AnsiQuestions, PreparationAndLineLength) {

@@ -1,0 +1,113 @@
+#include "save/line_input.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+namespace vx {
+
+namespace {
+
+constexpr uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
+constexpr uint8_t kUnshownMark = '?';
+constexpr uint8_t kMessageAttribute = 0x04;
+
+// The byte where the last character of `text` begins.
+size_t LastCharacterStart(std::string_view text) {
+  size_t at = 0, last = 0;
+  while (at < text.size()) {
+    last = at;
+    at += Utf8CharacterAt(text, at).length;
+  }
+  return last;
+}
+
+// A control key (Ctrl+letter, Tab) carries the scan code of its key; the glyphs
+// of characters 01h-1Fh typed as text (a pasted smiley) carry none.
+bool IsControlKey(uint16_t key) { return (key & 0xFF) < 0x20 && (key >> 8) != 0; }
+
+}  // namespace
+
+TextField::TextField(TextScreen& screen, int column, int row, const LineInputRules& rules, std::string text)
+    : screen_(screen), column_(column), row_(row), rules_(rules), text_(std::move(text)) {
+  // A longer text is cut after its last whole character that fits.
+  size_t end = 0;
+  while (end < text_.size()) {
+    const size_t next = end + Utf8CharacterAt(text_, end).length;
+    if (next > rules_.maxLength) break;
+    end = next;
+  }
+  text_.resize(end);
+}
+
+bool TextField::Fits(std::string_view added) const {
+  if (text_.size() + added.size() > rules_.maxLength) return false;
+  if (rules_.maxNameLength == 0 || added == "/") return true;
+  const size_t slash = text_.rfind('/');
+  const size_t nameLength = slash == std::string::npos ? text_.size() : text_.size() - slash - 1;
+  return nameLength + added.size() <= rules_.maxNameLength;
+}
+
+void TextField::Take(uint16_t key) {
+  const uint8_t character = CharacterOf(key);
+  // Ctrl+H, which many terminals send for Backspace, takes a character back too.
+  if (character == kBackspace) {
+    if (!text_.empty()) text_.resize(LastCharacterStart(text_));
+  } else if (character != 0 && !IsControlKey(key) && character >= rules_.lowest && character <= rules_.highest) {
+    const std::string added = Cp437ToUtf8(std::string(1, static_cast<char>(character)));
+    if (Fits(added)) text_ += added;
+  }
+  Draw();
+}
+
+void TextField::Clear() {
+  text_.clear();
+  Draw();
+}
+
+void TextField::Draw() {
+  const auto width = static_cast<size_t>(rules_.width);
+  // One cell stays free for the cursor after the text.
+  std::string shown = ShownTail(text_, width - 1);
+  const int cursor = static_cast<int>(shown.size());
+  shown.resize(width, ' ');
+  screen_.WriteText(column_, row_, rules_.attribute, shown);
+  screen_.MoveCursor(column_ + cursor + 1, row_ + 1);
+}
+
+std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, const LineInputRules& rules,
+                                         std::string initial) {
+  TextField field(editor.Screen(), column, row, rules, std::move(initial));
+  editor.Screen().SetCursorShape(TextScreen::kCursorNormal);
+  field.Draw();
+  for (;;) {
+    const uint16_t key = editor.Keys().ReadKeyEnhanced();
+    const uint8_t character = CharacterOf(key);
+    if (character == kEscape) return std::nullopt;
+    if (character == kEnter) return field.Text();
+    field.Take(key);
+  }
+}
+
+std::string ShownTail(std::string_view text, size_t cells) {
+  const std::string shown = Utf8ToCp437(text, kUnshownMark);
+  if (shown.size() <= cells) return shown;
+  if (cells == 0) return {};
+  return static_cast<char>(kScrolledMark) + shown.substr(shown.size() - (cells - 1));
+}
+
+std::string FileMessage(std::string_view name, std::string_view after) {
+  const size_t room = after.size() < TextScreen::kColumns ? TextScreen::kColumns - after.size() : 0;
+  return (ShownTail(name, room) + std::string(after)).substr(0, TextScreen::kColumns);
+}
+
+void ShowFileMessage(Editor& editor, std::string_view name, std::string_view after) {
+  TextScreen& screen = editor.Screen();
+  const int row = screen.Rows() - 1;
+  screen.SetCursorShape(TextScreen::kCursorHidden);
+  screen.FillCells(0, row, TextScreen::kColumns, kBlankCell);
+  screen.WriteText(0, row, kMessageAttribute, FileMessage(name, after));
+  editor.Keys().ReadKeyEnhanced();
+}
+
+}  // namespace vx

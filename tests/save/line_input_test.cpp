@@ -1,0 +1,105 @@
+#include "save/line_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/key_codes.h"
+#include "test_editor.h"
+
+namespace vx {
+namespace {
+
+using testing::ScreenRowText;
+
+constexpr LineInputRules kPathRules{kMaxPathLength, 0x01, 0xFF, 0x0F, 80, kMaxNameLength};
+
+void TypeInto(TextField& field, std::string_view characters) {
+  for (const char character : characters) field.Take(keys::CharacterKey(static_cast<uint8_t>(character)));
+}
+
+// What a name field takes: spaces and every character a key types, each stored
+// in UTF-8; control keys and extended keys are not text.
+TEST(TextField, TakesTypedCharactersAsUtf8) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{keys::CharacterKey('a'), keys::kSpace, keys::CharacterKey('b')}, "a b"},
+      {{keys::CharacterKey(0x82)}, "\xC3\xA9"},                          // é
+      {{keys::CharacterKey(0x01), keys::CharacterKey(0xFF)}, "\xE2\x98\xBA\xC2\xA0"},  // typed glyphs
+      {{keys::Ctrl('a'), keys::kTab, keys::kLeft, keys::kF1, keys::kDelete, keys::CharacterKey('x')}, "x"},
+      {{keys::CharacterKey(0x82), keys::kBackspace}, ""},                 // one character, two bytes
+      {{keys::CharacterKey('a'), keys::CharacterKey('b'), keys::Ctrl('h')}, "a"},
+      {{keys::kBackspace, keys::CharacterKey('/')}, "/"},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    TextField field(screen, 0, 24, kPathRules);
+    for (uint16_t key : c.keys) field.Take(key);
+    EXPECT_EQ(field.Text(), c.text);
+  }
+}
+
+TEST(TextField, NamesAndPathsKeepToTheSystemsLimits) {
+  TextScreen screen;
+  TextField field(screen, 0, 24, kPathRules);
+  TypeInto(field, std::string(300, 'n'));
+  EXPECT_EQ(field.Text(), std::string(255, 'n')) << "a name has at most 255 bytes";
+  field.Take(keys::kBackspace);
+  TypeInto(field, "\x82");
+  EXPECT_EQ(field.Text().size(), 254u) << "a two-byte character that does not fit is not taken in half";
+  TypeInto(field, "x");
+  EXPECT_EQ(field.Text().size(), 255u);
+
+  // Past the limit of a name, a "/" begins the next one, up to the limit of a path.
+  for (int name = 0; name < 20; ++name) TypeInto(field, "/" + std::string(255, 'p'));
+  EXPECT_EQ(field.Text().size(), kMaxPathLength);
+  EXPECT_EQ(field.Text().substr(field.Text().size() - 3), "ppp");
+}
+
+TEST(TextField, ALongTextShowsItsEndWithTheCursorAfterIt) {
+  TextScreen screen;
+  TextField field(screen, 0, 24, kPathRules);
+  TypeInto(field, "start" + std::string(95, 'n') + "\x82");
+  EXPECT_EQ(ScreenRowText(screen, 24), "\x11" + std::string(77, 'n') + "\x82 ");
+  EXPECT_EQ(screen.At(0, 24), (Cell{0x11, 0x0F}));
+  EXPECT_EQ(screen.CursorColumn(), 80);
+  EXPECT_EQ(screen.CursorRow(), 25);
+
+  for (int i = 0; i < 30; ++i) field.Take(keys::kBackspace);
+  EXPECT_EQ(ScreenRowText(screen, 24), "start" + std::string(66, 'n') + std::string(9, ' '));
+  EXPECT_EQ(screen.CursorColumn(), 72);
+
+  // In a narrower place (the file selector's input line) the same.
+  TextField narrow(screen, 9, 16, LineInputRules{kMaxPathLength, 0x01, 0xFF, 0x08, 63, kMaxNameLength});
+  TypeInto(narrow, std::string(70, 'x') + "end");
+  EXPECT_EQ(ScreenRowText(screen, 16, 9, 63), "\x11" + std::string(58, 'x') + "end ");
+  EXPECT_EQ(ScreenRowText(screen, 16, 72, 8), std::string(8, ' ')) << "nothing past its place";
+}
+
+TEST(TextField, AGivenTextShowsAndIsEditedByCharacter) {
+  TextScreen screen;
+  // A Latin-1 name from the disk: its byte E9h is no UTF-8.
+  TextField field(screen, 0, 24, kPathRules, "caf\xE9.ans");
+  field.Draw();
+  EXPECT_EQ(ScreenRowText(screen, 24, 0, 9), "caf?.ans ");
+  for (int i = 0; i < 4; ++i) field.Take(keys::kBackspace);
+  EXPECT_EQ(field.Text(), "caf\xE9");
+  field.Take(keys::kBackspace);
+  EXPECT_EQ(field.Text(), "caf");
+}
+
+TEST(FileMessage, KeepsTheEndOfALongName) {
+  EXPECT_EQ(FileMessage("pic.ANS", " saved, with 3 lines."), "pic.ANS saved, with 3 lines.");
+  const std::string name = "/" + std::string(100, 'd') + "/pic.ANS";
+  const std::string message = FileMessage(name, " not saved: the disk is full.");
+  EXPECT_EQ(message.size(), 80u);
+  EXPECT_EQ(message, "\x11" + std::string(42, 'd') + "/pic.ANS not saved: the disk is full.");
+  EXPECT_EQ(FileMessage("caf\xC3\xA9", " loaded."), "caf\x82 loaded.");
+}
+
+}  // namespace
+}  // namespace vx
