@@ -10,18 +10,6 @@ namespace vx {
 
 namespace {
 
-// Where the cells end. A writer that ends the file with the end-of-file mark
-// puts it after the last whole cell, so the mark is the one byte left over; a 26
-// in a whole cell is a character or the attribute 1Ah (bright green on blue).
-uint64_t CellDataEnd(ByteSource& source) {
-  uint64_t end = LocateSauce(source).dataEnd;
-  if (end % 2 == 1) {
-    uint8_t last = 0;
-    if (source.ReadAt(end - 1, std::span<uint8_t>(&last, 1)) == 1 && last == BlockReader::kEndOfFileMark) --end;
-  }
-  return end;
-}
-
 void CopyCells(std::span<const uint8_t> bytes, Cell* line) {
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) line[i / 2] = Cell{bytes[i], bytes[i + 1]};
   // Half a cell at the very end: its character, in the blank cell's attribute.
@@ -30,9 +18,21 @@ void CopyCells(std::span<const uint8_t> bytes, Cell* line) {
 
 }  // namespace
 
+// A writer that ends the file with the end-of-file mark puts it after the last
+// whole cell, so the mark is the one byte left over; a 26 in a whole cell is a
+// character or the attribute 1Ah (bright green on blue).
+uint64_t BinaryCellsEnd(ByteSource& source) {
+  uint64_t end = LocateSauce(source).dataEnd;
+  if (end % 2 == 1) {
+    uint8_t last = 0;
+    if (source.ReadAt(end - 1, std::span<uint8_t>(&last, 1)) == 1 && last == BlockReader::kEndOfFileMark) --end;
+  }
+  return end;
+}
+
 LoadResult LoadBinary(ByteSource& source, CanvasView page) {
   const uint64_t rowBytes = 2 * static_cast<uint64_t>(page.Width());
-  const uint64_t end = std::min(CellDataEnd(source), rowBytes * static_cast<uint64_t>(page.LastLine() + 1));
+  const uint64_t end = std::min(BinaryCellsEnd(source), rowBytes * static_cast<uint64_t>(page.LastLine() + 1));
   std::vector<uint8_t> row(rowBytes);
 
   uint64_t offset = 0;

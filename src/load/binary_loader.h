@@ -18,4 +18,8 @@ namespace vx {
 LoadResult LoadBinary(ByteSource& source, CanvasView page);
 LoadResult LoadBinary(std::span<const uint8_t> bytes, CanvasView page);
 
+// Where the cells of a binary file end, as LoadBinary reads them: before its
+// SAUCE record and before a lone end-of-file mark after the last whole cell.
+uint64_t BinaryCellsEnd(ByteSource& source);
+
 }  // namespace vx

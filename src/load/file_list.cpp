@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/cp437.h"
+#include "platform/home_folder.h"
+
 namespace vx {
 
 namespace {
@@ -41,12 +44,15 @@ std::string WithSlash(std::string directory) {
 }
 
 std::string HomeDirectory() {
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return {};
+  const std::string home = HomeFolder();
   struct stat info {};
-  if (stat(home, &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  if (home.empty() || stat(home.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   return home;
 }
+
+// The bytes of the UTF-8 character at `at`: a "?" of a mask stands for one
+// character of a name, not one byte of it.
+size_t CharacterLength(std::string_view name, size_t at) { return Utf8CharacterAt(name, at).length; }
 
 }  // namespace
 
@@ -74,7 +80,10 @@ bool MaskMatches(std::string_view mask, std::string_view name) {
   // practice and never recursive.
   size_t m = 0, n = 0, starMask = std::string_view::npos, starName = 0;
   while (n < name.size()) {
-    if (m < mask.size() && (mask[m] == '?' || Fold(mask[m]) == Fold(name[n]))) {
+    if (m < mask.size() && mask[m] == '?') {
+      ++m;
+      n += CharacterLength(name, n);
+    } else if (m < mask.size() && Fold(mask[m]) == Fold(name[n])) {
       ++m;
       ++n;
     } else if (m < mask.size() && mask[m] == '*') {
@@ -136,8 +145,9 @@ std::string DriveDirectory(std::string_view driveName) {
 }
 
 std::string ShownName(std::string_view name, size_t width) {
-  if (name.size() <= width) return std::string(name);
-  return std::string(name.substr(0, width - 1)) + "~";
+  const std::string shown = Utf8ToCp437(name);
+  if (shown.size() <= width) return shown;
+  return shown.substr(0, width - 1) + "~";
 }
 
 SplitPath SplitPattern(std::string_view text, const std::string& currentDirectory) {

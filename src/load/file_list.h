@@ -39,7 +39,8 @@ struct DirectoryItem {
 std::vector<DirectoryItem> ReadDirectory(const std::string& directory);
 
 // A wildcard mask matches a file name without regard to case: "*" stands for any
-// run of characters, "?" for one; "*.*" matches every name, with or without a dot.
+// run of characters, "?" for one (a whole UTF-8 character); "*.*" matches every
+// name, with or without a dot.
 bool MaskMatches(std::string_view mask, std::string_view name);
 // The two texts are equal when the letters a-z are taken as A-Z.
 bool SameFolded(std::string_view left, std::string_view right);
@@ -51,13 +52,15 @@ bool SameFolded(std::string_view left, std::string_view right);
 std::vector<FileListEntry> BuildFileList(std::span<const FileListEntry> drives, std::span<const DirectoryItem> items,
                                          std::string_view mask, bool sortNames);
 
-// The drives that exist here: the root, and the home folder when $HOME names one.
+// The drives that exist here: the root, and the home folder when one is known
+// ($HOME, else the user's account entry).
 std::vector<FileListEntry> AvailableDrives();
 // The folder a drive entry stands for.
 std::string DriveDirectory(std::string_view driveName);
 
-// A name as the list shows it: cut to `width` - 1 characters and "~" when
-// longer than `width` (14 in the list).
+// A name as the list shows it, in code page 437 ("?" where a character has no
+// glyph there or the name is not UTF-8): cut to `width` - 1 characters and "~"
+// when longer than `width` (14 in the list).
 std::string ShownName(std::string_view name, size_t width = kShownNameLength);
 
 // A typed path or pattern split into a folder (absolute, ending in "/") and the

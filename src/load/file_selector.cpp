@@ -10,6 +10,7 @@
 #include "core/refresh.h"
 #include "load/file_list.h"
 #include "platform/key_codes.h"
+#include "save/line_input.h"
 #include "screens/screen_images.h"
 
 namespace vx {
@@ -23,17 +24,20 @@ constexpr int kPageEntries = kColumnRows * kVisibleColumns;
 constexpr int kBarWidth = 15;
 
 constexpr int kInputColumn = 9, kInputRow = 16, kInputCells = 63;
-constexpr size_t kMaxTyped = 62;
 constexpr int kFormatColumn = 13, kFormatRow = 18;
+// The listed folder: the empty row above the frame, as wide as the input line.
+constexpr int kFolderColumn = 9, kFolderRow = 3, kFolderCells = 63;
 
 constexpr uint8_t kDriveAttribute = 15, kDirectoryAttribute = 7, kFileAttribute = 15;
-constexpr uint8_t kInputAttribute = 8, kFormatAttribute = 9;
+constexpr uint8_t kInputAttribute = 8, kFormatAttribute = 9, kFolderAttribute = 7;
+// The input line takes a path or a pattern, spaces and every character but NUL
+// included, and scrolls within its 63 cells.
+constexpr LineInputRules kInputRules{kMaxPathLength, 0x01, 0xFF, kInputAttribute, kInputCells, kMaxNameLength};
 constexpr uint8_t kQuestionAttribute = 4, kQuestionNameAttribute = 15;
 constexpr uint8_t kBarBit = 0x20;
 
 constexpr uint16_t kAltD = 0x2000;
 constexpr uint16_t kYes = 0x1559, kLowerYes = 0x1579;
-constexpr uint8_t kBackspace = 8;
 
 constexpr std::string_view kDeletePrompt = "DELETE ";
 constexpr std::string_view kDeleteQuestion = "? Are You Sure? (Y/N)";
@@ -75,7 +79,8 @@ bool IsDirectory(const std::string& path) {
 
 class FileSelector {
  public:
-  FileSelector(Editor& editor, std::string_view mask) : editor_(editor), screen_(editor.Screen()) {
+  FileSelector(Editor& editor, std::string_view mask)
+      : editor_(editor), screen_(editor.Screen()), typed_(screen_, kInputColumn, kInputRow, kInputRules) {
     const SplitPath split = SplitPattern(mask, CurrentFolder());
     directory_ = split.directory;
     mask_ = split.name;
@@ -84,6 +89,7 @@ class FileSelector {
   FileChoice Run() {
     Rebuild();
     ShowScreen(editor_, ScreenImageId::FileSelector);
+    DrawFolder();
     DrawList();
     screen_.WriteText(kFormatColumn, kFormatRow, kFormatAttribute, "Auto");
     if (!list_.empty()) SetHighlight(true);
@@ -132,7 +138,7 @@ class FileSelector {
         case keys::kEscape:
           return {{}, format_};
         default:
-          TypeCharacter(static_cast<uint8_t>(key & 0xFF));
+          typed_.Take(key);
           break;
       }
     }
@@ -145,6 +151,14 @@ class FileSelector {
   void Rebuild() {
     const std::vector<DirectoryItem> items = ReadDirectory(directory_);
     list_ = BuildFileList(AvailableDrives(), items, mask_, editor_.config.sortFileNames != 0);
+    DrawFolder();
+  }
+
+  // The folder listed, its end in view when it is longer than its place.
+  void DrawFolder() {
+    std::string shown = ShownTail(directory_, kFolderCells);
+    shown.resize(kFolderCells, ' ');
+    screen_.WriteText(kFolderColumn, kFolderRow, kFolderAttribute, shown);
   }
 
   // Entry k of the screen page lies in list column k / 11, row k % 11.
@@ -195,25 +209,7 @@ class FileSelector {
     if (!list_.empty()) SetHighlight(true);
   }
 
-  void ClearInputLine() {
-    screen_.FillCells(kInputColumn, kInputRow, kInputCells, Cell{' ', kInputAttribute});
-    PlaceInputCursor();
-  }
-  void PlaceInputCursor() {
-    screen_.MoveCursor(kInputColumn + static_cast<int>(typed_.size()) + 1, kInputRow + 1);
-  }
-
-  void TypeCharacter(uint8_t character) {
-    if (character == kBackspace) {
-      if (typed_.empty()) return;
-      typed_.pop_back();
-      screen_.At(kInputColumn + static_cast<int>(typed_.size()), kInputRow) = Cell{' ', kInputAttribute};
-    } else if (character >= 0x21 && character <= 0x7E && typed_.size() < kMaxTyped) {
-      screen_.At(kInputColumn + static_cast<int>(typed_.size()), kInputRow) = Cell{character, kInputAttribute};
-      typed_.push_back(static_cast<char>(character));
-    }
-    PlaceInputCursor();
-  }
+  void ClearInputLine() { typed_.Clear(); }
 
   // Lists `directory` after making it the current folder; a folder that cannot
   // be entered (removed, no permission) leaves the listing as it was.
@@ -229,7 +225,7 @@ class FileSelector {
 
   // The path chosen, or nothing when the dialog goes on.
   std::optional<std::string> Enter() {
-    if (!typed_.empty()) return EnterTyped();
+    if (!typed_.Text().empty()) return EnterTyped();
     if (list_.empty()) return std::nullopt;
     const FileListEntry& entry = list_[static_cast<size_t>(Position())];
     switch (entry.kind) {
@@ -246,9 +242,7 @@ class FileSelector {
   }
 
   std::optional<std::string> EnterTyped() {
-    const SplitPath split = SplitPattern(typed_, CurrentFolder());
-    std::string text;
-    text.swap(typed_);
+    const SplitPath split = SplitPattern(typed_.Text(), CurrentFolder());
     if (HasWildcard(split.name)) {
       // A new pattern: listed where it points, the current folder unchanged.
       directory_ = split.directory;
@@ -259,9 +253,9 @@ class FileSelector {
       return std::nullopt;
     }
     const std::string path = split.directory + split.name;
+    ClearInputLine();
     if (IsDirectory(path)) {
       // A typed folder is walked into, as Enter on its entry would.
-      ClearInputLine();
       ChangeDirectory(path);
       return std::nullopt;
     }
@@ -292,7 +286,6 @@ class FileSelector {
       DrawList();
       if (!list_.empty()) SetHighlight(true);
     }
-    typed_.clear();
     ClearInputLine();
   }
 
@@ -303,7 +296,7 @@ class FileSelector {
   std::vector<FileListEntry> list_;
   int pageOffset_ = 0;  // a multiple of 44
   int slot_ = 0;        // 0..43 on the page
-  std::string typed_;
+  TextField typed_;
   LoadFormat format_ = LoadFormat::Auto;
 };
 

@@ -1,16 +1,22 @@
 #include "load/load_picture.h"
 
+#include <cerrno>
+#include <string>
+
 #include "core/commands.h"
 #include "core/editor.h"
 #include "core/refresh.h"
 #include "load/ansi_loader.h"
+#include "load/binary_loader.h"
 #include "load/byte_source.h"
 #include "load/file_list.h"
 #include "load/file_selector.h"
 #include "load/hourglass.h"
 #include "load/sauce_reading.h"
+#include "platform/file_errors.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
+#include "save/line_input.h"
 
 namespace vx {
 
@@ -24,8 +30,10 @@ class EditorLoadMonitor final : public LoadMonitor {
   void HourglassStep() override { StepHourglass(editor_, counter_); }
   bool StopRequested() override {
     Keyboard& keyboard = editor_.Keys();
-    return keyboard.KeyPressed() && keyboard.ReadKey() == keys::kEscape;
+    if (keyboard.KeyPressed() && keyboard.ReadKey() == keys::kEscape) stopped_ = true;
+    return stopped_;
   }
+  bool Stopped() const { return stopped_; }
   void IceColoursSelected() override { iceColours = true; }
 
   bool iceColours = false;  // the text asked for bright backgrounds
@@ -33,6 +41,7 @@ class EditorLoadMonitor final : public LoadMonitor {
  private:
   Editor& editor_;
   int counter_ = 0;
+  bool stopped_ = false;
 };
 
 CanvasView WorkingPage(Editor& editor) {
@@ -56,6 +65,55 @@ void TakeIceColours(Editor& editor, bool selectedInText) {
   }
 }
 
+// Whether the loader stopped at the page's last line with more of the picture
+// to come. A text loader that read neither to the end nor into a read error nor
+// into Escape stopped there; the binary loader reads the rows that fit and
+// leaves the others.
+bool PictureWasCut(LoadFormat loader, LoadResult result, FileSource& source, const EditorLoadMonitor& monitor,
+                   CanvasView page) {
+  if (loader == LoadFormat::Binary) {
+    const uint64_t pageBytes = 2 * static_cast<uint64_t>(page.Width()) * static_cast<uint64_t>(page.LastLine() + 1);
+    return result == LoadResult::Loaded && BinaryCellsEnd(source) > pageBytes;
+  }
+  return result == LoadResult::NotLoaded && !monitor.Stopped() && source.Error() == 0;
+}
+
+std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
+
+// The selector, the chosen file read into the page, and the bottom row's word
+// when the file could not be read.
+LoadReport LoadChosenFile(Editor& editor) {
+  const FileChoice choice = SelectFile(editor, editor.config.fileMask.View());
+  if (choice.path.empty()) return {};
+  // The name keeps its case; only the extension is compared without it.
+  editor.state.currentFileName = choice.path;
+
+  ShowHourglassGlyphs(editor);
+  SetCursorShape(editor, TextScreen::kCursorHidden);
+  const LoadReport report = LoadFileWithReport(editor, choice.path, choice.format);
+  RestoreHourglassGlyphs(editor);
+  SetCursorShape(editor, TextScreen::kCursorNormal);
+  editor.Keys().FlushKeys();
+  if (report.error != 0) {
+    ErrorBeep(editor.platform.speaker);
+    ShowFileMessage(editor, choice.path, " not loaded: " + LoadErrorText(report.error) + ".");
+  }
+  return report;
+}
+
+// A picture cut at the page's end is shown from its top with a word about the
+// cut on the bottom row, until a key is pressed.
+void ShowCutPicture(Editor& editor) {
+  EditorState& state = editor.state;
+  state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
+  state.screenColumn = 1;
+  state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+  Beep(editor.platform.speaker);
+  ShowFileMessage(editor, state.currentFileName, " loaded, cut at line " + std::to_string(state.lastLine + 1) + ".");
+}
+
 }  // namespace
 
 LoadFormat ChooseLoader(std::string_view path, LoadFormat choice) {
@@ -67,15 +125,24 @@ LoadFormat ChooseLoader(std::string_view path, LoadFormat choice) {
 }
 
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) {
+  return LoadFileWithReport(editor, path, choice).result;
+}
+
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice) {
   FileSource source(path);
-  if (!source.IsOpen()) return LoadResult::NotLoaded;
+  if (!source.IsOpen()) return {LoadResult::NotLoaded, false, source.Error()};
   EditorLoadMonitor monitor(editor);
-  const LoadResult result = LoadWithFormat(ChooseLoader(path, choice), source, WorkingPage(editor), monitor);
-  if (result == LoadResult::Loaded) {
+  const LoadFormat loader = ChooseLoader(path, choice);
+  LoadReport report;
+  report.result = LoadWithFormat(loader, source, WorkingPage(editor), monitor);
+  report.cut = PictureWasCut(loader, report.result, source, monitor, WorkingPage(editor));
+  if (report.cut) report.result = LoadResult::Loaded;
+  if (report.result == LoadResult::NotLoaded) report.error = source.Error();
+  if (report.result == LoadResult::Loaded) {
     ReadSauce(editor, source);
     TakeIceColours(editor, monitor.iceColours);
   }
-  return result;
+  return report;
 }
 
 // A file without a record leaves the page without one: no title, author or group.
@@ -88,21 +155,12 @@ void ReadSauce(Editor& editor, ByteSource& file) {
   if (layout.present) page.useSauce = 1;
 }
 
-LoadResult LoadPicture(Editor& editor) {
-  const FileChoice choice = SelectFile(editor, editor.config.fileMask.View());
-  if (choice.path.empty()) return LoadResult::NotLoaded;
-  // The name keeps its case; only the extension is compared without it.
-  editor.state.currentFileName = choice.path;
+LoadResult LoadPicture(Editor& editor) { return LoadChosenFile(editor).result; }
 
-  ShowHourglassGlyphs(editor);
-  SetCursorShape(editor, TextScreen::kCursorHidden);
-  const LoadResult result = LoadFile(editor, choice.path, choice.format);
-  RestoreHourglassGlyphs(editor);
-  SetCursorShape(editor, TextScreen::kCursorNormal);
-  editor.Keys().FlushKeys();
-  return result;
+bool RunLoad(Editor& editor) {
+  const LoadReport report = LoadChosenFile(editor);
+  if (report.cut) ShowCutPicture(editor);
+  return report.result == LoadResult::Loaded;
 }
-
-bool RunLoad(Editor& editor) { return LoadPicture(editor) == LoadResult::Loaded; }
 
 }  // namespace vx

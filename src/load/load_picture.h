@@ -14,15 +14,28 @@ struct Editor;
 // chosen name the current file name (also when it then cannot be read), reads
 // the file into the working page with the loader the format choice or the
 // extension names, and takes over the file's SAUCE record when it loaded.
-// `Loaded`: the page holds the new picture. `NotLoaded`: nothing was chosen
-// (the current file name and the page are as they were), or the file was not
-// read completely (the page keeps what was read).
+// `Loaded`: the page holds the new picture (or the top of one taller than the
+// page). `NotLoaded`: nothing was chosen (the current file name and the page are
+// as they were), or the file was not read completely (the page keeps what was
+// read). A file that could not be opened or read is named on the bottom row
+// with the reason, the error beep, and a wait for a key.
 LoadResult LoadPicture(Editor& editor);
 
 // The loader a file is read with: the format chosen, or for `Auto` the
 // extension (".BIN" binary, ".PCB" PCBoard, any other or none ANSI), compared
 // without regard to case. Never returns `Auto`.
 LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
+
+// How a load of a file ended, with what the user is told about it.
+struct LoadReport {
+  LoadResult result = LoadResult::NotLoaded;
+  // The picture is taller than the page: the page holds its top, down to the
+  // last line, and counts as loaded.
+  bool cut = false;
+  // Why the file could not be opened or read: an errno value or a refusal of
+  // platform/file_errors.h; 0 when nothing failed (also after Escape).
+  int error = 0;
+};
 
 // Reads `path` into the working page with the loader ChooseLoader names, the
 // hourglass turning in the file selector's frame and Escape stopping a long text
@@ -32,6 +45,8 @@ LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
 // is. Only regular files are read: anything else is `NotLoaded` at once, the
 // page untouched.
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
+// LoadFile, telling also whether the picture was cut and why a file was not read.
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice);
 
 // Fills the current page's SAUCE record and its comment lines from the file
 // just loaded: its last 128 bytes when they are a record, else zeros. A page

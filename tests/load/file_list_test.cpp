@@ -34,6 +34,8 @@ TEST(FileList, MasksMatchWithoutRegardToCase) {
       {"*.AN?", "x.ans", true},      {"*ART*", "myartwork", true},   {"*.ANS", "long.name.ans", true},
       {"NEW.ANS", "new.ans", true},  {"NEW.ANS", "new.ansi", false}, {"", "anything", true},
       {"**.a", "b.a", true},         {"*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+      {"caf?.ans", "caf\xC3\xA9.ans", true},  {"?", "\xE2\x96\x88", true},  {"??", "\xC3\xA9", false},
+      {"my *.ans", "my picture.ans", true},
   };
   for (const MaskCase& test : cases) {
     EXPECT_EQ(MaskMatches(test.mask, test.name), test.matches) << test.mask << " / " << test.name;
@@ -91,6 +93,8 @@ TEST(FileList, ReadsRegularFilesAndFoldersOnly) {
 
 TEST(FileList, LongNamesShowCut) {
   EXPECT_EQ(ShownName("exactly14chars"), "exactly14chars");
+  EXPECT_EQ(ShownName("\xC3\xA9t\xC3\xA9-\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88-long"), "\x82t\x82-\xDB\xDB\xDB-long");
+  EXPECT_EQ(ShownName("\xC3\xA9t\xC3\xA9 long name.ans"), "\x82t\x82 long name~");
   EXPECT_EQ(ShownName("fifteen-letters"), "fifteen-lette~");
   EXPECT_EQ(ShownName("a-very-long-picture-name.ans"), "a-very-long-p~");
 }

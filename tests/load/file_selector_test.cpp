@@ -164,12 +164,12 @@ TEST_F(FileSelectorTest, TypedNameIsReturnedInTheCurrentFolder) {
   Queue({kEnter});
   EXPECT_EQ(Select().path, Folder(art) + "NEW.ANS");
 
-  // Backspace takes back; the 63rd character is ignored.
+  // Backspace takes back; spaces are part of names.
   QueueText("ab");
   Queue({kBackspace});
-  QueueText("c" + std::string(70, 'x'));
+  QueueText("c d.ans");
   Queue({kEnter});
-  EXPECT_EQ(Select().path, Folder(art) + "ac" + std::string(60, 'x'));
+  EXPECT_EQ(Select().path, Folder(art) + "ac d.ans");
 
   QueueText("sub/x.ans");
   Queue({kEnter});
@@ -275,6 +275,56 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
   Queue({kEscape});
   Select();
   EXPECT_EQ(formatLabel, "Auto   ");
+}
+
+// The input line takes a whole path: past its 62 cells it shows the end of
+// what was typed, after the scrolled mark, and the cursor stays in its place.
+TEST_F(FileSelectorTest, TheInputLineTakesLongPathsAndScrolls) {
+  const std::string typed = std::string(100, 'p') + "/my picture \x82.ans";
+  QueueText(typed);
+  Queue({kEnter});
+  int cursorColumn = 0;
+  editor.platform.keyboard.onWait = [&] {
+    if (editor.platform.keyboard.Pending() != 1) return;
+    Look();
+    cursorColumn = editor.platform.screen.CursorColumn();
+  };
+  const FileChoice choice = SelectFile(editor.editor, "*.*");
+  EXPECT_EQ(choice.path, Folder(art) + std::string(100, 'p') + "/my picture \xC3\xA9.ans");
+  EXPECT_EQ(inputLine, "\x11" + typed.substr(typed.size() - 61) + " ");
+  EXPECT_EQ(cursorColumn, 72);
+}
+
+// The folder listed shows above the frame, its end in view when it is long.
+TEST_F(FileSelectorTest, ShowsTheFolderItLists) {
+  const std::filesystem::path deep = art.Path() / std::string(70, 'd');
+  std::filesystem::create_directory(deep);
+  std::string folderRow;
+  uint8_t attribute = 0;
+  editor.platform.keyboard.onWait = [&] {
+    if (editor.platform.keyboard.Pending() != 1) return;
+    folderRow = editor.ScreenText(3).substr(9, 63);
+    attribute = editor.ScreenCell(9, 3).attribute;
+  };
+  Queue({kEscape});
+  SelectFile(editor.editor, "*.*");
+  EXPECT_EQ(folderRow, Folder(art) + std::string(63 - Folder(art).size(), ' '));
+  EXPECT_EQ(attribute, 7);
+
+  // Entry 5 is the folder.
+  Queue({kDown, kDown, kDown, kDown, kEnter, kEscape});
+  SelectFile(editor.editor, "*.*");
+  const std::string listed = Folder(art) + std::string(70, 'd') + "/";
+  EXPECT_EQ(folderRow, "\x11" + listed.substr(listed.size() - 62));
+}
+
+TEST_F(FileSelectorTest, NamesShowInTheirCharacters) {
+  MakeFiles({"caf\xC3\xA9.ans", "caf\xE9.ans"});
+  Queue({kPageDown, kEscape});
+  Select();
+  std::vector<std::string> files = {shown[4], shown[5]};
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"caf?.ans", "caf\x82.ans"}));
 }
 
 TEST_F(FileSelectorTest, LongNamesShowCutAndAreUsedWhole) {

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+
 #include "core/commands.h"
 #include "core/main_loop.h"
 #include "load/ansi_loader.h"
 #include "load/hourglass.h"
+#include "other_user.h"
+#include "save/line_input.h"
 #include "selector_test_support.h"
 
 namespace vx {
@@ -45,6 +50,23 @@ class LoadCommandTest : public testing::SelectorFixture {
     }
   }
   void ScribbleOnPage() { testing::Scribble(CanvasView(editor.editor.pages.workingLines, 80, 999)); }
+  // A message waits for a key once the load is over, and the load drops keys
+  // typed before: `key` is typed when the program waits with none queued, and
+  // the screen is looked at then.
+  void AnswerMessageWith(uint16_t key) {
+    messageRow.clear();
+    editor.Later({key});
+    editor.platform.keyboard.onWait = [this] {
+      if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) {
+        messageRow = editor.ScreenText(editor.platform.screen.Rows() - 1);
+        topLeftAtMessage = editor.ScreenCell(0, 1);
+      }
+      editor.TypeLaterKey();
+    };
+  }
+
+  std::string messageRow;
+  Cell topLeftAtMessage;
 };
 
 // The user's way: Alt+L, a corpus file's name typed, Enter.
@@ -98,20 +120,143 @@ TEST_F(LoadCommandTest, CancelKeepsNameAndPage) {
 }
 
 // Names that cannot be read leave the page alone, never block, and still become
-// the current file name, with their case.
-TEST_F(LoadCommandTest, UnreadableNamesAreNotLoaded) {
+// the current file name, with their case. The bottom row says why, with the
+// error beep, until a key is pressed.
+TEST_F(LoadCommandTest, UnreadableNamesAreNotLoadedAndSayWhy) {
   ASSERT_EQ(mkfifo((art.Path() / "Pipe.ans").c_str(), 0600), 0);
   std::filesystem::create_directory(art.Path() / "folder.ans");
-  for (const std::string name : {"Missing.Ans", "Pipe.ans", "/dev/null"}) {
+  testing::WriteFile(art.Path() / "plain.ans", Bytes("plain"));
+  struct Case {
+    std::string typed;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Missing.Ans", "no such file"},
+      {"Pipe.ans", "it is not a regular file"},
+      {"/dev/null", "it is not a regular file"},
+      {"plain.ans/inside.ans", "a part of the path is not a folder"},
+  };
+  for (const Case& c : cases) {
     ScribbleOnPage();
-    EXPECT_EQ(Load(name), LoadResult::NotLoaded) << name;
-    EXPECT_EQ(editor.PageCell(0, 0), (Cell{'Z', 0x4E})) << name;
-    EXPECT_EQ(editor.State().currentFileName, name.starts_with("/") ? name : Folder(art) + name);
+    editor.platform.speaker.tones.clear();
+    const std::string path = c.typed.starts_with("/") ? c.typed : Folder(art) + c.typed;
+    AnswerMessageWith(kSpace);
+    EXPECT_EQ(Load(c.typed), LoadResult::NotLoaded) << c.typed;
+    const std::string message = path + " not loaded: " + c.reason + ".";
+    EXPECT_EQ(messageRow, FileMessage(path, std::string(" not loaded: ") + c.reason + ".") +
+                       std::string(80 - std::min<size_t>(message.size(), 80), ' '))
+        << c.typed;
+    EXPECT_EQ(editor.ScreenCell(0, 24).attribute, 0x04);
+    EXPECT_EQ(editor.platform.speaker.tones, std::vector<RecordedTone>({{100, 200}}));
+    EXPECT_EQ(editor.PageCell(0, 0), (Cell{'Z', 0x4E})) << c.typed;
+    EXPECT_EQ(editor.State().currentFileName, path);
   }
   // A folder chosen through the back door is refused the same way.
   ScribbleOnPage();
-  EXPECT_EQ(LoadFile(editor.editor, (art.Path() / "folder.ans").string(), LoadFormat::Auto), LoadResult::NotLoaded);
+  const LoadReport report =
+      LoadFileWithReport(editor.editor, (art.Path() / "folder.ans").string(), LoadFormat::Auto);
+  EXPECT_EQ(report.result, LoadResult::NotLoaded);
+  EXPECT_EQ(report.error, EISDIR);
   EXPECT_EQ(editor.PageCell(0, 0), (Cell{'Z', 0x4E}));
+}
+
+TEST_F(LoadCommandTest, AFileWithoutReadRightsSaysSo) {
+  testing::WriteFile(art.Path() / "secret.ans", Bytes("hidden"));
+  chmod((art.Path() / "secret.ans").c_str(), 0);
+  chmod(art.Path().c_str(), 0755);
+  const std::string row = testing::AsUnprivilegedUser([this] {
+    AnswerMessageWith(kSpace);
+    Load("secret.ans");
+    return messageRow;
+  });
+  EXPECT_EQ(row.substr(0, Folder(art).size() + 41), Folder(art) + "secret.ans not loaded: permission denied.");
+}
+
+// Paths are POSIX paths: spaces, characters beyond ASCII (typed in code page
+// 437, found in UTF-8) and more than the 62 characters the input line shows.
+TEST_F(LoadCommandTest, LongNamesWithSpacesAndAccentsLoad) {
+  const std::filesystem::path folder =
+      art.Path() / "my pictures \xC3\xA9t\xC3\xA9" / std::string(100, 'f');
+  std::filesystem::create_directories(folder);
+  testing::WriteFile(folder / "the sun \xC3\xA0 midi.ans", Bytes("\x1b[1;33mHello"));
+  const std::string typed = Folder(art) + "my pictures \x82t\x82/" + std::string(100, 'f') + "/the sun \x85 midi.ans";
+  EXPECT_EQ(Load(typed), LoadResult::Loaded);
+  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'H', 0x0E}));
+  EXPECT_EQ(editor.State().currentFileName, (folder / "the sun \xC3\xA0 midi.ans").string());
+}
+
+// A picture taller than the page loads down to the page's last line; the user
+// sees it, from its top, with a word about the cut on the bottom row.
+TEST_F(LoadCommandTest, ATallerPictureIsCutAtThePagesEndAndSaysSo) {
+  std::string text;
+  for (int line = 0; line < 1000; ++line) text += "\x1b[1;33mline\r\n";
+  text += "beyond the page";
+  std::vector<uint8_t> file = Bytes(text);
+  const std::vector<uint8_t> record = testing::SauceBytes(0, "Tall");
+  file.push_back(26);
+  file.insert(file.end(), record.begin(), record.end());
+  testing::WriteFile(art.Path() / "tall.ans", file);
+
+  editor.Press({kDown, kDown});
+  ScribbleOnPage();
+  AnswerMessageWith(kSpace);
+  AltLoad("tall.ans");
+
+  EXPECT_EQ(messageRow.substr(0, Folder(art).size() + 34), Folder(art) + "tall.ans loaded, cut at line 1000.");
+  EXPECT_EQ(topLeftAtMessage, (Cell{'l', 0x0E})) << "the picture shows with the message";
+  EXPECT_EQ(editor.PageCell(0, 999), (Cell{'l', 0x0E}));
+  EXPECT_EQ(editor.State().cursorLine, 0);
+  EXPECT_EQ(editor.editor.CurrentPageInfo().modified, 0);
+  EXPECT_EQ(std::string_view(reinterpret_cast<const char*>(&editor.editor.CurrentPageInfo().sauce.bytes[7]), 4),
+            "Tall");
+  EXPECT_EQ(editor.ScreenText(24).substr(0, 4), "line") << "the bottom row holds the picture again";
+}
+
+TEST_F(LoadCommandTest, OnlyPicturesPastTheLastLineAreCut) {
+  std::string rows1000, rows1001;
+  for (int line = 0; line < 1000; ++line) rows1000 += "x\r\n";
+  rows1001 = rows1000 + "y";
+  const std::string binaryPage(160 * 1000, 'b');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool cut;
+  };
+  const Case cases[] = {
+      {"fits.ans", rows1000, false},
+      {"taller.ans", rows1001, true},
+      {"taller.pcb", rows1001, true},
+      {"fits.bin", binaryPage, false},
+      {"fits-with-mark.bin", binaryPage + "\x1a", false},
+      {"taller.bin", binaryPage + "bb", true},
+      {"half-a-cell-more.bin", binaryPage + "b", true},
+  };
+  for (const Case& c : cases) {
+    testing::WriteFile(art.Path() / c.name, Bytes(c.bytes));
+    const LoadReport report = LoadFileWithReport(editor.editor, (art.Path() / c.name).string(), LoadFormat::Auto);
+    EXPECT_EQ(report.result, LoadResult::Loaded) << c.name;
+    EXPECT_EQ(report.cut, c.cut) << c.name;
+    EXPECT_EQ(report.error, 0) << c.name;
+  }
+}
+
+TEST(LoadCommand, AWideCanvasIsCutAtLine500) {
+  testing::TemporaryFolder art;
+  testing::TestEditor editor(testing::EditorOptions{.configure = testing::WideCanvas});
+  std::string text;
+  for (int line = 0; line < 501; ++line) text += "w\r\n";
+  testing::WriteFile(art.Path() / "wide.ans", Bytes(text + "x"));
+  const std::string path = (art.Path() / "wide.ans").string();
+  editor.platform.keyboard.Type(path);
+  editor.platform.keyboard.Push({kEnter});
+  editor.Later({kSpace});
+  std::string row;
+  editor.platform.keyboard.onWait = [&] {
+    if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) row = editor.ScreenText(24);
+    editor.TypeLaterKey();
+  };
+  EXPECT_TRUE(RunLoad(editor.editor));
+  EXPECT_EQ(row.substr(0, path.size() + 25), path + " loaded, cut at line 500.");
 }
 
 TEST_F(LoadCommandTest, ExtensionOrChoiceNamesTheLoader) {

@@ -162,6 +162,7 @@ TEST(ColourPickerImage, HoldsTheNumbersAndLabelsAndLeavesTheMarkersFree) {
 
 TEST(FileSelectorImage, LeavesTheListInputAndFormatFree) {
   const TextScreen screen = Shown(ScreenImageId::FileSelector);
+  ExpectFree(screen, {9, 3, 63, 1}, "listed folder");
   ExpectFree(screen, {10, 5, 60, 11}, "file list");
   ExpectFree(screen, {9, 16, 63, 1}, "input line");
   ExpectFree(screen, {13, 18, 7, 1}, "format label");
