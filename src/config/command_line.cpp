@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "core/commands.h"
+#include "platform/file_errors.h"
 #include "core/session.h"
 
 namespace vx {
@@ -27,7 +27,7 @@ int ConfigSwitch(Editor& editor) {
   std::string failure;
   if (save) {
     if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
-      failure = "The settings could not be stored in " + editor.configFile.programPath + ": " + std::strerror(error) + "\n";
+      failure = "The settings could not be stored in " + editor.configFile.programPath + ": " + FileErrorText(error) + "\n";
       exitCode = 1;
     }
   }
@@ -43,14 +43,25 @@ int ResetSwitch(Editor& editor) {
   if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
     // Saying "reset" when nothing was stored would be a lie.
     host.ConsoleWrite("The configuration could not be written to " + editor.configFile.programPath + ": " +
-                      std::strerror(error) + "\n");
+                      FileErrorText(error) + "\n");
     return 1;
   }
   host.ConsoleWrite("Configuration Reset!\n\n");
   return 0;
 }
 
+// Long enough to read the one line about the settings file.
+constexpr int kProblemPauseMilliseconds = 2000;
+
 }  // namespace
+
+void ReadSettingsAtStartUp(Editor& editor) {
+  ReadConfig(editor.config, editor.configFile);
+  const std::string problem = ConfigReadProblem(editor.configFile);
+  if (problem.empty()) return;
+  editor.platform.host.ConsoleWrite(problem + "\n");
+  editor.platform.clock.Wait(kProblemPauseMilliseconds);
+}
 
 std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments) {
   if (arguments.size() < 2 || arguments[1] == nullptr) return std::nullopt;

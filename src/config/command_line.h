@@ -12,4 +12,10 @@ namespace vx {
 // program, and the result is its exit code. Anything else starts the editor.
 std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments);
 
+// Reads the settings at start-up, while the terminal is still as the user left
+// it: nothing in the settings file's place can hold the start. A settings file
+// that cannot be used is reported on the console, with a pause to read it; the
+// factory settings apply.
+void ReadSettingsAtStartUp(Editor& editor);
+
 }  // namespace vx

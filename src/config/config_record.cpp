@@ -1,17 +1,19 @@
 #include "config/config_record.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <vector>
 
+#include "platform/file_errors.h"
+#include "platform/file_input.h"
 #include "platform/file_output.h"
+#include "platform/home_folder.h"
 
 namespace vx {
 
@@ -35,28 +37,18 @@ bool MakeDirectories(const std::string& directory) {
   return mkdir(directory.c_str(), 0755) == 0 || errno == EEXIST;
 }
 
-// Reads the whole file; false with errno set when it exists but cannot be read.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, bool& exists) {
+// The bytes of the settings file, to be written again with the record: empty
+// when there is no file. 0, or why they cannot be had.
+int ReadKeptBytes(const std::string& path, std::vector<uint8_t>& bytes) {
   bytes.clear();
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  exists = descriptor >= 0;
-  if (!exists) return errno == ENOENT;
-  bool ok = true;
-  uint8_t buffer[4096];
-  for (;;) {
-    const ssize_t count = read(descriptor, buffer, sizeof buffer);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    bytes.insert(bytes.end(), buffer, buffer + count);
-  }
-  const int saved = errno;
-  close(descriptor);
-  errno = saved;
-  return ok;
+  RegularFile file(path);
+  if (!file.IsOpen()) return file.Error() == ENOENT ? 0 : file.Error();
+  if (file.Size() > kMaxConfigFileSize) return kFileTooLarge;
+  bytes.resize(static_cast<size_t>(file.Size()));
+  const int64_t count = file.ReadAt(0, bytes);
+  if (count < 0) return file.Error();
+  bytes.resize(static_cast<size_t>(count));  // it may have shrunk since
+  return 0;
 }
 
 }  // namespace
@@ -67,8 +59,11 @@ std::string DefaultConfigPath() {
   if (configHome != nullptr && configHome[0] == '/') {
     base = configHome;
   } else {
-    const char* home = std::getenv("HOME");
-    base = std::string(home != nullptr && home[0] != '\0' ? home : ".") + "/.config";
+    // Never the folder the editor happens to run in: settings kept there would
+    // change with it, and someone else's folder could supply them.
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
+    base = home + "/.config";
   }
   return base + "/vellumax/vellumax.cfg";
 }
@@ -110,38 +105,49 @@ void ResetConfig(ConfigRecord& record) {
 
 void ReadConfig(ConfigRecord& record, ConfigFile& file) {
   file.configFound = false;
-  std::vector<uint8_t> bytes;
-  bool exists = false;
-  if (!ReadWholeFile(file.programPath, bytes, exists) || !exists) {
-    ResetConfig(record);
+  file.readError = 0;
+  file.programFileSize = 0;
+  ResetConfig(record);
+  RegularFile settings(file.programPath);
+  if (!settings.IsOpen()) {
+    if (settings.Error() != ENOENT) file.readError = settings.Error();
     return;
   }
-  file.programFileSize = static_cast<uint32_t>(bytes.size());
-  if (bytes.size() < ConfigRecord::kSize) {
-    ResetConfig(record);
+  file.programFileSize = static_cast<uint32_t>(std::min<uint64_t>(settings.Size(), UINT32_MAX));
+  if (settings.Size() < ConfigRecord::kSize) return;
+  ConfigRecord stored{};
+  const auto bytes = std::span<uint8_t>(reinterpret_cast<uint8_t*>(&stored), ConfigRecord::kSize);
+  const int64_t count = settings.ReadAt(settings.Size() - ConfigRecord::kSize, bytes);
+  if (count < 0) {
+    file.readError = settings.Error();
     return;
   }
-  std::memcpy(&record, bytes.data() + bytes.size() - ConfigRecord::kSize, ConfigRecord::kSize);
-  if (record.signature != std::array<char, 2>{'V', 'X'} || record.version != ConfigRecord::kVersion) {
-    ResetConfig(record);
-    return;
-  }
+  if (count != static_cast<int64_t>(ConfigRecord::kSize)) return;
+  if (stored.signature != std::array<char, 2>{'V', 'X'} || stored.version != ConfigRecord::kVersion) return;
+  record = stored;
   file.configFound = true;
 }
 
+std::string ConfigReadProblem(const ConfigFile& file) {
+  if (file.programPath.empty()) return "No home folder is known: the settings are not read and cannot be stored.";
+  if (file.readError == 0) return {};
+  return "The settings file " + file.programPath + " cannot be used (" + FileErrorText(file.readError) +
+         "): the factory settings apply.";
+}
+
 int WriteConfig(const ConfigRecord& record, ConfigFile& file) {
+  if (file.programPath.empty()) return ENOENT;
   const std::string directory = DirectoryOf(file.programPath);
   if (!MakeDirectories(directory)) return errno != 0 ? errno : ENOTDIR;
 
   std::vector<uint8_t> bytes;
-  bool exists = false;
-  if (!ReadWholeFile(file.programPath, bytes, exists)) return errno;
+  if (const int error = ReadKeptBytes(file.programPath, bytes); error != 0) return error;
 
   // Over the record the last read found, else after the bytes it saw.
   size_t offset = file.configFound && file.programFileSize >= ConfigRecord::kSize
                       ? file.programFileSize - ConfigRecord::kSize
                       : file.programFileSize;
-  if (!exists || offset > bytes.size()) offset = bytes.size();
+  if (offset > bytes.size()) offset = bytes.size();
   if (bytes.size() < offset + ConfigRecord::kSize) bytes.resize(offset + ConfigRecord::kSize);
   std::memcpy(bytes.data() + offset, &record, ConfigRecord::kSize);
 

@@ -92,19 +92,38 @@ struct ConfigFile {
   std::string programPath;        // the settings file
   uint32_t programFileSize = 0;   // its size at the last read
   bool configFound = false;       // the last read found a valid record at its end
+  // Why the last read could not use the file although something has its name:
+  // an errno value or a refusal of platform/file_errors.h; 0 otherwise.
+  int readError = 0;
 };
 
-// $XDG_CONFIG_HOME/vellumax/vellumax.cfg, else ~/.config/vellumax/vellumax.cfg.
+// The settings file holds the record, after whatever bytes were there before it
+// was first written. A file larger than this is not read whole to be written
+// again: it cannot be one this program wrote.
+inline constexpr uint32_t kMaxConfigFileSize = 1u << 20;
+
+// $XDG_CONFIG_HOME/vellumax/vellumax.cfg when that is an absolute path, else
+// .config/vellumax/vellumax.cfg in the home folder ($HOME, else the user's
+// account entry). Empty when no home folder is known.
 std::string DefaultConfigPath();
 
 // Fills the record from the file's last 308 bytes, or with the defaults when the
-// file is missing, short, foreign or of another version.
+// file is missing, short, foreign or of another version, or cannot be used (then
+// `readError` says why). Only a regular file is opened (a link to one counts),
+// without waiting, and only its record is read: a FIFO, a device or a huge file
+// in its place costs nothing.
 void ReadConfig(ConfigRecord& record, ConfigFile& file);
+// The start-up report's line about a settings file that exists but could not be
+// used, naming the file and why; empty when there is none.
+std::string ConfigReadProblem(const ConfigFile& file);
 // The factory settings, in memory only.
 void ResetConfig(ConfigRecord& record);
 // Stores the record: over the one the last read found, else appended to the
 // file's bytes. The file is replaced whole (a temporary file renamed over it), so
-// a failed write leaves the old file as it was. 0 on success, else an errno value.
+// a failed write leaves the old file as it was; like a saved picture, only a
+// regular file is replaced, and a link only where it may be followed. 0 on
+// success, else an errno value or a refusal of platform/file_errors.h
+// (kFileTooLarge past kMaxConfigFileSize).
 int WriteConfig(const ConfigRecord& record, ConfigFile& file);
 
 }  // namespace vx

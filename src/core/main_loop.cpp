@@ -306,6 +306,7 @@ void RunLoopPass(Editor& editor, int waitMilliseconds) {
 int RunEditor(Editor& editor, std::span<const char* const> arguments) {
   editor.state.xmsPresent = editor.platform.xms.Detect();
   StartupReport(editor);
+  ReadSettingsAtStartUp(editor);
   if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
   editor.platform.host.EnterEditorScreen();
   if (!SetUp(editor)) {

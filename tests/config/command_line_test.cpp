@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -59,6 +63,45 @@ TEST(CommandLine, ResetThatCannotWriteSaysSoAndFails) {
   const char* arguments[] = {"vellumax", "!RESET"};
   EXPECT_EQ(HandleCommandLine(run.editor, arguments), 1);
   EXPECT_EQ(run.platform.host.console.find("Configuration Reset!"), std::string::npos);
+}
+
+// A FIFO in the settings file's place: the start-up report says so and pauses
+// to be read, the factory settings apply, and "!RESET" says it cannot write
+// there instead of waiting forever for the FIFO.
+TEST(CommandLine, AnUnusableSettingsFileIsReportedAndNeverWaitedFor) {
+  alarm(20);  // a failure, not a hang, if the FIFO is opened
+  CommandLineRun run;
+  ASSERT_EQ(mkfifo(run.editor.configFile.programPath.c_str(), 0600), 0);
+  ReadSettingsAtStartUp(run.editor);
+  EXPECT_EQ(run.platform.host.console, "The settings file " + run.editor.configFile.programPath +
+                                           " cannot be used (it is not a regular file): the factory settings apply.\n");
+  EXPECT_EQ(run.platform.clock.now, 2000u);
+  EXPECT_EQ(run.editor.config.signature, (std::array<char, 2>{'V', 'X'}));
+  EXPECT_EQ(run.editor.config.fileMask.View(), "*.*");
+
+  run.platform.host.console.clear();
+  const char* arguments[] = {"vellumax", "!RESET"};
+  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 1);
+  EXPECT_EQ(run.platform.host.console, "The configuration could not be written to " +
+                                           run.editor.configFile.programPath + ": it is not a regular file\n");
+  EXPECT_EQ(std::filesystem::status(run.editor.configFile.programPath).type(), std::filesystem::file_type::fifo);
+  alarm(0);
+}
+
+TEST(CommandLine, ASettingsFileThatCanBeReadSaysNothing) {
+  for (bool exists : {false, true}) {
+    CommandLineRun run;
+    if (exists) {
+      ConfigRecord record;
+      ResetConfig(record);
+      record.sortFileNames = 0;
+      ASSERT_EQ(WriteConfig(record, run.editor.configFile), 0);
+    }
+    ReadSettingsAtStartUp(run.editor);
+    EXPECT_EQ(run.platform.host.console, "");
+    EXPECT_EQ(run.platform.clock.now, 0u);
+    EXPECT_EQ(run.editor.config.sortFileNames, exists ? 0 : 1);
+  }
 }
 
 TEST(CommandLine, ConfigLeavesTheStoredSettingsAloneWhenNothingIsSaved) {
