@@ -131,7 +131,8 @@ void ReadConfig(ConfigRecord& record, ConfigFile& file) {
 std::string ConfigReadProblem(const ConfigFile& file) {
   if (file.programPath.empty()) return "No home folder is known: the settings are not read and cannot be stored.";
   if (file.readError == 0) return {};
-  return "The settings file " + file.programPath + " cannot be used (" + FileErrorText(file.readError) +
+  // The name on a line of its own: the reason stays whole however long it is.
+  return "The settings file " + file.programPath + "\ncannot be used (" + FileErrorText(file.readError) +
          "): the factory settings apply.";
 }
 

@@ -113,8 +113,8 @@ std::string DefaultConfigPath();
 // without waiting, and only its record is read: a FIFO, a device or a huge file
 // in its place costs nothing.
 void ReadConfig(ConfigRecord& record, ConfigFile& file);
-// The start-up report's line about a settings file that exists but could not be
-// used, naming the file and why; empty when there is none.
+// The start-up report's lines about a settings file that exists but could not
+// be used, naming the file and why; empty when there is none.
 std::string ConfigReadProblem(const ConfigFile& file);
 // The factory settings, in memory only.
 void ResetConfig(ConfigRecord& record);

@@ -74,7 +74,7 @@ TEST(CommandLine, AnUnusableSettingsFileIsReportedAndNeverWaitedFor) {
   ASSERT_EQ(mkfifo(run.editor.configFile.programPath.c_str(), 0600), 0);
   ReadSettingsAtStartUp(run.editor);
   EXPECT_EQ(run.platform.host.console, "The settings file " + run.editor.configFile.programPath +
-                                           " cannot be used (it is not a regular file): the factory settings apply.\n");
+                                           "\ncannot be used (it is not a regular file): the factory settings apply.\n");
   EXPECT_EQ(run.platform.clock.now, 2000u);
   EXPECT_EQ(run.editor.config.signature, (std::array<char, 2>{'V', 'X'}));
   EXPECT_EQ(run.editor.config.fileMask.View(), "*.*");

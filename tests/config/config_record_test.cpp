@@ -181,7 +181,7 @@ TEST(ConfigRecord, ANonRegularFileInItsPlaceIsNotOpened) {
     EXPECT_FALSE(file.configFound) << c.path;
     EXPECT_EQ(file.readError, c.error) << c.path;
     EXPECT_TRUE(HasFactorySettings(record)) << c.path;
-    EXPECT_EQ(ConfigReadProblem(file), "The settings file " + c.path + " cannot be used (" + FileErrorText(c.error) +
+    EXPECT_EQ(ConfigReadProblem(file), "The settings file " + c.path + "\ncannot be used (" + FileErrorText(c.error) +
                                            "): the factory settings apply.");
   }
 }

@@ -59,8 +59,7 @@ start_shell 25
 send "cd '$WORK' && '$VELLUMAX'" Enter
 wait_for 'Page:1'
 
-# The selector takes at most 62 typed characters, fewer than the corpus path may
-# have, so the picture is typed by its name from its own folder.
+# The picture is typed by its name from the test's own folder.
 cp "$PICTURE" "$WORK/picture.ans"
 send M-l
 wait_for 'F1='
