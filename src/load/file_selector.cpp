@@ -32,7 +32,8 @@ constexpr uint8_t kDriveAttribute = 15, kDirectoryAttribute = 7, kFileAttribute 
 constexpr uint8_t kInputAttribute = 8, kFormatAttribute = 9, kFolderAttribute = 7;
 // The input line takes a path or a pattern, spaces and every character but NUL
 // included, and scrolls within its 63 cells.
-constexpr LineInputRules kInputRules{kMaxPathLength, 0x01, 0xFF, kInputAttribute, kInputCells, kMaxNameLength};
+constexpr LineInputRules kInputRules{kMaxPathLength, 0x01, 0xFF, kInputAttribute, kInputCells, kMaxNameLength,
+                                    TypedText::Utf8};
 constexpr uint8_t kQuestionAttribute = 4, kQuestionNameAttribute = 15;
 constexpr uint8_t kBarBit = 0x20;
 

@@ -33,7 +33,7 @@ TextField::TextField(TextScreen& screen, int column, int row, const LineInputRul
   // A longer text is cut after its last whole character that fits.
   size_t end = 0;
   while (end < text_.size()) {
-    const size_t next = end + Utf8CharacterAt(text_, end).length;
+    const size_t next = end + (IsUtf8() ? Utf8CharacterAt(text_, end).length : 1);
     if (next > rules_.maxLength) break;
     end = next;
   }
@@ -52,9 +52,10 @@ void TextField::Take(uint16_t key) {
   const uint8_t character = CharacterOf(key);
   // Ctrl+H, which many terminals send for Backspace, takes a character back too.
   if (character == kBackspace) {
-    if (!text_.empty()) text_.resize(LastCharacterStart(text_));
+    if (!text_.empty()) text_.resize(IsUtf8() ? LastCharacterStart(text_) : text_.size() - 1);
   } else if (character != 0 && !IsControlKey(key) && character >= rules_.lowest && character <= rules_.highest) {
-    const std::string added = Cp437ToUtf8(std::string(1, static_cast<char>(character)));
+    const std::string typed(1, static_cast<char>(character));
+    const std::string added = IsUtf8() ? Cp437ToUtf8(typed) : typed;
     if (Fits(added)) text_ += added;
   }
   Draw();
@@ -66,13 +67,22 @@ void TextField::Clear() {
 }
 
 void TextField::Draw() {
-  const auto width = static_cast<size_t>(rules_.width);
-  // One cell stays free for the cursor after the text.
-  std::string shown = ShownTail(text_, width - 1);
-  const int cursor = static_cast<int>(shown.size());
-  shown.resize(width, ' ');
+  std::string shown;
+  size_t cells = 0;
+  if (rules_.width > 0) {
+    // One cell stays free for the cursor after the text; the rest is blanked.
+    cells = static_cast<size_t>(rules_.width);
+    shown = IsUtf8() ? ShownTail(text_, cells - 1) : text_.substr(text_.size() - std::min(text_.size(), cells - 1));
+  } else {
+    // Only the cells the text takes, and those it took before, are written.
+    shown = IsUtf8() ? Utf8ToCp437(text_, kUnshownMark) : text_;
+    cells = std::max(shown.size(), shownCells_);
+  }
+  const size_t cursor = shown.size();
+  shownCells_ = cursor;
+  shown.resize(cells, ' ');
   screen_.WriteText(column_, row_, rules_.attribute, shown);
-  screen_.MoveCursor(column_ + cursor + 1, row_ + 1);
+  screen_.MoveCursor(column_ + static_cast<int>(cursor) + 1, row_ + 1);
 }
 
 std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, const LineInputRules& rules,

@@ -10,6 +10,11 @@
 
 namespace vx {
 
+// How a typed line keeps its characters: as the code page 437 bytes typed (the
+// text of a file, such as a SAUCE field or an identifier), or in UTF-8 (a file
+// name, as the system and other programs show it).
+enum class TypedText : uint8_t { Cp437, Utf8 };
+
 // The rules of one typed line: which characters it takes, how long it may grow
 // and how wide its place on the screen is.
 struct LineInputRules {
@@ -17,9 +22,12 @@ struct LineInputRules {
   uint8_t lowest = 0x21;  // the code page 437 characters taken, lowest to highest
   uint8_t highest = 0xFF;
   uint8_t attribute = 0x0F;
-  int width = 80;  // cells on the screen, the cursor's included
+  // Cells of its place on the screen, the cursor's included: a longer text
+  // scrolls. 0: as many as the text takes, which never scrolls.
+  int width = 0;
   // When not 0, the bytes of each name between two "/" of a path.
   size_t maxNameLength = 0;
+  TypedText text = TypedText::Cp437;
 };
 
 // A path may hold up to 4,095 bytes and each name in it up to 255 (PATH_MAX and
@@ -30,15 +38,16 @@ inline constexpr size_t kMaxNameLength = 255;
 // The mark in the first cell of a line whose start is scrolled out of view.
 inline constexpr uint8_t kScrolledMark = 0x11;  // a left-pointing triangle
 
-// A line of text typed into its place on the screen. The text is kept as typed,
-// in UTF-8: each typed code page 437 character becomes the Unicode character
-// of its glyph. The screen shows it in code page 437, scrolled so that its end
-// and the cursor after it stay in view. Characters are added and taken back at
-// the end only.
+// A line of text typed into its place on the screen. A UTF-8 text keeps each
+// typed code page 437 character as the Unicode character of its glyph, and the
+// screen shows it in code page 437 again. In a place of a given width the end of
+// the text and the cursor after it stay in view. Characters are added and taken
+// back at the end only.
 class TextField {
  public:
-  // `text` (shown, and edited like typed text) may hold any bytes; bytes that
-  // are not UTF-8 show as "?" and Backspace takes them back one at a time.
+  // `text` (shown, and edited like typed text) may hold any bytes; in a UTF-8
+  // text, bytes that are not UTF-8 show as "?" and Backspace takes them back one
+  // at a time.
   TextField(TextScreen& screen, int column, int row, const LineInputRules& rules, std::string text = {});
 
   // Takes a typed key: a character within the rules is added while the text has
@@ -53,12 +62,14 @@ class TextField {
 
  private:
   bool Fits(std::string_view added) const;
+  bool IsUtf8() const { return rules_.text == TypedText::Utf8; }
 
   TextScreen& screen_;
   int column_;
   int row_;
   LineInputRules rules_;
   std::string text_;
+  size_t shownCells_ = 0;  // cells the text took at the last Draw
 };
 
 // Reads a line typed at (column, row), both 0-based, echoing it there with the

@@ -19,7 +19,8 @@ constexpr uint8_t kTyped = 0x0F;
 constexpr size_t kIdentifierLength = 20;
 // A save name is a path: spaces and every character but NUL, as long as the
 // system takes. It fills the bottom row and scrolls there.
-constexpr LineInputRules kFileNameRules{kMaxPathLength, 0x01, 0xFF, kTyped, TextScreen::kColumns, kMaxNameLength};
+constexpr LineInputRules kFileNameRules{kMaxPathLength, 0x01, 0xFF, kTyped, TextScreen::kColumns, kMaxNameLength,
+                                       TypedText::Utf8};
 
 uint8_t ReadCharacter(Editor& editor) { return CharacterOf(editor.Keys().ReadKeyEnhanced()); }
 

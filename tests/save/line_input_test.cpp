@@ -13,7 +13,7 @@ namespace {
 
 using testing::ScreenRowText;
 
-constexpr LineInputRules kPathRules{kMaxPathLength, 0x01, 0xFF, 0x0F, 80, kMaxNameLength};
+constexpr LineInputRules kPathRules{kMaxPathLength, 0x01, 0xFF, 0x0F, 80, kMaxNameLength, TypedText::Utf8};
 
 void TypeInto(TextField& field, std::string_view characters) {
   for (const char character : characters) field.Take(keys::CharacterKey(static_cast<uint8_t>(character)));
@@ -74,7 +74,7 @@ TEST(TextField, ALongTextShowsItsEndWithTheCursorAfterIt) {
   EXPECT_EQ(screen.CursorColumn(), 72);
 
   // In a narrower place (the file selector's input line) the same.
-  TextField narrow(screen, 9, 16, LineInputRules{kMaxPathLength, 0x01, 0xFF, 0x08, 63, kMaxNameLength});
+  TextField narrow(screen, 9, 16, LineInputRules{kMaxPathLength, 0x01, 0xFF, 0x08, 63, kMaxNameLength, TypedText::Utf8});
   TypeInto(narrow, std::string(70, 'x') + "end");
   EXPECT_EQ(ScreenRowText(screen, 16, 9, 63), "\x11" + std::string(58, 'x') + "end ");
   EXPECT_EQ(ScreenRowText(screen, 16, 72, 8), std::string(8, ' ')) << "nothing past its place";
@@ -90,6 +90,24 @@ TEST(TextField, AGivenTextShowsAndIsEditedByCharacter) {
   EXPECT_EQ(field.Text(), "caf\xE9");
   field.Take(keys::kBackspace);
   EXPECT_EQ(field.Text(), "caf");
+}
+
+// The text of a file (a SAUCE field, an identifier) stays in code page 437,
+// byte for byte, and is drawn only where it is.
+TEST(TextField, TheTextOfAFileKeepsItsBytes) {
+  TextScreen screen;
+  screen.FillCells(0, 14, 160, Cell{'.', 0x07});
+  TextField field(screen, 30, 14, LineInputRules{20, 0x20, 0xFF, 0x0F});
+  field.Draw();
+  TypeInto(field, "caf\x82 \xDB");
+  EXPECT_EQ(field.Text(), "caf\x82 \xDB");
+  field.Take(keys::kBackspace);
+  TypeInto(field, std::string(30, 'x'));
+  EXPECT_EQ(field.Text(), "caf\x82 " + std::string(15, 'x'));
+  field.Take(keys::kBackspace);
+  EXPECT_EQ(ScreenRowText(screen, 14, 28, 24), "..caf\x82 " + std::string(14, 'x') + " ..");
+  EXPECT_EQ(ScreenRowText(screen, 15, 0, 4), "....") << "nothing past the field";
+  EXPECT_EQ(screen.CursorColumn(), 50);
 }
 
 TEST(FileMessage, KeepsTheEndOfALongName) {
