@@ -11,7 +11,9 @@ mkdir -p "$HOME"
 
 cleanup() {
   tmux -L "$SOCKET" kill-server 2>/dev/null || true
-  rm -rf "$WORK"
+  # The pane's shell may still be writing its history into the home folder as
+  # it ends: a second try removes what it wrote.
+  rm -rf "$WORK" 2>/dev/null || { sleep 0.5; rm -rf "$WORK"; }
 }
 trap cleanup EXIT
 
