@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "load/ansi_loader.h"
-#include "load/block_reader.h"
-#include "load/canvas_view.h"
-#include "load/sauce_reading.h"
+#include "formats/ansi_loader.h"
+#include "formats/block_reader.h"
+#include "formats/canvas_view.h"
+#include "formats/sauce_reading.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/writers.h"
 #include "platform/file_output.h"
-#include "save/writers.h"
 
 namespace vx {
 namespace {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/ansi_loader.h"
 #include "fuzz_page.h"
-#include "load/ansi_loader.h"
 
 // A monitor that asks to stop after a while, so the stop path is fuzzed too.
 class CountingMonitor final : public vx::LoadMonitor {

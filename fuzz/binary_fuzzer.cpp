@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "formats/binary_loader.h"
+#include "formats/load_result.h"
 #include "fuzz_page.h"
-#include "load/binary_loader.h"
-#include "load/load_result.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A binary load of bytes in memory cannot fail.

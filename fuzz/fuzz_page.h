@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "load/canvas_view.h"
+#include "formats/canvas_view.h"
 
 // The fuzzers load into both canvas shapes: 80 x 1000 and 160 x 500. The pages
 // live for the whole run (allocating 1000 lines per input would be the slowest

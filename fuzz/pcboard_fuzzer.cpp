@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <span>
 
+#include "formats/pcboard_loader.h"
 #include "fuzz_page.h"
-#include "load/pcboard_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::LoadMonitor monitor;

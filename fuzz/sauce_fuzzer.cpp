@@ -4,7 +4,7 @@
 #include <cstring>
 #include <span>
 
-#include "load/sauce_reading.h"
+#include "formats/sauce_reading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vx::MemorySource source(std::span<const uint8_t>(data, size));

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "load/load_result.h"
+#include "formats/load_result.h"
 
 namespace vx {
 

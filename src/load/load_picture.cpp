@@ -6,13 +6,14 @@
 #include "core/commands.h"
 #include "core/editor.h"
 #include "core/refresh.h"
-#include "load/ansi_loader.h"
-#include "load/binary_loader.h"
-#include "load/byte_source.h"
+#include "formats/ansi_loader.h"
+#include "formats/binary_loader.h"
+#include "formats/byte_source.h"
+#include "formats/format_detection.h"
+#include "formats/sauce_reading.h"
 #include "load/file_list.h"
 #include "load/file_selector.h"
 #include "load/hourglass.h"
-#include "load/sauce_reading.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
@@ -115,14 +116,6 @@ void ShowCutPicture(Editor& editor) {
 }
 
 }  // namespace
-
-LoadFormat ChooseLoader(std::string_view path, LoadFormat choice) {
-  if (choice != LoadFormat::Auto) return choice;
-  const std::string extension = SplitFileName(path).extension;
-  if (SameFolded(extension, "BIN")) return LoadFormat::Binary;
-  if (SameFolded(extension, "PCB")) return LoadFormat::PcBoard;
-  return LoadFormat::Ansi;
-}
 
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) {
   return LoadFileWithReport(editor, path, choice).result;

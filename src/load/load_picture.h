@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "load/byte_source.h"
-#include "load/load_result.h"
+#include "formats/byte_source.h"
+#include "formats/load_result.h"
 
 namespace vx {
 
@@ -20,11 +20,6 @@ struct Editor;
 // read). A file that could not be opened or read is named on the bottom row
 // with the reason, the error beep, and a wait for a key.
 LoadResult LoadPicture(Editor& editor);
-
-// The loader a file is read with: the format chosen, or for `Auto` the
-// extension (".BIN" binary, ".PCB" PCBoard, any other or none ANSI), compared
-// without regard to case. Never returns `Auto`.
-LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
 
 // How a load of a file ended, with what the user is told about it.
 struct LoadReport {

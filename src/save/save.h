@@ -5,10 +5,10 @@
 #include <string>
 
 #include "core/editor.h"
+#include "formats/page_view.h"
+#include "formats/sauce.h"
+#include "formats/writers.h"
 #include "platform/file_output.h"
-#include "save/page_view.h"
-#include "save/sauce.h"
-#include "save/writers.h"
 
 // The save frame: the format menu, the saved region, the questions of each
 // format, the file name and its backup rule, the SAUCE record and the file.

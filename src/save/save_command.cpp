@@ -8,6 +8,7 @@
 #include "core/view.h"
 #include "save/line_input.h"
 #include "save/save.h"
+#include "save/working_page.h"
 
 namespace vx {
 

@@ -1,8 +1,8 @@
-#include "load/ansi_loader.h"
+#include "formats/ansi_loader.h"
 
 #include <gtest/gtest.h>
 
-#include "load/block_reader.h"
+#include "formats/block_reader.h"
 #include "load_test_support.h"
 
 namespace vx {

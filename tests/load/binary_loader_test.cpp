@@ -1,4 +1,4 @@
-#include "load/binary_loader.h"
+#include "formats/binary_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "load/character_run.h"
+#include "formats/character_run.h"
 
 #include <gtest/gtest.h>
 

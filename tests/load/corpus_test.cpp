@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "load/ansi_loader.h"
-#include "load/binary_loader.h"
+#include "formats/ansi_loader.h"
+#include "formats/binary_loader.h"
+#include "formats/pcboard_loader.h"
 #include "load/load_picture.h"
-#include "load/pcboard_loader.h"
 #include "load_test_support.h"
 #include "test_editor.h"
 

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "load/ansi_loader.h"
+#include "formats/ansi_loader.h"
+#include "formats/format_detection.h"
 #include "load/load_picture.h"
 #include "load_test_support.h"
 #include "test_editor.h"

@@ -8,7 +8,8 @@
 
 #include "core/commands.h"
 #include "core/main_loop.h"
-#include "load/ansi_loader.h"
+#include "formats/ansi_loader.h"
+#include "formats/format_detection.h"
 #include "load/hourglass.h"
 #include "other_user.h"
 #include "save/line_input.h"

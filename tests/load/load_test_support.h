@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "load/byte_source.h"
-#include "load/canvas_view.h"
-#include "load/sauce_reading.h"
+#include "formats/byte_source.h"
+#include "formats/canvas_view.h"
+#include "formats/sauce_reading.h"
 
 namespace vx::testing {
 

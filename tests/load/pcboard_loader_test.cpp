@@ -1,4 +1,4 @@
-#include "load/pcboard_loader.h"
+#include "formats/pcboard_loader.h"
 
 #include <gtest/gtest.h>
 

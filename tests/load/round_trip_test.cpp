@@ -42,10 +42,11 @@
 #include <string>
 #include <vector>
 
-#include "load/ansi_loader.h"
+#include "formats/ansi_loader.h"
+#include "formats/format_detection.h"
+#include "formats/writers.h"
 #include "load/load_picture.h"
 #include "load_test_support.h"
-#include "save/writers.h"
 
 namespace vx {
 namespace {

@@ -1,4 +1,4 @@
-#include "load/sauce_reading.h"
+#include "formats/sauce_reading.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "save/writers.h"
+#include "formats/writers.h"
 #include "save_test_support.h"
 
 namespace vx {

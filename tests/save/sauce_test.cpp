@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/commands.h"
+#include "formats/sauce.h"
+#include "formats/sauce_reading.h"
 #include "load/load_picture.h"
-#include "load/sauce_reading.h"
 #include "platform/key_codes.h"
 #include "save/save.h"
-#include "save/sauce.h"
 #include "save_test_support.h"
 #include "test_editor.h"
 

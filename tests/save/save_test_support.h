@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "save/page_view.h"
+#include "formats/page_view.h"
 
 namespace vx::testing {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "save/writers.h"
+#include "formats/writers.h"
 #include "save_test_support.h"
 #include "test_editor.h"
 

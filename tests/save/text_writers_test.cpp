@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "save/writers.h"
+#include "formats/writers.h"
 #include "save_test_support.h"
 
 namespace vx {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "formats/byte_source.h"
+#include "formats/canvas_view.h"
+#include "formats/load_monitor.h"
+#include "formats/load_result.h"
+
+namespace vx {
+
+// Interprets CP437 text with line breaks and ANSI control sequences into the
+// page, which is cleared first (unless the first read fails). The data end at the
+// first byte 26, at a SAUCE record or at the end of the file. `NotLoaded` when a
+// character falls below the last line, on a read error or on a stop request; the
+// page keeps what was written.
+LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor);
+LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor);
+
+// Reads the source with the loader `format` names: the binary, the PCBoard or,
+// for `Ansi` and `Auto`, the ANSI loader.
+LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, CanvasView page, LoadMonitor& monitor);
+
+}  // namespace vx

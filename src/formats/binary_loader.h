@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+
+#include "formats/byte_source.h"
+#include "formats/canvas_view.h"
+#include "formats/load_result.h"
+
+namespace vx {
+
+// Reads a raw dump of cells (character byte, then attribute byte; rows of the
+// page's width, from row 0) into the page, which is cleared first (unless the
+// first read fails). The cells end where the file's SAUCE record (or its comment
+// block, or the end-of-file byte before them) begins, or at the end of the file;
+// a lone byte 26 after the last whole cell is that end-of-file mark and is not
+// drawn. Rows below the last line are ignored. `Loaded` whenever the file was
+// read without a read error, also when it is shorter or longer than the page.
+LoadResult LoadBinary(ByteSource& source, CanvasView page);
+LoadResult LoadBinary(std::span<const uint8_t> bytes, CanvasView page);
+
+// Where the cells of a binary file end, as LoadBinary reads them: before its
+// SAUCE record and before a lone end-of-file mark after the last whole cell.
+uint64_t BinaryCellsEnd(ByteSource& source);
+
+}  // namespace vx
