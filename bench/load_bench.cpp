@@ -15,7 +15,7 @@
 
 #include "formats/ansi_loader.h"
 #include "formats/block_reader.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/sauce_reading.h"
 
 namespace {
@@ -53,7 +53,7 @@ const std::vector<AnsiFile>& AllAnsiFiles() {
     std::ifstream manifest(corpus / "MANIFEST.tsv");
     std::string line;
     std::getline(manifest, line);  // the header
-    vx::CanvasBuffer page(80, 999);
+    vx::PageBuffer page(80, 999);
     vx::LoadMonitor monitor;
     while (std::getline(manifest, line)) {
       std::vector<std::string> fields;
@@ -94,7 +94,7 @@ uint64_t InterpretedBytes() {
 }
 
 void AnsiThroughputFromMemory(benchmark::State& state) {
-  vx::CanvasBuffer page(80, 999);
+  vx::PageBuffer page(80, 999);
   vx::LoadMonitor monitor;
   for (auto _ : state) {
     for (const AnsiFile& file : AnsiFiles()) benchmark::DoNotOptimize(vx::LoadAnsi(file.bytes, page.View(), monitor));
@@ -105,7 +105,7 @@ void AnsiThroughputFromMemory(benchmark::State& state) {
 BENCHMARK(AnsiThroughputFromMemory)->Unit(benchmark::kMillisecond);
 
 void AnsiThroughputFromFiles(benchmark::State& state) {
-  vx::CanvasBuffer page(80, 999);
+  vx::PageBuffer page(80, 999);
   vx::LoadMonitor monitor;
   for (auto _ : state) {
     for (const AnsiFile& file : AnsiFiles()) {
@@ -119,7 +119,7 @@ BENCHMARK(AnsiThroughputFromFiles)->Unit(benchmark::kMillisecond);
 
 // Clearing the page is part of every load; this is its share.
 void ClearPage(benchmark::State& state) {
-  vx::CanvasBuffer page(80, 999);
+  vx::PageBuffer page(80, 999);
   for (auto _ : state) {
     page.View().Clear();
     benchmark::ClobberMemory();
@@ -137,7 +137,7 @@ void LoadTallest(benchmark::State& state, const std::vector<AnsiFile>& files) {
       *std::max_element(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.height < b.height; });
   state.SetLabel(tallest.path.filename().string() + ", about " + std::to_string(tallest.height) + " lines, " +
                  std::to_string(tallest.bytes.size()) + " bytes");
-  vx::CanvasBuffer page(80, 999);
+  vx::PageBuffer page(80, 999);
   vx::LoadMonitor monitor;
   for (auto _ : state) {
     vx::FileSource source(tallest.path.string());

@@ -26,7 +26,7 @@ struct DensePage {
     }
     for (int line = 0; line < 1000; ++line) lines.push_back(&cells[static_cast<size_t>(line) * 80]);
   }
-  PageView View() const { return PageView(lines, 80); }
+  PageView View() const { return PageView::ForReading(lines, 80); }
 
   std::vector<Cell> cells;
   std::vector<const Cell*> lines;

@@ -3,15 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 
 // The fuzzers load into both canvas shapes: 80 x 1000 and 160 x 500. The pages
 // live for the whole run (allocating 1000 lines per input would be the slowest
 // part); each line is a heap block of its own, so a write past its end is seen
 // by AddressSanitizer.
-inline vx::CanvasView FuzzPage(bool wide) {
-  static vx::CanvasBuffer narrowPage(80, 999);
-  static vx::CanvasBuffer widePage(160, 499);
+inline vx::PageView FuzzPage(bool wide) {
+  static vx::PageBuffer narrowPage(80, 999);
+  static vx::PageBuffer widePage(160, 499);
   return wide ? widePage.View() : narrowPage.View();
 }
 

@@ -67,7 +67,7 @@ uint8_t ApplyRendition(uint8_t attribute, uint8_t parameter) {
 
 class AnsiInterpreter {
  public:
-  AnsiInterpreter(BlockReader& reader, CanvasView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
 
   LoadResult Run() {
     while (!reader_.AtEnd()) {
@@ -263,7 +263,7 @@ class AnsiInterpreter {
         break;
       case 'K':
         if (pen_.RowInsidePage()) {
-          Cell* line = pen_.page.Line(static_cast<int>(pen_.row));
+          Cell* line = pen_.page.WritableLine(static_cast<int>(pen_.row));
           std::fill(line + pen_.column, line + width, kBlankCell);
         }
         pen_.column = width - 1;
@@ -309,16 +309,16 @@ class AnsiInterpreter {
 
 }  // namespace
 
-LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor) {
   return LoadText<AnsiInterpreter>(source, page, monitor);
 }
 
-LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor) {
   MemorySource source(bytes);
   return LoadAnsi(source, page, monitor);
 }
 
-LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor) {
   switch (format) {
     case LoadFormat::Binary:
       return LoadBinary(source, page);

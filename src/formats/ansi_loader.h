@@ -4,7 +4,7 @@
 #include <string>
 
 #include "formats/byte_source.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/load_monitor.h"
 #include "formats/load_result.h"
 
@@ -15,11 +15,11 @@ namespace vx {
 // first byte 26, at a SAUCE record or at the end of the file. `NotLoaded` when a
 // character falls below the last line, on a read error or on a stop request; the
 // page keeps what was written.
-LoadResult LoadAnsi(ByteSource& source, CanvasView page, LoadMonitor& monitor);
-LoadResult LoadAnsi(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor);
+LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
+LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor);
 
 // Reads the source with the loader `format` names: the binary, the PCBoard or,
 // for `Ansi` and `Auto`, the ANSI loader.
-LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, CanvasView page, LoadMonitor& monitor);
+LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor);
 
 }  // namespace vx

@@ -30,7 +30,7 @@ uint64_t BinaryCellsEnd(ByteSource& source) {
   return end;
 }
 
-LoadResult LoadBinary(ByteSource& source, CanvasView page) {
+LoadResult LoadBinary(ByteSource& source, PageView page) {
   const uint64_t rowBytes = 2 * static_cast<uint64_t>(page.Width());
   const uint64_t end = std::min(BinaryCellsEnd(source), rowBytes * static_cast<uint64_t>(page.LastLine() + 1));
   std::vector<uint8_t> row(rowBytes);
@@ -45,14 +45,14 @@ LoadResult LoadBinary(ByteSource& source, CanvasView page) {
     }
     if (line == 0) page.Clear();
     if (count == 0) break;
-    CopyCells(std::span<const uint8_t>(row.data(), static_cast<size_t>(count)), page.Line(line));
+    CopyCells(std::span<const uint8_t>(row.data(), static_cast<size_t>(count)), page.WritableLine(line));
     offset += static_cast<uint64_t>(count);
     if (static_cast<uint64_t>(count) < rowBytes) break;
   }
   return LoadResult::Loaded;
 }
 
-LoadResult LoadBinary(std::span<const uint8_t> bytes, CanvasView page) {
+LoadResult LoadBinary(std::span<const uint8_t> bytes, PageView page) {
   MemorySource source(bytes);
   return LoadBinary(source, page);
 }

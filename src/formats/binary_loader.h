@@ -3,7 +3,7 @@
 #include <span>
 
 #include "formats/byte_source.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/load_result.h"
 
 namespace vx {
@@ -15,8 +15,8 @@ namespace vx {
 // a lone byte 26 after the last whole cell is that end-of-file mark and is not
 // drawn. Rows below the last line are ignored. `Loaded` whenever the file was
 // read without a read error, also when it is shorter or longer than the page.
-LoadResult LoadBinary(ByteSource& source, CanvasView page);
-LoadResult LoadBinary(std::span<const uint8_t> bytes, CanvasView page);
+LoadResult LoadBinary(ByteSource& source, PageView page);
+LoadResult LoadBinary(std::span<const uint8_t> bytes, PageView page);
 
 // Where the cells of a binary file end, as LoadBinary reads them: before its
 // SAUCE record and before a lone end-of-file mark after the last whole cell.

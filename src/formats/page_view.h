@@ -1,58 +1,100 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
+#include <cassert>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "formats/region.h"
 #include "platform/cell.h"
 
 namespace vx {
 
-// The rectangle one save writes, inclusive, in canvas columns and lines.
-struct SaveRegion {
-  uint16_t left = 0;
-  uint16_t top = 0;
-  uint16_t right = 0;
-  uint16_t bottom = 0;
-
-  int Width() const { return right - left + 1; }
-  int Height() const { return bottom - top + 1; }
-  friend bool operator==(const SaveRegion&, const SaveRegion&) = default;
-};
-
-// What the writers read: `lines.size()` lines of `width` cells each. A line past
-// the end reads as blank cells (the COM viewer asks for rows below the page).
+// A page as the loaders and writers see it: LineCount() lines of Width() cells
+// each, reached through the page's line pointers (the editor's working page, or
+// a PageBuffer). Writers read it; a line past the end reads as blank cells (the
+// COM viewer asks for rows below the page). Loaders write it, only on lines
+// they have brought inside the page.
 class PageView {
  public:
   static constexpr int kMaxWidth = 160;
 
-  PageView(std::span<const Cell* const> lines, int width)
-      : lines_(lines), width_(std::clamp(width, 1, kMaxWidth)) {}
+  // A view to read and write. Widths beyond 1 to 160 are brought inside them.
+  PageView(std::span<Cell* const> lines, int width)
+      : lines_(lines.data()), lineCount_(static_cast<int>(lines.size())), width_(std::clamp(width, 1, kMaxWidth)),
+        writable_(true) {}
+  // A view of cells that are only read: the writers' input.
+  static PageView ForReading(std::span<const Cell* const> lines, int width) {
+    return PageView(ReadOnly{}, lines, width);
+  }
 
   int Width() const { return width_; }
-  int LineCount() const { return static_cast<int>(lines_.size()); }
+  int LineCount() const { return lineCount_; }
+  int LastLine() const { return lineCount_ - 1; }
+
   // The cells of `line`; a row of blank cells when the line is not in the view.
   const Cell* Line(int line) const {
-    if (line < 0 || line >= LineCount() || lines_[line] == nullptr) return BlankRow();
+    if (line < 0 || line >= lineCount_ || lines_[line] == nullptr) return kBlankRow.data();
     return lines_[line];
   }
+  // The cells of `line` to write, 0 <= line <= LastLine(), in a view made for
+  // writing.
+  Cell* WritableLine(int line) {
+    assert(writable_ && line >= 0 && line < lineCount_);
+    // The pointer came in as a Cell*: the view made for writing holds only such.
+    return const_cast<Cell*>(lines_[line]);
+  }
+  // Every line becomes blank cells.
+  void Clear();
+
   // The region cut to the view's width, with left <= right and top <= bottom.
-  SaveRegion Fit(SaveRegion region) const {
+  Region Fit(Region region) const {
     region.right = static_cast<uint16_t>(std::min<int>(region.right, width_ - 1));
     region.left = std::min(region.left, region.right);
     region.bottom = std::max(region.bottom, region.top);
     return region;
   }
 
- private:
-  static const Cell* BlankRow() {
-    static const std::vector<Cell> row(kMaxWidth, kBlankCell);
-    return row.data();
-  }
+  // A row of blank cells as wide as the widest page.
+  static constexpr std::array<Cell, kMaxWidth> kBlankRow = [] {
+    std::array<Cell, kMaxWidth> row{};
+    row.fill(kBlankCell);
+    return row;
+  }();
 
-  std::span<const Cell* const> lines_;
+ private:
+  struct ReadOnly {};
+  PageView(ReadOnly, std::span<const Cell* const> lines, int width)
+      : lines_(lines.data()), lineCount_(static_cast<int>(lines.size())), width_(std::clamp(width, 1, kMaxWidth)),
+        writable_(false) {}
+
+  const Cell* const* lines_;
+  int lineCount_;
+  int width_;
+  bool writable_;
+};
+
+// A page of its own, blank at first: for pictures outside an editor (a load's
+// result, tests, fuzzers, benchmarks). Each line is a heap block of its own, as
+// the editor's are, so that a write past a line's end is seen by
+// AddressSanitizer.
+class PageBuffer {
+ public:
+  PageBuffer(int width, int lastLine);
+
+  PageView View() { return PageView(pointers_, width_); }
+  PageView View() const { return PageView::ForReading({pointers_.data(), pointers_.size()}, width_); }
+  Cell At(int column, int line) const { return pointers_[line][column]; }
+  const Cell* Line(int line) const { return pointers_[line]; }
+  int Width() const { return width_; }
+  int LastLine() const { return static_cast<int>(pointers_.size()) - 1; }
+
+ private:
+  std::vector<std::unique_ptr<Cell[]>> lines_;
+  std::vector<Cell*> pointers_;
   int width_;
 };
 

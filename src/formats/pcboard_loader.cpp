@@ -20,7 +20,7 @@ int HexDigit(uint8_t byte) {
 
 class PcBoardInterpreter {
  public:
-  PcBoardInterpreter(BlockReader& reader, CanvasView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
 
   LoadResult Run() {
     while (!reader_.AtEnd()) {
@@ -87,11 +87,11 @@ class PcBoardInterpreter {
 
 }  // namespace
 
-LoadResult LoadPcBoard(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor) {
   return LoadText<PcBoardInterpreter>(source, page, monitor);
 }
 
-LoadResult LoadPcBoard(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadPcBoard(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor) {
   MemorySource source(bytes);
   return LoadPcBoard(source, page, monitor);
 }

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "formats/byte_source.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/load_monitor.h"
 #include "formats/load_result.h"
 
@@ -13,7 +13,7 @@ namespace vx {
 // read fails): "@X" with a background and a foreground hex digit sets the colour,
 // any other text between two "@" is dropped, line breaks and the wrap are those of
 // the ANSI loader. Ends as the ANSI loader does.
-LoadResult LoadPcBoard(ByteSource& source, CanvasView page, LoadMonitor& monitor);
-LoadResult LoadPcBoard(std::span<const uint8_t> bytes, CanvasView page, LoadMonitor& monitor);
+LoadResult LoadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor);
+LoadResult LoadPcBoard(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor);
 
 }  // namespace vx

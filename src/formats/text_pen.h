@@ -4,7 +4,7 @@
 #include <span>
 
 #include "formats/block_reader.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/character_run.h"
 #include "formats/load_monitor.h"
 #include "formats/sauce_reading.h"
@@ -16,7 +16,7 @@ namespace vx {
 // load ends only when a character would be written there. It is 64 bits wide so
 // that no file, however long, can make it overflow.
 struct TextPen {
-  TextPen(CanvasView view, LoadMonitor& loadMonitor) : page(view), monitor(loadMonitor) {}
+  TextPen(PageView view, LoadMonitor& loadMonitor) : page(view), monitor(loadMonitor) {}
 
   static constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10;
 
@@ -45,7 +45,7 @@ struct TextPen {
     const uint32_t room = static_cast<uint32_t>(page.Width() - column);
     const uint32_t limit = run.size() < room ? static_cast<uint32_t>(run.size()) : room;
     const uint32_t count =
-        WriteCharacters<kFormatByte>(run.data(), limit, attribute, page.Line(static_cast<int>(row)) + column);
+        WriteCharacters<kFormatByte>(run.data(), limit, attribute, page.WritableLine(static_cast<int>(row)) + column);
     drawn = true;
     if (count == room) {
       monitor.HourglassStep();
@@ -60,7 +60,7 @@ struct TextPen {
   // would move a terminal's cursor without printing, are drawn in place so that
   // the next character overwrites them. The row must be inside the page.
   void PutInPlace(uint8_t character) {
-    page.Line(static_cast<int>(row))[column] = Cell{character, attribute};
+    page.WritableLine(static_cast<int>(row))[column] = Cell{character, attribute};
     drawn = true;
   }
 
@@ -72,7 +72,7 @@ struct TextPen {
     drawn = false;
   }
 
-  CanvasView page;
+  PageView page;
   LoadMonitor& monitor;
   int64_t row = 0;
   int column = 0;
@@ -83,7 +83,7 @@ struct TextPen {
 // What both text loaders do around their interpreter: the data end where a
 // SAUCE record begins, the first block is read, and only then is the page cleared.
 template <typename Interpreter>
-LoadResult LoadText(ByteSource& source, CanvasView page, LoadMonitor& monitor) {
+LoadResult LoadText(ByteSource& source, PageView page, LoadMonitor& monitor) {
   BlockReader reader(source, LocateSauce(source).dataEnd, monitor);
   if (!reader.Start()) return LoadResult::NotLoaded;
   page.Clear();

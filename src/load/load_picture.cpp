@@ -18,6 +18,7 @@
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
 #include "save/line_input.h"
+#include "save/working_page.h"
 
 namespace vx {
 
@@ -45,10 +46,6 @@ class EditorLoadMonitor final : public LoadMonitor {
   bool stopped_ = false;
 };
 
-CanvasView WorkingPage(Editor& editor) {
-  return CanvasView(editor.pages.workingLines, editor.state.canvasWidth, editor.state.lastLine);
-}
-
 // Bit 0 of the flags of a character or binary-text record: the picture's
 // attribute bit 7 is a bright background.
 bool SauceSaysIce(const SauceRecord& record) {
@@ -71,7 +68,7 @@ void TakeIceColours(Editor& editor, bool selectedInText) {
 // into Escape stopped there; the binary loader reads the rows that fit and
 // leaves the others.
 bool PictureWasCut(LoadFormat loader, LoadResult result, FileSource& source, const EditorLoadMonitor& monitor,
-                   CanvasView page) {
+                   PageView page) {
   if (loader == LoadFormat::Binary) {
     const uint64_t pageBytes = 2 * static_cast<uint64_t>(page.Width()) * static_cast<uint64_t>(page.LastLine() + 1);
     return result == LoadResult::Loaded && BinaryCellsEnd(source) > pageBytes;
@@ -127,8 +124,10 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
   EditorLoadMonitor monitor(editor);
   const LoadFormat loader = ChooseLoader(path, choice);
   LoadReport report;
-  report.result = LoadWithFormat(loader, source, WorkingPage(editor), monitor);
-  report.cut = PictureWasCut(loader, report.result, source, monitor, WorkingPage(editor));
+  const std::vector<Cell*> lines = WorkingPageLines(editor);
+  const PageView page(lines, editor.state.canvasWidth);
+  report.result = LoadWithFormat(loader, source, page, monitor);
+  report.cut = PictureWasCut(loader, report.result, source, monitor, page);
   if (report.cut) report.result = LoadResult::Loaded;
   if (report.result == LoadResult::NotLoaded) report.error = source.Error();
   if (report.result == LoadResult::Loaded) {

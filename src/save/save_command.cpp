@@ -54,8 +54,7 @@ std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
 SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
   const EditorState& state = editor.state;
   if (scope == SaveScope::Block) {
-    return SaveRegion{std::min(state.blockLeft, state.blockRight), std::min(state.blockTop, state.blockBottom),
-                      std::max(state.blockLeft, state.blockRight), std::max(state.blockTop, state.blockBottom)};
+    return Region::Spanning(state.blockLeft, state.blockTop, state.blockRight, state.blockBottom);
   }
   SaveRegion region{0, 0, static_cast<uint16_t>(state.canvasWidth - 1), state.lastLine};
   switch (static_cast<SaveExtent>(editor.config.ansiLength)) {
@@ -131,7 +130,7 @@ bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
 
 // Asks the format's own questions and the file name, then runs its writer.
 std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
-  const std::vector<const Cell*> lines = WorkingPageLines(editor);
+  const std::vector<Cell*> lines = WorkingPageLines(editor);
   const PageView page(lines, editor.state.canvasWidth);
   const UncarriedCells uncarried = UncarriedCellsOf(format, page, region);
   if (uncarried.count > 0 && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
@@ -245,7 +244,7 @@ int FindLastUsedLine(const PageView& page, int lastLine, Cell blank) {
 }
 
 int FindLastUsedLine(Editor& editor) {
-  const std::vector<const Cell*> lines = WorkingPageLines(editor);
+  const std::vector<Cell*> lines = WorkingPageLines(editor);
   return FindLastUsedLine(PageView(lines, editor.state.canvasWidth), editor.state.lastLine,
                           Cell::FromWord(editor.state.blankCell));
 }

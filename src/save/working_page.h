@@ -8,7 +8,8 @@ namespace vx {
 
 struct Editor;
 
-// The working page's line pointers, for a view over the current page.
-std::vector<const Cell*> WorkingPageLines(Editor& editor);
+// The working page's line pointers, lines 0 to lastLine, for a PageView over the
+// current page.
+std::vector<Cell*> WorkingPageLines(Editor& editor);
 
 }  // namespace vx

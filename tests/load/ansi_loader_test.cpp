@@ -93,7 +93,7 @@ TEST(AnsiLoader, InterpretsBytesIntoCells) {
        {{0, 0, 'X', 0x0F}}},
   };
   for (const AnsiCase& test : cases) {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::Scribble(page);
     LoadMonitor monitor;
     EXPECT_EQ(LoadAnsi(Bytes(test.input), page.View(), monitor), test.result) << test.name;
@@ -102,7 +102,7 @@ TEST(AnsiLoader, InterpretsBytesIntoCells) {
 }
 
 TEST(AnsiLoader, TextTallerThanThePageKeepsWhatFits) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadMonitor monitor;
   EXPECT_EQ(LoadAnsi(Bytes(Repeat("A\r\n", 1001)), page.View(), monitor), LoadResult::NotLoaded);
   EXPECT_EQ(page.At(0, 999), (Cell{'A', 0x0F}));
@@ -111,7 +111,7 @@ TEST(AnsiLoader, TextTallerThanThePageKeepsWhatFits) {
 }
 
 TEST(AnsiLoader, WideCanvasWrapsAt160) {
-  CanvasBuffer page(160, 499);
+  PageBuffer page(160, 499);
   LoadMonitor monitor;
   EXPECT_EQ(LoadAnsi(Bytes(Repeat("x", 160) + "y\x1b[1;300Hz\x1b[500Cw"), page.View(), monitor), LoadResult::Loaded);
   EXPECT_EQ(page.At(158, 0), (Cell{'x', 0x0F}));
@@ -126,7 +126,7 @@ TEST(AnsiLoader, WideCanvasWrapsAt160) {
 TEST(AnsiLoader, EndOfFileMarkOnABlockBoundary) {
   for (size_t offset : {size_t{500}, size_t{BlockReader::kBlockSize}, size_t{2 * BlockReader::kBlockSize}}) {
     const auto file = Concat({Bytes(std::string(offset, 'x')), {26}, testing::SauceBytes()});
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     LoadMonitor monitor;
     EXPECT_EQ(LoadAnsi(file, page.View(), monitor), LoadResult::Loaded) << offset;
     const int line = static_cast<int>(offset / 80), column = static_cast<int>(offset % 80);
@@ -143,7 +143,7 @@ TEST(AnsiLoader, SequencesAcrossBlockBoundaries) {
     const size_t lead = BlockReader::kBlockSize - split;
     const std::string text(lead, 'x');
     const int line = static_cast<int>(lead / 80), column = static_cast<int>(lead % 80);
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     LoadMonitor monitor;
     EXPECT_EQ(LoadAnsi(Bytes(text + sequence), page.View(), monitor), LoadResult::Loaded) << split;
     EXPECT_EQ(page.At(column, line), (Cell{'A', 0x1E})) << split;
@@ -160,13 +160,13 @@ TEST(AnsiLoader, SauceRecordWithoutEndOfFileMarkIsNotDrawn) {
       Concat({Bytes("AB"), testing::CommentBlock(2), testing::SauceBytes(2)}),
   };
   for (const auto& file : files) {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     LoadMonitor monitor;
     EXPECT_EQ(LoadAnsi(file, page.View(), monitor), LoadResult::Loaded);
     testing::ExpectOnlyCells(page, {{0, 0, 'A', 0x0F}, {1, 0, 'B', 0x0F}}, "record after AB");
   }
   // A Comments count without its block: the data end at the record.
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadMonitor monitor;
   LoadAnsi(Concat({Bytes("ABCDEFG"), testing::SauceBytes(1)}), page.View(), monitor);
   EXPECT_EQ(page.At(6, 0), (Cell{'G', 0x0F}));
@@ -177,7 +177,7 @@ TEST(AnsiLoader, ReadErrorsEndTheLoad) {
   LoadMonitor monitor;
   {
     // The first block fails: the page stays as it was.
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::Scribble(page);
     testing::FailingSource source(100, 0);
     EXPECT_EQ(LoadAnsi(source, page.View(), monitor), LoadResult::NotLoaded);
@@ -185,7 +185,7 @@ TEST(AnsiLoader, ReadErrorsEndTheLoad) {
   }
   {
     // A later block fails: the page keeps what was read.
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::FailingSource source(3 * BlockReader::kBlockSize, 2 * BlockReader::kBlockSize);
     EXPECT_EQ(LoadAnsi(source, page.View(), monitor), LoadResult::NotLoaded);
     EXPECT_EQ(page.At(0, 0), (Cell{'r', 0x0F}));
@@ -207,7 +207,7 @@ class StopMonitor final : public LoadMonitor {
 TEST(AnsiLoader, StopRequestEndsTheLoadAndKeepsWhatWasRead) {
   // Every line moves back up, so the picture never leaves the page however long.
   const auto file = Bytes(Repeat("abcdefgh\x1b[A\r\n", 20000));
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   StopMonitor monitor(3);
   EXPECT_EQ(LoadAnsi(file, page.View(), monitor), LoadResult::NotLoaded);
   EXPECT_EQ(monitor.asked, 3);
@@ -217,7 +217,7 @@ TEST(AnsiLoader, StopRequestEndsTheLoadAndKeepsWhatWasRead) {
 // The keyboard is asked once a block, never once a byte.
 TEST(AnsiLoader, AsksToStopOnlyBetweenBlocks) {
   const auto file = Bytes(Repeat("abcdefgh\x1b[A\r\n", 20000));
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   StopMonitor monitor(-1);
   EXPECT_EQ(LoadAnsi(file, page.View(), monitor), LoadResult::Loaded);
   EXPECT_EQ(monitor.asked, static_cast<int>((file.size() - 1) / BlockReader::kBlockSize));
@@ -225,7 +225,7 @@ TEST(AnsiLoader, AsksToStopOnlyBetweenBlocks) {
 }
 
 TEST(AnsiLoader, HourglassTurnsAtLineBreaksAndWraps) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   StopMonitor monitor(-1);
   LoadAnsi(Bytes("A\r\nB\n\n" + Repeat("x", 80) + "\x1b[5B"), page.View(), monitor);
   EXPECT_EQ(monitor.steps, 3);
@@ -244,7 +244,7 @@ TEST(AnsiLoader, ReportsTheIceColoursSequence) {
   const std::string sequence = "\x1b[?33h";
   for (size_t split = 0; split <= sequence.size(); ++split) {
     const size_t lead = BlockReader::kBlockSize - split;
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     IceMonitor monitor;
     EXPECT_EQ(LoadAnsi(Bytes(std::string(lead, 'x') + sequence + "A"), page.View(), monitor), LoadResult::Loaded);
     EXPECT_EQ(monitor.selected, 1) << split;
@@ -258,7 +258,7 @@ TEST(AnsiLoader, ReportsTheIceColoursSequence) {
       {"\x1b[?33h", 1}, {"\x1b[?7;33h", 1}, {"\x1b[?33l", 0}, {"\x1b[;33h", 0}, {"\x1b[33h", 0}, {"\x1b[?7h", 0},
   };
   for (const Case& c : cases) {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     IceMonitor monitor;
     LoadAnsi(Bytes(c.input), page.View(), monitor);
     EXPECT_EQ(monitor.selected, c.selected) << c.input + 1;

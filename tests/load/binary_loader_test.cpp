@@ -23,7 +23,7 @@ Cell CellNumber(size_t i) { return Cell{static_cast<uint8_t>('a' + i % 26), stat
 
 // The number of leading cells of the page (row by row) that hold cells 0, 1, ...;
 // every cell after them must be blank.
-size_t LoadedCells(const CanvasBuffer& page) {
+size_t LoadedCells(const PageBuffer& page) {
   size_t index = 0;
   const size_t total = static_cast<size_t>(page.Width()) * static_cast<size_t>(page.LastLine() + 1);
   auto at = [&](size_t i) { return page.At(static_cast<int>(i % page.Width()), static_cast<int>(i / page.Width())); };
@@ -60,7 +60,7 @@ TEST(BinaryLoader, ReadsRowsOfCells) {
       {"one cell", Cells(1), 80, 1},
   };
   for (const BinaryCase& test : cases) {
-    CanvasBuffer page(test.width, test.width == 80 ? 999 : 499);
+    PageBuffer page(test.width, test.width == 80 ? 999 : 499);
     testing::Scribble(page);
     EXPECT_EQ(LoadBinary(test.file, page.View()), LoadResult::Loaded) << test.name;
     EXPECT_EQ(LoadedCells(page), test.cells) << test.name;
@@ -68,7 +68,7 @@ TEST(BinaryLoader, ReadsRowsOfCells) {
 }
 
 TEST(BinaryLoader, FourThousandBytesLeaveRow25Blank) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadBinary(Concat({Cells(2000), {26}, testing::SauceBytes()}), page.View());
   EXPECT_EQ(page.At(79, 24), CellNumber(1999));
   for (int column = 0; column < 80; ++column) EXPECT_EQ(page.At(column, 25), kBlankCell) << column;
@@ -82,7 +82,7 @@ TEST(BinaryLoader, ByteTwentySixInACellIsDrawn) {
   file[2 * 7] = 0x1A;      // character of cell 7
   file.back() = 0x1A;      // attribute of the last cell, right before a SAUCE record
   file = Concat({file, testing::SauceBytes()});
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   EXPECT_EQ(LoadBinary(file, page.View()), LoadResult::Loaded);
   EXPECT_EQ(page.At(5, 0), (Cell{CellNumber(5).character, 0x1A}));
   EXPECT_EQ(page.At(6, 0), CellNumber(6));
@@ -92,7 +92,7 @@ TEST(BinaryLoader, ByteTwentySixInACellIsDrawn) {
 }
 
 TEST(BinaryLoader, HalfACellAtTheEnd) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadBinary(Concat({Cells(3), {'X'}}), page.View());
   EXPECT_EQ(page.At(2, 0), CellNumber(2));
   EXPECT_EQ(page.At(3, 0), (Cell{'X', 0x07}));
@@ -100,14 +100,14 @@ TEST(BinaryLoader, HalfACellAtTheEnd) {
 
 TEST(BinaryLoader, ReadErrors) {
   {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::Scribble(page);
     testing::FailingSource source(4000, 0);
     EXPECT_EQ(LoadBinary(source, page.View()), LoadResult::NotLoaded);
     EXPECT_EQ(page.At(0, 0), (Cell{'Z', 0x4E}));
   }
   {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::FailingSource source(4000, 1000);
     EXPECT_EQ(LoadBinary(source, page.View()), LoadResult::NotLoaded);
     EXPECT_EQ(page.At(0, 0), (Cell{'r', 'r'}));

@@ -25,7 +25,7 @@ std::vector<fs::path> FilesUnder(const fs::path& folder) {
   return files;
 }
 
-bool SamePage(const CanvasBuffer& a, const CanvasBuffer& b) {
+bool SamePage(const PageBuffer& a, const PageBuffer& b) {
   for (int line = 0; line <= a.LastLine(); ++line) {
     for (int column = 0; column < a.Width(); ++column) {
       if (a.At(column, line) != b.At(column, line)) return false;
@@ -37,12 +37,12 @@ bool SamePage(const CanvasBuffer& a, const CanvasBuffer& b) {
 // Every input goes through every loader on both canvas shapes; the memory and
 // the file reading give the same page.
 void LoadThroughEveryLoader(const std::vector<fs::path>& files) {
-  CanvasBuffer narrow(80, 999), wide(160, 499), fromFile(80, 999);
+  PageBuffer narrow(80, 999), wide(160, 499), fromFile(80, 999);
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
     const auto bytes = testing::ReadFile(path);
     LoadMonitor monitor;
-    for (CanvasBuffer* page : {&narrow, &wide}) {
+    for (PageBuffer* page : {&narrow, &wide}) {
       LoadPcBoard(bytes, page->View(), monitor);
       EXPECT_EQ(LoadBinary(bytes, page->View()), LoadResult::Loaded);
       LoadAnsi(bytes, page->View(), monitor);

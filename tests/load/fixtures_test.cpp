@@ -77,7 +77,7 @@ TEST(Fixtures, LoadAsExpected) {
     const auto bytes = testing::ReadFile(Fixture(test.file));
     ASSERT_FALSE(bytes.empty());
     const int lines = test.width == 80 ? 1000 : 500;
-    CanvasBuffer page(test.width, lines - 1);
+    PageBuffer page(test.width, lines - 1);
     testing::Scribble(page);
     MemorySource source(bytes);
     LoadMonitor monitor;

@@ -13,6 +13,7 @@
 #include "load/hourglass.h"
 #include "other_user.h"
 #include "save/line_input.h"
+#include "save/working_page.h"
 #include "selector_test_support.h"
 
 namespace vx {
@@ -38,7 +39,7 @@ class LoadCommandTest : public testing::SelectorFixture {
     for (uint16_t key : keysAfter) Queue({key});
     return LoadPicture(editor.editor);
   }
-  void ExpectPageMatches(const CanvasBuffer& expected) {
+  void ExpectPageMatches(const PageBuffer& expected) {
     int differences = 0;
     for (int line = 0; line <= 999 && differences < 5; ++line) {
       for (int column = 0; column < 80 && differences < 5; ++column) {
@@ -50,7 +51,10 @@ class LoadCommandTest : public testing::SelectorFixture {
       }
     }
   }
-  void ScribbleOnPage() { testing::Scribble(CanvasView(editor.editor.pages.workingLines, 80, 999)); }
+  void ScribbleOnPage() {
+    const std::vector<Cell*> lines = WorkingPageLines(editor.editor);
+    testing::Scribble(PageView(lines, 80));
+  }
   // A message waits for a key once the load is over, and the load drops keys
   // typed before: `key` is typed when the program waits with none queued, and
   // the screen is looked at then.
@@ -82,7 +86,7 @@ TEST_F(LoadCommandTest, AltLLoadsACorpusFileWithItsSauce) {
   ASSERT_NE(editor.State().cursorLine, 0);
   AltLoad(name);
 
-  CanvasBuffer expected(80, 999);
+  PageBuffer expected(80, 999);
   LoadMonitor monitor;
   ASSERT_EQ(LoadAnsi(file, expected.View(), monitor), LoadResult::Loaded);
   ExpectPageMatches(expected);

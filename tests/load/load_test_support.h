@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "formats/byte_source.h"
-#include "formats/canvas_view.h"
+#include "formats/page_view.h"
 #include "formats/sauce_reading.h"
 
 namespace vx::testing {
@@ -63,7 +63,7 @@ inline std::vector<CellCheck> Join(std::initializer_list<std::vector<CellCheck>>
   return all;
 }
 
-inline void ExpectCells(const CanvasBuffer& page, const std::vector<CellCheck>& checks, std::string_view context) {
+inline void ExpectCells(const PageBuffer& page, const std::vector<CellCheck>& checks, std::string_view context) {
   for (const CellCheck& check : checks) {
     EXPECT_EQ(page.At(check.column, check.line), (Cell{check.character, check.attribute}))
         << context << " at column " << check.column << ", line " << check.line;
@@ -71,7 +71,7 @@ inline void ExpectCells(const CanvasBuffer& page, const std::vector<CellCheck>& 
 }
 
 // Every cell of the page is blank except those listed.
-inline void ExpectOnlyCells(const CanvasBuffer& page, const std::vector<CellCheck>& checks, std::string_view context) {
+inline void ExpectOnlyCells(const PageBuffer& page, const std::vector<CellCheck>& checks, std::string_view context) {
   ExpectCells(page, checks, context);
   int drawn = 0;
   for (int line = 0; line <= page.LastLine(); ++line) {
@@ -83,10 +83,10 @@ inline void ExpectOnlyCells(const CanvasBuffer& page, const std::vector<CellChec
 }
 
 // Fills a page with a mark, so that a test sees whether a load cleared it.
-inline void Scribble(CanvasView page) {
-  for (int line = 0; line <= page.LastLine(); ++line) std::fill_n(page.Line(line), page.Width(), Cell{'Z', 0x4E});
+inline void Scribble(PageView page) {
+  for (int line = 0; line <= page.LastLine(); ++line) std::fill_n(page.WritableLine(line), page.Width(), Cell{'Z', 0x4E});
 }
-inline void Scribble(CanvasBuffer& page) { Scribble(page.View()); }
+inline void Scribble(PageBuffer& page) { Scribble(page.View()); }
 
 // The SAUCE record that ends `file`, as a load takes it over; all zeros when
 // there is none.

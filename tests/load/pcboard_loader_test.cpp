@@ -44,7 +44,7 @@ TEST(PcBoardLoader, InterpretsBytesIntoCells) {
       {"an empty file", "", {}},
   };
   for (const PcBoardCase& test : cases) {
-    CanvasBuffer page(80, 999);
+    PageBuffer page(80, 999);
     testing::Scribble(page);
     LoadMonitor monitor;
     EXPECT_EQ(LoadPcBoard(Bytes(test.input), page.View(), monitor), test.result) << test.name;
@@ -55,14 +55,14 @@ TEST(PcBoardLoader, InterpretsBytesIntoCells) {
 TEST(PcBoardLoader, TextTallerThanThePageIsNotLoaded) {
   std::string text;
   for (int line = 0; line < 1001; ++line) text += "@X1EA\r\n";
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadMonitor monitor;
   EXPECT_EQ(LoadPcBoard(Bytes(text), page.View(), monitor), LoadResult::NotLoaded);
   EXPECT_EQ(page.At(0, 999), (Cell{'A', 0x1E}));
 }
 
 TEST(PcBoardLoader, ReadErrorLeavesThePageAlone) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   testing::Scribble(page);
   testing::FailingSource source(10, 0);
   LoadMonitor monitor;
@@ -71,7 +71,7 @@ TEST(PcBoardLoader, ReadErrorLeavesThePageAlone) {
 }
 
 TEST(PcBoardLoader, SauceRecordIsNotDrawn) {
-  CanvasBuffer page(80, 999);
+  PageBuffer page(80, 999);
   LoadMonitor monitor;
   EXPECT_EQ(LoadPcBoard(testing::Concat({Bytes("@X1FA"), testing::SauceBytes()}), page.View(), monitor),
             LoadResult::Loaded);

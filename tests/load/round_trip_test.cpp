@@ -78,7 +78,7 @@ struct Loaded {
 };
 
 Loaded Load(LoadFormat format, std::span<const uint8_t> bytes) {
-  static CanvasBuffer canvas(kWidth, kLastLine);
+  static PageBuffer canvas(kWidth, kLastLine);
   MemorySource source(bytes);
   LoadMonitor monitor;
   Loaded loaded{};
@@ -99,7 +99,7 @@ std::string Write(LoadFormat format, const Picture& picture, Extent extent = Ext
                   EofCharacter eof = EofCharacter::NoFiles) {
   std::vector<const Cell*> lines;
   for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
-  const PageView view(lines, kWidth);
+  const PageView view = PageView::ForReading(lines, kWidth);
   const int bottom = extent == Extent::WholePage ? kLastLine : picture.LastUsedLine();
   const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(bottom)};
   switch (format) {
@@ -320,8 +320,8 @@ UncarriedCells Uncarried(LoadFormat format, const Picture& picture) {
   std::vector<const Cell*> lines;
   for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
   const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(picture.LastUsedLine())};
-  return format == LoadFormat::PcBoard ? PcBoardUncarriedCells(PageView(lines, kWidth), region)
-                                       : AnsiUncarriedCells(PageView(lines, kWidth), region);
+  const PageView view = PageView::ForReading(lines, kWidth);
+  return format == LoadFormat::PcBoard ? PcBoardUncarriedCells(view, region) : AnsiUncarriedCells(view, region);
 }
 
 // The writers' counts of what their format cannot carry agree with the

@@ -28,7 +28,7 @@ class TestPage {
     for (char c : text) At(column++, line) = Cell{static_cast<uint8_t>(c), attribute};
     return *this;
   }
-  PageView View() const { return PageView(pointers_, width_); }
+  PageView View() const { return PageView::ForReading(pointers_, width_); }
   int Width() const { return width_; }
   int Lines() const { return static_cast<int>(cells_.size()); }
 
