@@ -69,16 +69,16 @@ class AnsiInterpreter {
  public:
   AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
 
-  LoadResult Run() {
+  LoadEnding Run() {
     while (!reader_.AtEnd()) {
       const uint32_t done = RunInBlock();
-      if (done == kBelowPage) return LoadResult::NotLoaded;
+      if (done == kBelowPage) return LoadEnding::Cut;
       reader_.Skip(done);
       // A line break or sequence the block boundary cuts through goes on in
       // the next block: it is read byte by byte.
-      if (!reader_.AtEnd() && !Token()) return LoadResult::NotLoaded;
+      if (!reader_.AtEnd() && !Token()) return LoadEnding::Cut;
     }
-    return reader_.Result();
+    return reader_.Ending();
   }
 
  private:
@@ -309,8 +309,12 @@ class AnsiInterpreter {
 
 }  // namespace
 
-LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor) {
+LoadEnding ReadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor) {
   return LoadText<AnsiInterpreter>(source, page, monitor);
+}
+
+LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor) {
+  return TextLoadResult(ReadAnsi(source, page, monitor));
 }
 
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor) {

@@ -17,6 +17,8 @@ namespace vx {
 // page keeps what was written.
 LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor);
+// LoadAnsi, telling how the reading ended; `Complete` is LoadAnsi's `Loaded`.
+LoadEnding ReadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
 
 // Reads the source with the loader `format` names: the binary, the PCBoard or,
 // for `Ansi` and `Auto`, the ANSI loader.

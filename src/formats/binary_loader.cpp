@@ -30,9 +30,11 @@ uint64_t BinaryCellsEnd(ByteSource& source) {
   return end;
 }
 
-LoadResult LoadBinary(ByteSource& source, PageView page) {
+LoadEnding ReadBinary(ByteSource& source, PageView page) {
   const uint64_t rowBytes = 2 * static_cast<uint64_t>(page.Width());
-  const uint64_t end = std::min(BinaryCellsEnd(source), rowBytes * static_cast<uint64_t>(page.LastLine() + 1));
+  const uint64_t pageBytes = rowBytes * static_cast<uint64_t>(page.LastLine() + 1);
+  const uint64_t cellsEnd = BinaryCellsEnd(source);
+  const uint64_t end = std::min(cellsEnd, pageBytes);
   std::vector<uint8_t> row(rowBytes);
 
   uint64_t offset = 0;
@@ -41,7 +43,7 @@ LoadResult LoadBinary(ByteSource& source, PageView page) {
     const int64_t count = wanted == 0 ? 0 : source.ReadAt(offset, std::span<uint8_t>(row.data(), wanted));
     if (count < 0) {
       // A failed first read leaves the page as it was.
-      return LoadResult::NotLoaded;
+      return line == 0 ? LoadEnding::NotStarted : LoadEnding::ReadError;
     }
     if (line == 0) page.Clear();
     if (count == 0) break;
@@ -49,7 +51,14 @@ LoadResult LoadBinary(ByteSource& source, PageView page) {
     offset += static_cast<uint64_t>(count);
     if (static_cast<uint64_t>(count) < rowBytes) break;
   }
-  return LoadResult::Loaded;
+  return cellsEnd > pageBytes ? LoadEnding::Cut : LoadEnding::Complete;
+}
+
+LoadResult LoadBinary(ByteSource& source, PageView page) {
+  // The rows that fit the page are the picture: one taller than the page is
+  // loaded all the same.
+  const LoadEnding ending = ReadBinary(source, page);
+  return ending == LoadEnding::Complete || ending == LoadEnding::Cut ? LoadResult::Loaded : LoadResult::NotLoaded;
 }
 
 LoadResult LoadBinary(std::span<const uint8_t> bytes, PageView page) {

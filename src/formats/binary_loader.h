@@ -17,6 +17,10 @@ namespace vx {
 // read without a read error, also when it is shorter or longer than the page.
 LoadResult LoadBinary(ByteSource& source, PageView page);
 LoadResult LoadBinary(std::span<const uint8_t> bytes, PageView page);
+// LoadBinary, telling how the reading ended: `Cut` when the file holds rows past
+// the last line (LoadBinary's `Loaded` all the same), `ReadError` or
+// `NotStarted` when a read failed.
+LoadEnding ReadBinary(ByteSource& source, PageView page);
 
 // Where the cells of a binary file end, as LoadBinary reads them: before its
 // SAUCE record and before a lone end-of-file mark after the last whole cell.

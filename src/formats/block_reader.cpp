@@ -7,13 +7,13 @@ namespace vx {
 
 bool BlockReader::Start() {
   ReadBlock();
-  return ending_ != Ending::ReadError;
+  return endReason_ != EndReason::ReadError;
 }
 
 bool BlockReader::ReadBlock() {
   position_ = limit_ = 0;
   if (markSeen_ || nextOffset_ >= dataEnd_) {
-    Finish(Ending::EndOfData);
+    Finish(EndReason::EndOfData);
     return false;
   }
   const uint64_t wanted = std::min<uint64_t>(kBlockSize, dataEnd_ - nextOffset_);
@@ -25,11 +25,11 @@ bool BlockReader::ReadBlock() {
     count = source_.ReadAt(nextOffset_, std::span<uint8_t>(buffer_.data(), wanted));
   }
   if (count < 0) {
-    Finish(Ending::ReadError);
+    Finish(EndReason::ReadError);
     return false;
   }
   if (count == 0) {  // the file became shorter since it was opened
-    Finish(Ending::EndOfData);
+    Finish(EndReason::EndOfData);
     return false;
   }
   nextOffset_ += static_cast<uint64_t>(count);
@@ -39,27 +39,27 @@ bool BlockReader::ReadBlock() {
     markSeen_ = true;
   }
   if (limit_ == 0) {
-    Finish(Ending::EndOfData);
+    Finish(EndReason::EndOfData);
     return false;
   }
   return true;
 }
 
 void BlockReader::NextBlock() {
-  if (ending_ != Ending::None) {
+  if (endReason_ != EndReason::None) {
     position_ = limit_ = 0;
     return;
   }
   if (!markSeen_ && nextOffset_ < dataEnd_ && monitor_.StopRequested()) {
     position_ = limit_ = 0;
-    Finish(Ending::Stopped);
+    Finish(EndReason::Stopped);
     return;
   }
   ReadBlock();
 }
 
-void BlockReader::Finish(Ending ending) {
-  if (ending_ == Ending::None) ending_ = ending;
+void BlockReader::Finish(EndReason reason) {
+  if (endReason_ == EndReason::None) endReason_ = reason;
 }
 
 }  // namespace vx

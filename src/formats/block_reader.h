@@ -46,17 +46,21 @@ class BlockReader {
     if (position_ >= limit_) NextBlock();
   }
 
-  // `Loaded` when the data were read to their end; `NotLoaded` after a read
-  // error or a stop request.
-  LoadResult Result() const { return ending_ == Ending::EndOfData ? LoadResult::Loaded : LoadResult::NotLoaded; }
+  // How the data ended, once AtEnd(): `Complete` when they were read to their
+  // end, else `ReadError` or `Stopped`.
+  LoadEnding Ending() const {
+    return endReason_ == EndReason::ReadError ? LoadEnding::ReadError
+           : endReason_ == EndReason::Stopped ? LoadEnding::Stopped
+                                        : LoadEnding::Complete;
+  }
 
  private:
-  enum class Ending : uint8_t { None, EndOfData, ReadError, Stopped };
+  enum class EndReason : uint8_t { None, EndOfData, ReadError, Stopped };
 
   // Reads the block at `nextOffset_`; false when the data have ended.
   bool ReadBlock();
   void NextBlock();
-  void Finish(Ending ending);
+  void Finish(EndReason reason);
 
   ByteSource& source_;
   uint64_t dataEnd_;
@@ -65,7 +69,7 @@ class BlockReader {
   uint32_t position_ = 0;
   uint32_t limit_ = 0;
   bool markSeen_ = false;
-  Ending ending_ = Ending::None;
+  EndReason endReason_ = EndReason::None;
   const uint8_t* block_ = nullptr;  // the current block: in buffer_, or in the source's memory
   std::array<uint8_t, kBlockSize> buffer_{};
 };

@@ -10,6 +10,16 @@ enum class LoadResult : uint8_t {
   NotLoaded = 1,  // nothing chosen, the file not opened, or reading stopped early
 };
 
+// How a loader's reading ended, for the callers that tell the user more than
+// whether it loaded.
+enum class LoadEnding : uint8_t {
+  Complete,    // the data were read to their end
+  Cut,         // the picture goes on below the page's last line; the page holds its top
+  Stopped,     // the monitor asked to stop; the page keeps what was read
+  ReadError,   // a read failed; the page keeps what was read
+  NotStarted,  // the first read failed: the page is as it was
+};
+
 // The format the file selector offers; `Auto` lets the extension decide.
 enum class LoadFormat : uint8_t { Auto, Binary, Ansi, PcBoard };
 

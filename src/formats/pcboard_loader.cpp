@@ -22,7 +22,7 @@ class PcBoardInterpreter {
  public:
   PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
 
-  LoadResult Run() {
+  LoadEnding Run() {
     while (!reader_.AtEnd()) {
       switch (kByteClasses<kCodeStart>[reader_.Current()]) {
         case ByteClass::LineBreak:
@@ -38,17 +38,17 @@ class PcBoardInterpreter {
           }
           break;
         case ByteClass::InPlaceControl:
-          if (!pen_.RowInsidePage()) return LoadResult::NotLoaded;
+          if (!pen_.RowInsidePage()) return LoadEnding::Cut;
           pen_.PutInPlace(0);
           reader_.Advance();
           break;
         case ByteClass::Character:
-          if (!pen_.RowInsidePage()) return LoadResult::NotLoaded;
+          if (!pen_.RowInsidePage()) return LoadEnding::Cut;
           reader_.Skip(pen_.PutRun<kCodeStart>(reader_.Run()));
           break;
       }
     }
-    return reader_.Result();
+    return reader_.Ending();
   }
 
  private:
@@ -87,8 +87,12 @@ class PcBoardInterpreter {
 
 }  // namespace
 
-LoadResult LoadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor) {
+LoadEnding ReadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor) {
   return LoadText<PcBoardInterpreter>(source, page, monitor);
+}
+
+LoadResult LoadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor) {
+  return TextLoadResult(ReadPcBoard(source, page, monitor));
 }
 
 LoadResult LoadPcBoard(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor) {

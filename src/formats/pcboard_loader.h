@@ -15,5 +15,7 @@ namespace vx {
 // the ANSI loader. Ends as the ANSI loader does.
 LoadResult LoadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor);
 LoadResult LoadPcBoard(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor);
+// LoadPcBoard, telling how the reading ended; `Complete` is LoadPcBoard's `Loaded`.
+LoadEnding ReadPcBoard(ByteSource& source, PageView page, LoadMonitor& monitor);
 
 }  // namespace vx

@@ -55,4 +55,10 @@ std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& la
   return lines;
 }
 
+bool SauceSaysIce(const SauceRecord& record) {
+  constexpr uint8_t kCharacter = 1, kBinaryText = 5;
+  const uint8_t dataType = record.bytes[sauce::kDataType];
+  return (dataType == kCharacter || dataType == kBinaryText) && (record.bytes[sauce::kTFlags] & 1) != 0;
+}
+
 }  // namespace vx

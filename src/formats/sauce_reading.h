@@ -32,4 +32,8 @@ SauceLayout LocateSauce(ByteSource& source);
 // block's "COMNT" mark; empty when there is none or it cannot be read.
 std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& layout);
 
+// Bit 0 of the flags of a character or binary-text record: the picture's
+// attribute bit 7 is a bright background.
+bool SauceSaysIce(const SauceRecord& record);
+
 }  // namespace vx

@@ -83,11 +83,16 @@ struct TextPen {
 // What both text loaders do around their interpreter: the data end where a
 // SAUCE record begins, the first block is read, and only then is the page cleared.
 template <typename Interpreter>
-LoadResult LoadText(ByteSource& source, PageView page, LoadMonitor& monitor) {
+LoadEnding LoadText(ByteSource& source, PageView page, LoadMonitor& monitor) {
   BlockReader reader(source, LocateSauce(source).dataEnd, monitor);
-  if (!reader.Start()) return LoadResult::NotLoaded;
+  if (!reader.Start()) return LoadEnding::NotStarted;
   page.Clear();
   return Interpreter(reader, page, monitor).Run();
+}
+
+// A text load counts as loaded only when its data were read to their end.
+inline LoadResult TextLoadResult(LoadEnding ending) {
+  return ending == LoadEnding::Complete ? LoadResult::Loaded : LoadResult::NotLoaded;
 }
 
 }  // namespace vx

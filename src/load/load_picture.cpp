@@ -46,14 +46,6 @@ class EditorLoadMonitor final : public LoadMonitor {
   bool stopped_ = false;
 };
 
-// Bit 0 of the flags of a character or binary-text record: the picture's
-// attribute bit 7 is a bright background.
-bool SauceSaysIce(const SauceRecord& record) {
-  constexpr uint8_t kCharacter = 1, kBinaryText = 5;
-  const uint8_t dataType = record.bytes[sauce::kDataType];
-  return (dataType == kCharacter || dataType == kBinaryText) && (record.bytes[sauce::kTFlags] & 1) != 0;
-}
-
 // A picture drawn for bright backgrounds opens in iCE mode. Nothing says a
 // picture is not one (old files drawn for iCE often have no flag), so any other
 // picture leaves the mode as the user set it.

@@ -28,14 +28,6 @@ constexpr std::array kMenuKeys = {
 };
 constexpr uint16_t kAtKey = 0x0340;  // "@" on the 2 key
 
-bool HasWriter(SaveFormat format) { return format != SaveFormat::Obj && format != SaveFormat::Pipe; }
-
-// Formats meant for an 80-column display.
-bool NeedsEightyColumns(SaveFormat format) {
-  return format == SaveFormat::Ansi || format == SaveFormat::Ascii || format == SaveFormat::PcBoard ||
-         format == SaveFormat::Com;
-}
-
 std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
   if (key == kAtKey) return SaveFormat::PcBoard;
   const uint8_t character = CharacterOf(key);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "formats/byte_source.h"
+#include "formats/load_monitor.h"
+#include "formats/load_result.h"
+#include "formats/page_view.h"
+#include "formats/region.h"
+#include "formats/save_format.h"
+#include "formats/writers.h"
+#include "platform/sauce_record.h"
+
+// The two ways through the file formats: a file's bytes to a picture's cells,
+// and a page's cells to a file's bytes. Which loader or writer runs is chosen
+// here, by the format.
+namespace vx::formats {
+
+// The page a picture is loaded into, as the editor's canvas has it: 80 columns
+// by 1000 lines, or 160 by 500.
+struct PageShape {
+  int width = 80;
+  int lastLine = 999;
+};
+
+// A picture read from a file.
+struct LoadedPicture {
+  explicit LoadedPicture(PageShape shape) : cells(shape.width, shape.lastLine) {}
+
+  // The lines the picture takes: down to the last one that is not all blank
+  // cells; 0 when every line is blank.
+  int UsedLines() const;
+
+  // `Loaded` when the picture was read to the end of its data, or down to the
+  // page's last line when it is taller (`cut`).
+  LoadResult result = LoadResult::NotLoaded;
+  // How the reading ended. `NotStarted`: the first read failed and nothing was
+  // drawn, so the page the picture was meant for stays as it was; after any
+  // other ending `cells` hold what was read.
+  LoadEnding ending = LoadEnding::NotStarted;
+  bool cut = false;  // taller than the page: `cells` hold its top
+  // The page as the loader left it, blank where nothing was drawn.
+  PageBuffer cells;
+  // Taken from a file that loaded: its SAUCE record (all zeros when it has
+  // none) and the comment lines that stand before it, 64 bytes each.
+  bool hasSauce = false;
+  SauceRecord sauce;
+  std::vector<uint8_t> sauceComments;
+  // The picture is drawn for bright backgrounds: the text asked for them
+  // (ESC[?33h), or the record of a file that loaded has the iCE flag.
+  bool iceColours = false;
+};
+
+// Reads the source with the loader `format` names; `Auto` reads as ANSI
+// (ChooseLoader picks the loader from a file name). The monitor sees the lines
+// go by, is asked between blocks whether to stop, and hears of a request for
+// bright backgrounds.
+LoadedPicture LoadPicture(ByteSource& source, LoadFormat format, PageShape shape, LoadMonitor& monitor);
+// The same from bytes in memory, with nothing watching.
+LoadedPicture LoadPicture(std::span<const uint8_t> bytes, LoadFormat format, PageShape shape = {});
+
+// How one save writes its picture, beside the format and the region.
+struct WriteOptions {
+  // ANSI: the video preparation, the line length, the default colours and iCE
+  // mode. Its own `eof` is not read: the one below counts for every format.
+  AnsiOptions ansi;
+  AsciiSaveMethod asciiMethod = AsciiSaveMethod::Optimize;
+  // "End Ansi With Eof Character": ANSI and ASCII files end with the mark unless
+  // it says `NoFiles`, binary files only when it says `AllFiles`.
+  EofCharacter eof = EofCharacter::JustAnsiAndAscii;
+  // The name the source exports (Pascal, C, assembler) give the picture.
+  std::string identifier = std::string(kDefaultImageIdentifier);
+  // Called once per row written.
+  RowHook onRow;
+};
+
+struct WrittenPicture {
+  std::string bytes;  // every value 00h-FFh may occur
+  // The region as the writer wrote it (a COM file holds 26 to 100 whole rows,
+  // a source export at most 400 lines): what the SAUCE record and the user are
+  // told of.
+  Region region;
+};
+
+// Writes `region` of the page in `format`; the ANSI, ASCII, PCBoard and COM
+// formats take at most 80 columns (NeedsEightyColumns). Nothing for a format
+// without a writer.
+std::optional<WrittenPicture> WritePicture(SaveFormat format, const PageView& page, Region region,
+                                           const WriteOptions& options);
+
+// The region the writer of `format` writes when given `region`.
+Region WrittenRegion(SaveFormat format, const PageView& page, Region region);
+
+// The cells of the region the format cannot give back; none for the formats
+// that write cells as they are.
+UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region);
+
+}  // namespace vx::formats
