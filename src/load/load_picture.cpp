@@ -1,24 +1,20 @@
 #include "load/load_picture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 
 #include "core/commands.h"
 #include "core/editor.h"
 #include "core/refresh.h"
-#include "formats/ansi_loader.h"
-#include "formats/binary_loader.h"
 #include "formats/byte_source.h"
 #include "formats/format_detection.h"
-#include "formats/sauce_reading.h"
-#include "load/file_list.h"
+#include "formats/picture.h"
 #include "load/file_selector.h"
 #include "load/hourglass.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
-#include "save/file_naming.h"
 #include "save/line_input.h"
-#include "save/working_page.h"
 
 namespace vx {
 
@@ -35,10 +31,6 @@ class EditorLoadMonitor final : public LoadMonitor {
     if (keyboard.KeyPressed() && keyboard.ReadKey() == keys::kEscape) stopped_ = true;
     return stopped_;
   }
-  bool Stopped() const { return stopped_; }
-  void IceColoursSelected() override { iceColours = true; }
-
-  bool iceColours = false;  // the text asked for bright backgrounds
 
  private:
   Editor& editor_;
@@ -46,26 +38,19 @@ class EditorLoadMonitor final : public LoadMonitor {
   bool stopped_ = false;
 };
 
-// A picture drawn for bright backgrounds opens in iCE mode. Nothing says a
-// picture is not one (old files drawn for iCE often have no flag), so any other
-// picture leaves the mode as the user set it.
-void TakeIceColours(Editor& editor, bool selectedInText) {
-  if (editor.state.blinkMode && (selectedInText || SauceSaysIce(editor.CurrentPageInfo().sauce))) {
-    ToggleBlinkMode(editor);
+// The loaded cells become the working page's; the picture was loaded in the
+// page's shape.
+void PutOnPage(Editor& editor, const PageBuffer& cells) {
+  for (int line = 0; line <= cells.LastLine(); ++line) {
+    std::copy_n(cells.Line(line), cells.Width(), LineAt(editor, line));
   }
 }
 
-// Whether the loader stopped at the page's last line with more of the picture
-// to come. A text loader that read neither to the end nor into a read error nor
-// into Escape stopped there; the binary loader reads the rows that fit and
-// leaves the others.
-bool PictureWasCut(LoadFormat loader, LoadResult result, FileSource& source, const EditorLoadMonitor& monitor,
-                   PageView page) {
-  if (loader == LoadFormat::Binary) {
-    const uint64_t pageBytes = 2 * static_cast<uint64_t>(page.Width()) * static_cast<uint64_t>(page.LastLine() + 1);
-    return result == LoadResult::Loaded && BinaryCellsEnd(source) > pageBytes;
-  }
-  return result == LoadResult::NotLoaded && !monitor.Stopped() && source.Error() == 0;
+// A picture drawn for bright backgrounds opens in iCE mode. Nothing says a
+// picture is not one (old files drawn for iCE often have no flag), so any other
+// picture leaves the mode as the user set it.
+void TakeIceColours(Editor& editor, bool iceColours) {
+  if (editor.state.blinkMode && iceColours) ToggleBlinkMode(editor);
 }
 
 std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
@@ -114,29 +99,27 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
   FileSource source(path);
   if (!source.IsOpen()) return {LoadResult::NotLoaded, false, source.Error()};
   EditorLoadMonitor monitor(editor);
-  const LoadFormat loader = ChooseLoader(path, choice);
-  LoadReport report;
-  const std::vector<Cell*> lines = WorkingPageLines(editor);
-  const PageView page(lines, editor.state.canvasWidth);
-  report.result = LoadWithFormat(loader, source, page, monitor);
-  report.cut = PictureWasCut(loader, report.result, source, monitor, page);
-  if (report.cut) report.result = LoadResult::Loaded;
+  const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
+  const formats::LoadedPicture picture = formats::LoadPicture(source, ChooseLoader(path, choice), shape, monitor);
+  // A file whose first read failed leaves the page as it was; any other keeps
+  // what was read.
+  if (picture.ending != LoadEnding::NotStarted) PutOnPage(editor, picture.cells);
+  LoadReport report{picture.result, picture.cut, 0};
   if (report.result == LoadResult::NotLoaded) report.error = source.Error();
   if (report.result == LoadResult::Loaded) {
-    ReadSauce(editor, source);
-    TakeIceColours(editor, monitor.iceColours);
+    ReadSauce(editor, picture);
+    TakeIceColours(editor, picture.iceColours);
   }
   return report;
 }
 
 // A file without a record leaves the page without one: no title, author or group.
-void ReadSauce(Editor& editor, ByteSource& file) {
-  const SauceLayout layout = LocateSauce(file);
+void ReadSauce(Editor& editor, const formats::LoadedPicture& picture) {
   PageInfo& page = editor.CurrentPageInfo();
-  page.sauce = layout.record;
-  page.sauceComments = ReadSauceComments(file, layout);
+  page.sauce = picture.sauce;
+  page.sauceComments = picture.sauceComments;
   // The record carries the author's and the group's credit: it goes with the picture.
-  if (layout.present) page.useSauce = 1;
+  if (picture.hasSauce) page.useSauce = 1;
 }
 
 LoadResult LoadPicture(Editor& editor) { return LoadChosenFile(editor).result; }

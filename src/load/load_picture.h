@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/byte_source.h"
 #include "formats/load_result.h"
+#include "formats/picture.h"
 
 namespace vx {
 
@@ -48,6 +48,6 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
 // that takes a record over writes it again on its next save (`useSauce` is
 // switched on); a file without one leaves `useSauce` as it was. `modified`
 // stays.
-void ReadSauce(Editor& editor, ByteSource& file);
+void ReadSauce(Editor& editor, const formats::LoadedPicture& picture);
 
 }  // namespace vx

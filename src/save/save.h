@@ -6,6 +6,7 @@
 
 #include "core/editor.h"
 #include "formats/page_view.h"
+#include "formats/picture.h"
 #include "formats/sauce.h"
 #include "formats/writers.h"
 #include "platform/file_output.h"

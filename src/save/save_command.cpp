@@ -28,6 +28,16 @@ constexpr std::array kMenuKeys = {
 };
 constexpr uint16_t kAtKey = 0x0340;  // "@" on the 2 key
 
+// The "Default Save Method" setting names a format by its number.
+constexpr bool SameNumber(SaveMethod method, SaveFormat format) {
+  return static_cast<int>(method) == static_cast<int>(format);
+}
+static_assert(SameNumber(SaveMethod::Ansi, SaveFormat::Ansi) && SameNumber(SaveMethod::Ascii, SaveFormat::Ascii) &&
+              SameNumber(SaveMethod::Binary, SaveFormat::Binary) && SameNumber(SaveMethod::Obj, SaveFormat::Obj) &&
+              SameNumber(SaveMethod::Pascal, SaveFormat::Pascal) && SameNumber(SaveMethod::C, SaveFormat::C) &&
+              SameNumber(SaveMethod::PcBoard, SaveFormat::PcBoard) && SameNumber(SaveMethod::Pipe, SaveFormat::Pipe) &&
+              SameNumber(SaveMethod::Asm, SaveFormat::Asm) && SameNumber(SaveMethod::Com, SaveFormat::Com));
+
 std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
   if (key == kAtKey) return SaveFormat::PcBoard;
   const uint8_t character = CharacterOf(key);
@@ -70,37 +80,6 @@ struct PreparedFile {
   SaveRegion region;  // as the writer wrote it
 };
 
-// The region a format's writer writes when given `region`: each writer fits
-// what it is given by these rules, and the SAUCE record and the report count
-// what was written.
-SaveRegion WrittenRegion(const PageView& page, SaveRegion region, SaveFormat format) {
-  switch (format) {
-    case SaveFormat::Com:
-      return FitComRegion(region);
-    case SaveFormat::Pascal:
-    case SaveFormat::C:
-    case SaveFormat::Asm:
-      return LimitExportRegion(page.Fit(region));
-    default:
-      return page.Fit(region);
-  }
-}
-
-// The cells of the region the format cannot give back; none for the formats
-// that write cells as they are.
-UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, SaveRegion region) {
-  switch (format) {
-    case SaveFormat::Ansi:
-      return AnsiUncarriedCells(page, region);
-    case SaveFormat::Ascii:
-      return AsciiUncarriedCells(page, region);
-    case SaveFormat::PcBoard:
-      return PcBoardUncarriedCells(page, region);
-    default:
-      return {};
-  }
-}
-
 // Says on the two bottom rows what the format cannot keep and asks whether to
 // save all the same: Enter, Y or y go on; Esc, N or n stop.
 bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
@@ -120,66 +99,50 @@ bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
   return ReadYesNo(editor);
 }
 
-// Asks the format's own questions and the file name, then runs its writer.
-std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
-  const std::vector<Cell*> lines = WorkingPageLines(editor);
-  const PageView page(lines, editor.state.canvasWidth);
-  const UncarriedCells uncarried = UncarriedCellsOf(format, page, region);
-  if (uncarried.count > 0 && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
-
-  std::optional<AnsiOptions> ansi;
-  std::optional<std::string> identifier;
+// The format's own questions, answered into the options its writer takes;
+// nothing on Esc.
+std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, SaveFormat format) {
+  const ConfigRecord& config = editor.config;
+  formats::WriteOptions options;
+  options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
+  options.eof = EofSetting(config);
   if (format == SaveFormat::Ansi) {
-    if (!(ansi = AskAnsiOptions(editor))) return std::nullopt;
-    ansi->iceColours = !editor.state.blinkMode;
+    const auto ansi = AskAnsiOptions(editor);
+    if (!ansi) return std::nullopt;
+    options.ansi = *ansi;
+    options.ansi.iceColours = !editor.state.blinkMode;
   }
   if (format == SaveFormat::Pascal || format == SaveFormat::C || format == SaveFormat::Asm) {
-    if (!(identifier = AskImageIdentifier(editor))) return std::nullopt;
+    auto identifier = AskImageIdentifier(editor);
+    if (!identifier) return std::nullopt;
+    options.identifier = std::move(*identifier);
   }
   if (format == SaveFormat::Com) {
     const int rows = editor.state.screenRows;
     editor.Screen().FillCells(0, rows - 2, 2 * TextScreen::kColumns, kBlankCell);
   }
+  return options;
+}
+
+// Asks the format's questions and the file name, then has the format's writer
+// write the region.
+std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
+  const std::vector<Cell*> lines = WorkingPageLines(editor);
+  const PageView page(lines, editor.state.canvasWidth);
+  const UncarriedCells uncarried = formats::UncarriedCellsOf(format, page, region);
+  if (uncarried.count > 0 && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
+  auto options = AskWriteOptions(editor, format);
+  if (!options) return std::nullopt;
   auto target = AskSaveFileName(editor, format);
   if (!target) return std::nullopt;
 
   uint16_t blinker = 0;
-  const RowHook tick = [&] { SaveBlinker(editor, blinker); };
-  const ConfigRecord& config = editor.config;
-  std::string bytes;
-  switch (format) {
-    case SaveFormat::Ansi:
-      bytes = WriteAnsi(page, region, *ansi, tick);
-      break;
-    case SaveFormat::Ascii:
-      bytes = WriteAscii(page, region, config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize,
-                         EofSetting(config), tick);
-      break;
-    case SaveFormat::PcBoard:
-      bytes = WritePcBoard(page, region, tick);
-      break;
-    case SaveFormat::Binary:
-      bytes = WriteBinary(page, region, EofSetting(config), tick);
-      break;
-    case SaveFormat::Com:
-      bytes = WriteCom(page, region, tick);
-      break;
-    case SaveFormat::Pascal:
-      bytes = WritePascal(page, region, *identifier, tick);
-      break;
-    case SaveFormat::C:
-      bytes = WriteC(page, region, *identifier, tick);
-      break;
-    case SaveFormat::Asm:
-      bytes = WriteAsm(page, region, *identifier, tick);
-      break;
-    case SaveFormat::Obj:
-    case SaveFormat::Pipe:
-      return std::nullopt;
-  }
+  options->onRow = [&] { SaveBlinker(editor, blinker); };
+  auto written = formats::WritePicture(format, page, region, *options);
+  if (!written) return std::nullopt;
   blinker = 0;
   SaveBlinker(editor, blinker);
-  return PreparedFile{std::move(*target), std::move(bytes), WrittenRegion(page, region, format)};
+  return PreparedFile{std::move(*target), std::move(written->bytes), written->region};
 }
 
 }  // namespace
