@@ -8,7 +8,7 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 CORPUS_PICTURE="$HERE/../../../shared/corpus/ansilove/examples/burps/bs-ansilove.ans"
-FIXTURE_PICTURE="$HERE/../load/fixtures/colours-moves-wrap.ans"
+FIXTURE_PICTURE="$HERE/../formats/fixtures/colours-moves-wrap.ans"
 
 # Bytes of the saved file as hex: offset, count.
 hex() { od -An -v -tx1 -j "$1" -N "$2" "$SAVED" | tr -d ' \n'; }
@@ -33,7 +33,7 @@ check_corpus_file() {
   [[ "$(hex 160 160)" =~ 61..6e..73..69.. ]] || fail "the word 'ansi' is not on the second row of the file"
 }
 
-# The fixture (tests/load/fixtures/README.md): colours, a cursor move right,
+# The fixture (tests/formats/fixtures/README.md): colours, a cursor move right,
 # a row of 80 red full blocks that wraps into "wrapped", then cells placed by
 # cursor position, down, left and up moves. It has no SAUCE record and blinks.
 fixture_shown='^wrapped {32}\*'

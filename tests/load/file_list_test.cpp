@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "load_test_support.h"
+#include "formats/load_test_support.h"
 #include "test_editor.h"
 
 namespace vx {

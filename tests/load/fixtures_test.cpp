@@ -2,97 +2,15 @@
 
 #include <string>
 
-#include "formats/ansi_loader.h"
-#include "formats/format_detection.h"
+#include "formats/load_test_support.h"
 #include "load/load_picture.h"
-#include "load_test_support.h"
 #include "test_editor.h"
 
 namespace vx {
 namespace {
 
-using testing::CellCheck;
-
-struct FixtureCase {
-  const char* file;
-  LoadFormat loader;             // the one the file's extension names
-  std::vector<CellCheck> cells;  // every other cell must stay blank, unless `filled`
-  int filledCells = 0;           // the cells before these, row by row, are not checked
-  int width = 80;                // the page's: 80 columns by 1000 lines, or 160 by 500
-};
-
-std::filesystem::path Fixture(std::string_view file) {
-  return testing::SourceDirectory() / "tests" / "load" / "fixtures" / file;
-}
-
-// The first `count` cells of a page `width` wide, row by row from the top left
-// corner, cell i made by `make(i)`.
-template <typename Make>
-std::vector<CellCheck> Cells(int count, int width, Make make) {
-  std::vector<CellCheck> cells;
-  for (int i = 0; i < count; ++i) {
-    const Cell cell = make(i);
-    cells.push_back({i % width, i / width, cell.character, cell.attribute});
-  }
-  return cells;
-}
-
-// binary-160-columns.bin, cell i of its 320: digits over blue then green, shades
-// in grey then bright red.
-Cell WideBinaryCell(int i) {
-  const int column = i % 160;
-  if (i < 160) return Cell{static_cast<uint8_t>('0' + column % 10), static_cast<uint8_t>(column < 80 ? 0x1F : 0x2E)};
-  return column < 80 ? Cell{0xB0, 0x07} : Cell{0xB1, 0x0C};
-}
-
-TEST(Fixtures, LoadAsExpected) {
-  const std::vector<FixtureCase> cases = {
-      {"colours-moves-wrap.ans",
-       LoadFormat::Ansi,
-       testing::Join({testing::TextCells(0, 0, "Vellumax", 0x0E), testing::TextCells(13, 0, "blue", 0x17),
-                      testing::TextCells(0, 1, std::string(80, '\xDB'), 0x04), testing::TextCells(0, 2, "wrapped", 0x02),
-                      {{39, 2, '*', 0x0D}}, testing::TextCells(38, 3, "grey", 0x78), {{37, 4, '!', 0xC3}}})},
-      {"sauce-credits.ans", LoadFormat::Ansi, testing::TextCells(0, 0, "Signed", 0x0B)},
-      {"pcboard-colours.pcb",
-       LoadFormat::PcBoard,
-       testing::Join({testing::TextCells(0, 0, "Yellow", 0x1E), testing::TextCells(6, 0, " on black", 0x0F),
-                      testing::TextCells(0, 1, "White on red", 0x4F), testing::TextCells(0, 3, "grey \xB1\xB2\xDB", 0x07)})},
-      {"binary-80-columns.bin",
-       LoadFormat::Binary,
-       Cells(240, 80, [](int i) { return Cell{static_cast<uint8_t>(i), static_cast<uint8_t>(0xFF - i)}; })},
-      {"binary-160-columns.bin", LoadFormat::Binary, Cells(320, 160, WideBinaryCell), 0, 160},
-      // The same file on an 80-column page: each row of the file fills two.
-      {"binary-160-columns.bin", LoadFormat::Binary, Cells(320, 80, WideBinaryCell)},
-      {"eof-mark-at-byte-500.ans", LoadFormat::Ansi, {{19, 6, 'x', 0x0F}}, 500},
-      {"eof-mark-on-block-boundary.ans", LoadFormat::Ansi, {{15, 51, 'x', 0x0F}}, 4096},
-      {"sauce-without-eof-mark.ans", LoadFormat::Ansi, {{0, 0, 'H', 0x0A}, {1, 0, 'i', 0x0A}}},
-      {"binary-attribute-1a.bin", LoadFormat::Binary, {{79, 24, 0xDB, 0x1A}}, 2000},
-      {"pcboard-macros.pcb",
-       LoadFormat::PcBoard,
-       testing::Join({testing::TextCells(0, 0, "Hello  there", 0x1F), {{0, 1, '!', 0x14}, {1, 1, '*', 0x8E}}})},
-  };
-  for (const FixtureCase& test : cases) {
-    SCOPED_TRACE(std::string(test.file) + " on a page " + std::to_string(test.width) + " wide");
-    EXPECT_EQ(ChooseLoader(test.file, LoadFormat::Auto), test.loader);
-    const auto bytes = testing::ReadFile(Fixture(test.file));
-    ASSERT_FALSE(bytes.empty());
-    const int lines = test.width == 80 ? 1000 : 500;
-    PageBuffer page(test.width, lines - 1);
-    testing::Scribble(page);
-    MemorySource source(bytes);
-    LoadMonitor monitor;
-    EXPECT_EQ(LoadWithFormat(test.loader, source, page.View(), monitor), LoadResult::Loaded);
-    testing::ExpectCells(page, test.cells, test.file);
-    // Past the checked cells and the filled ones, the page is blank.
-    int drawn = 0;
-    for (int index = test.filledCells; index < test.width * lines; ++index) {
-      drawn += page.At(index % test.width, index / test.width) != kBlankCell;
-    }
-    int listed = 0;
-    for (const CellCheck& check : test.cells) listed += check.line * test.width + check.column >= test.filledCells;
-    EXPECT_EQ(drawn, listed) << "cells drawn besides those expected";
-  }
-}
+using testing::Fixture;
+using testing::WideBinaryCell;
 
 // The editor's load, the loader chosen by the extension: the record at the end
 // of the file becomes the page's, credits and all.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "load_test_support.h"
+#include "formats/load_test_support.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"
 

@@ -10,11 +10,11 @@
 #include <set>
 #include <string>
 
-#include "save/file_naming.h"
+#include "formats/save_test_support.h"
 #include "platform/file_errors.h"
 #include "platform/file_output.h"
 #include "platform/home_folder.h"
-#include "save_test_support.h"
+#include "save/file_naming.h"
 #include "test_editor.h"
 
 namespace vx {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "core/commands.h"
-#include "platform/key_codes.h"
+#include "formats/save_test_support.h"
 #include "other_user.h"
+#include "platform/key_codes.h"
 #include "save/file_naming.h"
 #include "save/line_input.h"
 #include "save/save.h"
-#include "save_test_support.h"
 #include "test_editor.h"
 
 namespace vx {

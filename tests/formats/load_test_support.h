@@ -105,6 +105,36 @@ inline std::filesystem::path SourceDirectory() {
   return std::filesystem::path(source != nullptr ? source : ".");
 }
 
+// The real art lies beside the source, not in it: a checkout without it skips
+// the tests that need it, saying why.
+inline std::string NoCorpus() { return "no art corpus at " + SharedCorpus().lexically_normal().string(); }
+
+// The regular files under `folder`, sorted; none when it is not there.
+inline std::vector<std::filesystem::path> FilesUnder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> files;
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// A small picture made for the loaders' tests (tests/formats/fixtures/README.md).
+inline std::filesystem::path Fixture(std::string_view file) {
+  return SourceDirectory() / "tests" / "formats" / "fixtures" / file;
+}
+
+// binary-160-columns.bin, cell i of its 320: digits over blue then green, shades
+// in grey then bright red.
+inline Cell WideBinaryCell(int i) {
+  const int column = i % 160;
+  if (i < 160) return Cell{static_cast<uint8_t>('0' + column % 10), static_cast<uint8_t>(column < 80 ? 0x1F : 0x2E)};
+  return column < 80 ? Cell{0xB0, 0x07} : Cell{0xB1, 0x0C};
+}
+
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

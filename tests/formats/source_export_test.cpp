@@ -5,7 +5,7 @@
 
 #include "formats/writers.h"
 #include "save_test_support.h"
-#include "test_editor.h"
+#include "temporary_folder.h"
 
 namespace vx {
 namespace {

@@ -101,7 +101,7 @@ TEST(PcBoardWriter, FullWidthGreyPageHasOneCodeAnd79CharactersARow) {
 }
 
 // What each text writer counts as lost, cell by cell; the loaders' side of it
-// is checked in the round trips (tests/load/round_trip_test.cpp).
+// is checked in the round trips (tests/formats/round_trip_test.cpp).
 TEST(UncarriedCells, EachWriterCountsTheCellsItsReaderTakesForSomethingElse) {
   TestPage page;
   // Every control character, ESC and "@" in grey, then a letter on F3h.

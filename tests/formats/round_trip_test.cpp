@@ -45,7 +45,6 @@
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"
 #include "formats/writers.h"
-#include "load/load_picture.h"
 #include "load_test_support.h"
 
 namespace vx {

@@ -1,0 +1,286 @@
+#include "formats/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/block_reader.h"
+#include "formats/format_detection.h"
+#include "formats/sauce_reading.h"
+#include "load_test_support.h"
+#include "save_test_support.h"
+
+namespace vx {
+namespace {
+
+using testing::Bytes;
+using testing::Concat;
+
+std::string Lines(int count, std::string_view line) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += line;
+  return text;
+}
+
+// A record as a drawing program writes it for a picture in bright backgrounds:
+// character data, iCE flag set.
+std::vector<uint8_t> IceRecord(uint8_t comments) {
+  std::vector<uint8_t> record = testing::SauceBytes(comments, "Ice");
+  record[sauce::kDataType] = 1;
+  record[sauce::kTFlags] = 1;
+  return record;
+}
+
+struct EndingCase {
+  const char* name;
+  LoadFormat format;
+  std::vector<uint8_t> file;
+  LoadEnding ending;
+  LoadResult result;
+};
+
+// How the reading ended decides what the user is told; a picture taller than
+// the page counts as loaded, its top on the page.
+TEST(LoadPicture, TellsHowTheReadingEnded) {
+  const std::string page80 = Lines(1000, "x\r\n");
+  const std::string binaryPage(160 * 1000, 'b');
+  const std::vector<EndingCase> cases = {
+      {"ANSI that fits", LoadFormat::Ansi, Bytes(page80), LoadEnding::Complete, LoadResult::Loaded},
+      {"ANSI past the last line", LoadFormat::Ansi, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
+      {"PCBoard past the last line", LoadFormat::PcBoard, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
+      {"binary that fits", LoadFormat::Binary, Bytes(binaryPage + "\x1a"), LoadEnding::Complete, LoadResult::Loaded},
+      {"binary with a row more", LoadFormat::Binary, Bytes(binaryPage + "bb"), LoadEnding::Cut, LoadResult::Loaded},
+      {"an empty file", LoadFormat::Auto, {}, LoadEnding::Complete, LoadResult::Loaded},
+  };
+  for (const EndingCase& test : cases) {
+    const formats::LoadedPicture picture = formats::LoadPicture(test.file, test.format);
+    EXPECT_EQ(picture.ending, test.ending) << test.name;
+    EXPECT_EQ(picture.result, test.result) << test.name;
+    EXPECT_EQ(picture.cut, test.ending == LoadEnding::Cut) << test.name;
+  }
+}
+
+class StopAtFirstAsk final : public LoadMonitor {
+ public:
+  bool StopRequested() override { return true; }
+};
+
+// A stop or a read error keeps what was read; a first read that fails draws
+// nothing, so the page the picture was meant for can stay as it was.
+TEST(LoadPicture, WhatIsKeptWhenTheReadingStopsEarly) {
+  const formats::PageShape shape;
+  const auto text = Bytes(Lines(3 * BlockReader::kBlockSize / 8, "abc\x1b[A\r\n"));
+  MemorySource stopped(text);
+  StopAtFirstAsk stop;
+  formats::LoadedPicture picture = formats::LoadPicture(stopped, LoadFormat::Ansi, shape, stop);
+  EXPECT_EQ(picture.ending, LoadEnding::Stopped);
+  EXPECT_EQ(picture.result, LoadResult::NotLoaded);
+  EXPECT_EQ(picture.cells.At(0, 0), (Cell{'a', 0x0F}));
+
+  LoadMonitor nothingWatching;
+  testing::FailingSource laterBlock(3 * BlockReader::kBlockSize, 2 * BlockReader::kBlockSize);
+  picture = formats::LoadPicture(laterBlock, LoadFormat::PcBoard, shape, nothingWatching);
+  EXPECT_EQ(picture.ending, LoadEnding::ReadError);
+  EXPECT_EQ(picture.cells.At(0, 0), (Cell{'r', 0x0F}));
+  testing::FailingSource laterRow(4000, 1000);
+  EXPECT_EQ(formats::LoadPicture(laterRow, LoadFormat::Binary, shape, nothingWatching).ending, LoadEnding::ReadError);
+
+  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard, LoadFormat::Binary}) {
+    testing::FailingSource firstRead(4000, 0);
+    picture = formats::LoadPicture(firstRead, format, shape, nothingWatching);
+    EXPECT_EQ(picture.ending, LoadEnding::NotStarted) << static_cast<int>(format);
+    EXPECT_EQ(picture.result, LoadResult::NotLoaded);
+    EXPECT_EQ(picture.UsedLines(), 0) << "nothing drawn";
+  }
+}
+
+TEST(LoadPicture, TheCellsComeInThePagesShapeFromTheLoaderNamed) {
+  const formats::LoadedPicture wide = formats::LoadPicture(Bytes("@X1FA\r\n\r\nB"), LoadFormat::PcBoard, {160, 499});
+  EXPECT_EQ(wide.cells.Width(), 160);
+  EXPECT_EQ(wide.cells.LastLine(), 499);
+  EXPECT_EQ(wide.cells.At(0, 0), (Cell{'A', 0x1F}));
+  EXPECT_EQ(wide.cells.At(0, 2), (Cell{'B', 0x1F}));
+  EXPECT_EQ(wide.UsedLines(), 3);
+  // Auto names no loader of its own: without a file name to go by it is ANSI.
+  const formats::LoadedPicture automatic = formats::LoadPicture(Bytes("@X1FA"), LoadFormat::Auto);
+  EXPECT_EQ(automatic.cells.At(0, 0), (Cell{'@', 0x0F}));
+  EXPECT_EQ(automatic.UsedLines(), 1);
+}
+
+// The record, its comment lines and its iCE flag go with a picture that
+// loaded, a cut one too; a picture that did not load brings none.
+TEST(LoadPicture, TakesTheSauceRecordOfAPictureThatLoaded) {
+  const std::vector<uint8_t> block = testing::CommentBlock(1);
+  const auto file = Concat({Bytes("Hi\x1a"), block, IceRecord(1)});
+  const formats::LoadedPicture picture = formats::LoadPicture(file, LoadFormat::Ansi);
+  EXPECT_TRUE(picture.hasSauce);
+  EXPECT_EQ(picture.sauce.bytes, testing::TailSauce(file).bytes);
+  EXPECT_EQ(picture.sauceComments, std::vector<uint8_t>(block.begin() + 5, block.end()));
+  EXPECT_TRUE(picture.iceColours);
+  EXPECT_EQ(picture.cells.At(1, 0), (Cell{'i', 0x0F}));
+
+  const auto tall = Concat({Bytes(Lines(1001, "x\r\n")), IceRecord(0)});
+  EXPECT_TRUE(formats::LoadPicture(tall, LoadFormat::Ansi).hasSauce) << "cut, and loaded";
+
+  const auto plain = formats::LoadPicture(Bytes("Hi"), LoadFormat::Ansi);
+  EXPECT_FALSE(plain.hasSauce);
+  EXPECT_EQ(plain.sauce.bytes, SauceRecord{}.bytes);
+  EXPECT_FALSE(plain.iceColours);
+
+  const auto text = Bytes(Lines(3 * BlockReader::kBlockSize / 8, "abc\x1b[A\r\n"));
+  const auto withRecord = Concat({text, IceRecord(0)});
+  MemorySource source(withRecord);
+  StopAtFirstAsk stop;
+  const formats::LoadedPicture stopped = formats::LoadPicture(source, LoadFormat::Ansi, {}, stop);
+  EXPECT_FALSE(stopped.hasSauce);
+  EXPECT_FALSE(stopped.iceColours);
+}
+
+// Counts what the loader tells its monitor.
+class CountingMonitor final : public LoadMonitor {
+ public:
+  void HourglassStep() override { ++steps; }
+  void IceColoursSelected() override { ++iceRequests; }
+  int steps = 0;
+  int iceRequests = 0;
+};
+
+// A text that asks for bright backgrounds wants them; the caller's monitor
+// hears of it and of every line.
+TEST(LoadPicture, TheTextsWishForBrightBackgrounds) {
+  const auto file = Bytes("\x1b[?33hA\r\nB");
+  MemorySource source(file);
+  CountingMonitor monitor;
+  const formats::LoadedPicture picture = formats::LoadPicture(source, LoadFormat::Ansi, {}, monitor);
+  EXPECT_TRUE(picture.iceColours);
+  EXPECT_FALSE(picture.hasSauce);
+  EXPECT_EQ(monitor.iceRequests, 1);
+  EXPECT_EQ(monitor.steps, 1);
+}
+
+// A page with something each format cannot keep: ESC, "@", a control
+// character and a high attribute, over more than one row.
+testing::TestPage SamplePage() {
+  testing::TestPage page(30);
+  page.Put(0, 0, "Hello \x1b world @ \x07", 0x1F).Put(3, 1, "second row", 0xF4).Put(0, 27, "far below", 0x0E);
+  return page;
+}
+
+// WritePicture runs the writer the format names, with the options it takes,
+// and tells the region as that writer wrote it.
+TEST(WritePicture, EachFormatHasItsWriter) {
+  const testing::TestPage page = SamplePage();
+  const PageView view = page.View();
+  const Region region{0, 0, 200, 27};  // wider than the page: the writers fit it
+  formats::WriteOptions options;
+  options.ansi.preparation = VideoPreparation::ClearScreen;
+  options.ansi.eof = EofCharacter::NoFiles;  // not read: `eof` counts
+  options.asciiMethod = AsciiSaveMethod::Full;
+  options.eof = EofCharacter::AllFiles;
+  options.identifier = "SAMPLE";
+  AnsiOptions ansi = options.ansi;
+  ansi.eof = EofCharacter::AllFiles;
+  const Region fitted{0, 0, 79, 27};
+  struct Case {
+    SaveFormat format;
+    std::string bytes;
+    Region region;
+  };
+  const Case cases[] = {
+      {SaveFormat::Ansi, WriteAnsi(view, region, ansi), fitted},
+      {SaveFormat::Ascii, WriteAscii(view, region, AsciiSaveMethod::Full, EofCharacter::AllFiles), fitted},
+      {SaveFormat::PcBoard, WritePcBoard(view, region), fitted},
+      {SaveFormat::Binary, WriteBinary(view, region, EofCharacter::AllFiles), fitted},
+      {SaveFormat::Com, WriteCom(view, region), {0, 0, 200, 27}},
+      {SaveFormat::Pascal, WritePascal(view, region, "SAMPLE"), fitted},
+      {SaveFormat::C, WriteC(view, region, "SAMPLE"), fitted},
+      {SaveFormat::Asm, WriteAsm(view, region, "SAMPLE"), fitted},
+  };
+  for (const Case& test : cases) {
+    const auto name = static_cast<int>(test.format);
+    const auto written = formats::WritePicture(test.format, view, region, options);
+    ASSERT_TRUE(written) << name;
+    EXPECT_TRUE(written->bytes == test.bytes) << name << ": " << testing::Shown(written->bytes);
+    EXPECT_EQ(written->region, test.region) << name;
+  }
+  EXPECT_EQ(formats::WritePicture(SaveFormat::Ansi, view, region, options)->bytes.back(), '\x1a');
+  EXPECT_FALSE(formats::WritePicture(SaveFormat::Obj, view, region, options));
+  EXPECT_FALSE(formats::WritePicture(SaveFormat::Pipe, view, region, options));
+}
+
+TEST(WritePicture, TellsTheRegionAsWrittenAndTicksEveryRow) {
+  const testing::TestPage page(1000);
+  const PageView view = page.View();
+  struct Case {
+    SaveFormat format;
+    Region given;
+    Region written;
+  };
+  const Case cases[] = {
+      {SaveFormat::Com, {0, 10, 79, 12}, {0, 10, 79, 35}},    // at least 26 rows
+      {SaveFormat::Com, {0, 0, 79, 499}, {0, 0, 79, 99}},     // at most 100
+      {SaveFormat::C, {0, 0, 79, 999}, {0, 0, 79, 399}},      // at most 400 lines
+      {SaveFormat::Binary, {5, 7, 2, 3}, {2, 7, 2, 7}},       // left <= right, top <= bottom
+      {SaveFormat::Ascii, {0, 0, 79, 999}, {0, 0, 79, 999}},  // as given
+  };
+  for (const Case& test : cases) {
+    int rows = 0;
+    formats::WriteOptions options;
+    options.onRow = [&rows] { ++rows; };
+    const auto written = formats::WritePicture(test.format, view, test.given, options);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->region, test.written) << static_cast<int>(test.format);
+    EXPECT_EQ(formats::WrittenRegion(test.format, view, test.given), test.written);
+    EXPECT_EQ(rows, test.written.Height()) << static_cast<int>(test.format);
+  }
+}
+
+TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
+  const testing::TestPage page = SamplePage();
+  const PageView view = page.View();
+  const Region region{0, 0, 79, 27};
+  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ansi, view, region).count, 2);  // ESC, BEL
+  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, region).count, 2);
+  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::PcBoard, view, region).count, 12);  // BEL, "@", ten F4h
+  for (SaveFormat format : {SaveFormat::Binary, SaveFormat::Com, SaveFormat::Pascal, SaveFormat::C, SaveFormat::Asm}) {
+    EXPECT_EQ(formats::UncarriedCellsOf(format, view, region).count, 0) << static_cast<int>(format);
+  }
+}
+
+// A picture read and written again through the two entry points.
+TEST(Picture, ALoadedPictureWritesBackAsItCame) {
+  const auto file = Bytes("\x1b[0m\x1b[1;33;44mHi\x1b[0m\r\n\x1b[31mthere\x1b[0m\r\n\x1a");
+  const formats::LoadedPicture picture = formats::LoadPicture(file, LoadFormat::Ansi);
+  ASSERT_EQ(picture.result, LoadResult::Loaded);
+  const Region used{0, 0, 79, static_cast<uint16_t>(picture.UsedLines() - 1)};
+  const auto written = formats::WritePicture(SaveFormat::Binary, picture.cells.View(), used, {});
+  ASSERT_TRUE(written);
+  const formats::LoadedPicture again = formats::LoadPicture(Bytes(written->bytes), LoadFormat::Binary);
+  for (int line = 0; line < 3; ++line) {
+    for (int column = 0; column < 80; ++column) {
+      ASSERT_EQ(again.cells.At(column, line), picture.cells.At(column, line)) << column << ", " << line;
+    }
+  }
+  EXPECT_EQ(again.cells.At(1, 0), (Cell{'i', 0x1E}));
+  EXPECT_EQ(again.cells.At(0, 1), (Cell{'t', 0x04}));
+}
+
+TEST(FormatDetection, TheExtensionIsWhatFollowsTheLastDotOfTheName) {
+  struct Case {
+    const char* path;
+    const char* extension;
+  };
+  const Case cases[] = {
+      {"x.ans", "ans"}, {"/a/x.tar.bin", "bin"}, {"/a/.bin", "bin"}, {"/a/bin.d/x", ""},
+      {"README", ""},   {"x.", ""},              {"", ""},           {"/a.b/", ""},
+  };
+  for (const Case& test : cases) EXPECT_EQ(FileExtension(test.path), test.extension) << test.path;
+  EXPECT_EQ(ChooseLoader("/a/X.Bin", LoadFormat::Auto), LoadFormat::Binary);
+  EXPECT_EQ(ChooseLoader("/a/x.pcb", LoadFormat::Auto), LoadFormat::PcBoard);
+  EXPECT_EQ(ChooseLoader("/a/x.pcb", LoadFormat::Ansi), LoadFormat::Ansi);
+  EXPECT_EQ(ChooseLoader("/a/x.\xC3\xA9", LoadFormat::Auto), LoadFormat::Ansi);
+}
+
+}  // namespace
+}  // namespace vx
