@@ -49,7 +49,12 @@ void ReplyReader::TakeApc(std::string_view content) {
 void ReplyReader::TakeCsi(std::string_view parameters, char final) {
   if (final == 'c') {
     replies_.attributes = true;
-    ForEachNumber(parameters.substr(1), [this](int feature) { replies_.sixel = replies_.sixel || feature == 4; });
+    bool first = true;
+    ForEachNumber(parameters.substr(1), [&](int feature) {
+      if (first) replies_.terminalClass = feature;
+      first = false;
+      replies_.sixel = replies_.sixel || feature == 4;
+    });
     return;
   }
   // "6;height;width t".

@@ -15,17 +15,23 @@ enum class GraphicsOutput { Symbols, Sixel, Kitty };
 // when it is unset or names none of them.
 std::optional<GraphicsOutput> GraphicsOutputFromEnvironment(const char* value);
 
-// What the program asks the terminal, in this order: a kitty graphics query
-// (a 1 x 1 picture it only checks, never shows), the size of a cell in pixels
-// (CSI 16 t), and the primary device attributes (DA1). Every terminal answers
-// DA1, and answers it after the others, so its answer ends the wait; a
-// terminal that answers nothing is given up after a short time.
-inline constexpr std::string_view kGraphicsQueries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c";
+// What the program asks the terminal: first the size of a cell in pixels
+// (CSI 16 t) and the primary device attributes (DA1), which every terminal
+// answers, after the other; then, only of a terminal that says it is at least
+// a VT220 (the Linux console is not: it would print the query's text), a
+// kitty graphics query (a 1 x 1 picture it only checks, never shows) and DA1
+// again. Each DA1 answer ends a wait; a terminal that answers nothing is given
+// up after a short time.
+inline constexpr std::string_view kDeviceQueries = "\x1b[16t\x1b[c";
+inline constexpr std::string_view kKittyQuery = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+// The DA1 class (its first parameter) from which the kitty query is sent.
+inline constexpr int kLeastKittyQueryClass = 62;
 
 struct GraphicsReplies {
   bool kitty = false;       // the kitty query was answered OK
   bool sixel = false;       // DA1 names feature 4, sixel graphics
   bool attributes = false;  // DA1 was answered: nothing more will come
+  int terminalClass = 0;     // DA1's first parameter (62 a VT220, 64 a VT420 ...)
   int cellWidth = 0;        // a cell's size in pixels, 0 when not told
   int cellHeight = 0;
 };

@@ -147,7 +147,15 @@ GraphicsOutput TerminalSession::ChooseGraphicsOutput() {
 }
 
 GraphicsReplies TerminalSession::AskGraphicsQueries() {
-  WriteOutput(kGraphicsQueries);
+  GraphicsReplies replies = AskTerminal(kDeviceQueries);
+  if (replies.attributes && replies.terminalClass >= kLeastKittyQueryClass) {
+    replies.kitty = AskTerminal(kKittyQuery).kitty;
+  }
+  return replies;
+}
+
+GraphicsReplies TerminalSession::AskTerminal(std::string_view queries) {
+  WriteOutput(queries);
   ReplyReader reader;
   std::string input;
   const uint64_t deadline = Milliseconds() + kGraphicsAnswerWaitMs;

@@ -93,6 +93,9 @@ class TerminalSession {
   // Sends the graphics queries and takes the answers out of the input; other
   // input that comes meanwhile goes to the key decoder as it came.
   GraphicsReplies AskGraphicsQueries();
+  // Sends `queries` (ending with DA1) and reads until DA1 is answered, for a
+  // short time at most.
+  GraphicsReplies AskTerminal(std::string_view queries);
 
   int inputFd_;
   int outputFd_;
