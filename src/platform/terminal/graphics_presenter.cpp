@@ -20,8 +20,8 @@ constexpr int kGuessedCellWidth = 10;
 constexpr int kGuessedCellHeight = 20;
 // Hides the cursor and clears the terminal in the default rendition.
 constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0m\x1b[2J";
-// Deletes every kitty picture shown, quietly (no answer).
-constexpr std::string_view kDeleteKittyPictures = "\x1b_Ga=d,d=a,q=2\x1b\\";
+// Deletes every kitty picture shown and frees its data, quietly (no answer).
+constexpr std::string_view kDeleteKittyPictures = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 void AppendNumber(int value, std::string& out) { out.append(std::to_string(value)); }
 

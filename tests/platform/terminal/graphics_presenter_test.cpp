@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,18 +143,30 @@ TEST(GraphicsPresenter, SmallerTerminalShowsTheWholeFrameSmaller) {
   EXPECT_EQ(larger.RowText(24), "a caption longer than the terminal is wide, cut") << "a resize draws everything";
 }
 
+// The palette indexes that "38;5;n" and "48;5;n" select in `out`.
+std::vector<int> PaletteIndexes(const std::string& out) {
+  std::vector<int> indexes;
+  for (size_t at = out.find("8;5;"); at != std::string::npos; at = out.find("8;5;", at + 1)) {
+    indexes.push_back(std::stoi(out.substr(at + 4, 3)));
+  }
+  return indexes;
+}
+
 // 256 colours: never the 16 theme colours, whose shades no one can know.
 TEST(GraphicsPresenter, ColourModesUseTheirOwnCodes) {
   TestFrame frame(320, 200);
   for (int x = 0; x < 320; ++x) frame.Fill(x, 0, x + 1, 200, static_cast<uint8_t>(x / 20));
   PresentedFrame palette(GraphicsOutput::Symbols, ColourMode::Palette256);
   const std::string out256 = palette.Present(frame);
-  EXPECT_FALSE(std::regex_search(out256, std::regex("[34]8;5;([0-9]|1[0-5])[m;]"))) << out256.substr(0, 200);
-  EXPECT_EQ(out256.find("38;2;"), std::string::npos);
+  const std::vector<int> indexes = PaletteIndexes(out256);
+  ASSERT_FALSE(indexes.empty());
+  EXPECT_GE(*std::min_element(indexes.begin(), indexes.end()), 16);
+  EXPECT_EQ(out256.find("8;2;"), std::string::npos);
   PresentedFrame ansi(GraphicsOutput::Symbols, ColourMode::Ansi16);
   const std::string out16 = ansi.Present(frame);
-  EXPECT_EQ(out16.find("38;"), std::string::npos);
-  EXPECT_TRUE(std::regex_search(out16, std::regex("\x1b\\[(3|9)[0-7](;(4|10)[0-7])?m")));
+  EXPECT_EQ(out16.find("8;5;"), std::string::npos);
+  EXPECT_EQ(out16.find("8;2;"), std::string::npos);
+  EXPECT_EQ(ansi.Shown(3, 5), ansi.terminal.ToRgb(ansi.terminal.Background(0, 24))) << "black, like the caption's";
 }
 
 TEST(GraphicsPresenter, PixelsGoOutWholeAndKittyPicturesAreDeleted) {
@@ -162,7 +174,7 @@ TEST(GraphicsPresenter, PixelsGoOutWholeAndKittyPicturesAreDeleted) {
   frame.Fill(100, 50, 200, 150, 14);
   PresentedFrame kitty(GraphicsOutput::Kitty);
   const std::string picture = kitty.Present(frame);
-  EXPECT_NE(picture.find("\x1b_Ga=d,d=a,q=2\x1b\\"), std::string::npos);
+  EXPECT_NE(picture.find("\x1b_Ga=d,d=A,q=2\x1b\\"), std::string::npos);
   EXPECT_LT(picture.find("\x1b_Ga=d"), picture.find("\x1b_Ga=T")) << "the old picture goes before the new one";
   EXPECT_EQ(kitty.Present(frame), "");
   std::string cleared;

@@ -416,6 +416,7 @@ TEST(TerminalPlatform, ShowsAFrameWhereTheTerminalAnswersNothing) {
     Report(results, 1);
     platform.graphics.Show(platform.video.VisibleFrame(), "the caption");
     Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
     platform.video.SetMode(VideoAdapter::kTextMode);
     platform.graphics.Close();
     Report(results, platform.keyboard.ReadKey());
@@ -423,11 +424,13 @@ TEST(TerminalPlatform, ShowsAFrameWhereTheTerminalAnswersNothing) {
   ASSERT_TRUE(child.Started());
   ASSERT_EQ(child.Result(), 1);
   child.Type("a");
+  EXPECT_EQ(child.Result(), 0x1E61) << "the key typed during the queries arrives";
   ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(24) == "the caption"; })) << "no frame shown";
   EXPECT_NE(child.Output().find(kDeviceQueries), std::string::npos);
   EXPECT_EQ(child.Output().find("\x1b_G"), std::string::npos) << "no kitty query without an answer to DA1";
   EXPECT_NE(child.Terminal().RowText(0), "editor");
-  EXPECT_EQ(child.Result(), 0x1E61) << "the key typed during the queries arrives";
+  child.Type("c");
+  EXPECT_EQ(child.Result(), 0x2E63);
   ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; })) << "no text screen after";
   EXPECT_EQ(child.Terminal().RowText(24), "");
   child.Type("b");
