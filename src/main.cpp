@@ -4,7 +4,7 @@
 
 #include "config/config_record.h"
 #include "core/editor.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/editor.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/refresh.h"
 #include "platform/headless.h"
 

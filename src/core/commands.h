@@ -87,14 +87,12 @@ bool ConfirmUnsavedPages(Editor& editor);
 // Runs the file selector and the chosen loader; true when a picture was loaded.
 bool RunLoad(Editor& editor);
 
-// Settings, viewer, help, shell, exit.
+// Settings, viewer, help, shell.
 // Runs the setup screen; true when it stored changed settings.
 bool RunSetupScreen(Editor& editor);
 void RunViewer(Editor& editor);
 // The help pages, from page 1, until ESC.
 void ShowHelpPages(Editor& editor);
 void ShellCommand(Editor& editor);
-// The exit question; true when the editor may end.
-bool AskExit(Editor& editor);
 
 }  // namespace vx

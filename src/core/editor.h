@@ -39,6 +39,9 @@ struct Editor {
   PageInfo& CurrentPageInfo() { return pages.pages[pages.currentPage - 1]; }
 };
 
+// The block modes: marking, and the floating copy, move and loaded block.
+inline bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
+
 // The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }
 inline Cell* UndoLineAt(Editor& editor, int line) { return editor.pages.undoLines[line]; }

@@ -72,13 +72,6 @@ void ShowExitScreen(Editor& editor) {
   editor.platform.host.ConsoleWriteScreen(screen, kExitScreenRows);
 }
 
-bool AskExit(Editor& editor) {
-  Beep(editor.platform.speaker);
-  if (AskYesNo(editor, "Exit Vellumax? ( / ) ", 16)) return ConfirmUnsavedPages(editor);
-  RestoreTopRow(editor);
-  return false;
-}
-
 void ShellCommand(Editor& editor) {
   const std::string error = editor.platform.host.RunShell();
   SetTextLines(editor, editor.state.lines50);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/main_loop.h"
 #include "core/commands.h"
-#include "core/main_loop.h"
 #include "load/ansi_loader.h"
 #include "load/hourglass.h"
 #include "other_user.h"
