@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "core/commands.h"
 #include "core/session.h"
+#include "dialogs/setup_screen.h"
 #include "platform/file_errors.h"
 
 namespace vx {

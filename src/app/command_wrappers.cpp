@@ -1,8 +1,13 @@
 #include "app/command_wrappers.h"
 
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "dialogs/help.h"
+#include "dialogs/setup_screen.h"
+#include "load/load_picture.h"
+#include "save/save.h"
+#include "tools/colour_picker.h"
+#include "viewer/viewer.h"
 
 namespace vx {
 

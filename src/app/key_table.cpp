@@ -4,9 +4,16 @@
 #include <array>
 
 #include "app/command_wrappers.h"
-#include "core/commands.h"
-#include "core/refresh.h"
+#include "blocks/blocks.h"
+#include "core/colours.h"
+#include "core/cursor.h"
+#include "core/drawing.h"
+#include "core/session.h"
+#include "core/view.h"
 #include "platform/key_codes.h"
+#include "save/save.h"
+#include "tools/quick_palette.h"
+#include "tools/tab_setup.h"
 
 namespace vx {
 
@@ -184,20 +191,6 @@ void DispatchKey(Editor& editor, uint16_t code) {
   }
   const auto character = static_cast<uint8_t>(code & 0xFF);
   if (!IgnoredCharacter(character)) TypedCharacter(editor, character);
-}
-
-void CancelBlockMode(Editor& editor) {
-  EditorState& state = editor.state;
-  state.statusRows = state.fullScreen ? 0 : 1;
-  state.pictureRows = static_cast<uint16_t>(state.screenRows - state.statusRows);
-  state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
-  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + 1 + state.statusRows);
-  const bool wasMove = state.editMode == EditMode::BlockMove;
-  state.editMode = EditMode::Normal;
-  RestoreFloatingOrientation(editor);
-  if (wasMove) RestoreSnapshot(editor);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
 }
 
 }  // namespace vx

@@ -25,7 +25,5 @@ const KeyBinding* FindBinding(uint16_t code);
 
 // Runs the command of the key table, or routes the typed character by mode.
 void DispatchKey(Editor& editor, uint16_t code);
-// The ESC action in the marking and floating modes.
-void CancelBlockMode(Editor& editor);
 
 }  // namespace vx

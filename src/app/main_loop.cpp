@@ -2,8 +2,9 @@
 
 #include "app/command_line.h"
 #include "app/key_table.h"
-#include "core/commands.h"
+#include "core/colours.h"
 #include "core/session.h"
+#include "tools/mouse.h"
 
 namespace vx {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "blocks/blocks.h"
 #include "core/bars.h"
 #include "core/character_sets.h"
-#include "core/commands.h"
 
 namespace vx {
 

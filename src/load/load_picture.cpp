@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/commands.h"
+#include "core/colours.h"
 #include "core/editor.h"
 #include "core/refresh.h"
 #include "load/ansi_loader.h"

@@ -21,6 +21,10 @@ struct Editor;
 // with the reason, the error beep, and a wait for a key.
 LoadResult LoadPicture(Editor& editor);
 
+// Runs the file selector and the chosen loader; true when a picture was loaded.
+// A picture cut at the page's end says so on the bottom row.
+bool RunLoad(Editor& editor);
+
 // The loader a file is read with: the format chosen, or for `Auto` the
 // extension (".BIN" binary, ".PCB" PCBoard, any other or none ANSI), compared
 // without regard to case. Never returns `Auto`.

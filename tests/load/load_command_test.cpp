@@ -7,7 +7,7 @@
 #include <cerrno>
 
 #include "app/main_loop.h"
-#include "core/commands.h"
+#include "core/colours.h"
 #include "load/ansi_loader.h"
 #include "load/hourglass.h"
 #include "other_user.h"

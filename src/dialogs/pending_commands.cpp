@@ -1,6 +1,6 @@
 // Commands whose features have not been built yet: each does nothing, so the key
 // table is complete and every key is safe to press.
-#include "core/commands.h"
+#include "dialogs/setup_screen.h"
 
 namespace vx {
 
