@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/features.h"
 #include "app/main_loop.h"
 #include "core/editor.h"
 #include "core/refresh.h"
@@ -39,6 +40,7 @@ class TestEditor {
       ConfigFile file{editor.configFile.programPath};
       EXPECT_EQ(WriteConfig(record, file), 0);
     }
+    InstallFeatures(editor);
     platform.keyboard.onWait = [this] { TypeLaterKey(); };
     editor.state.xmsPresent = platform.xms.Detect();
     editor.state.startMemory = platform.host.freeMemory;

@@ -18,4 +18,21 @@ void CancelBlockMode(Editor& editor) {
   DrawStatusLine(editor);
 }
 
+void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer) {
+  switch (editor.state.editMode) {
+    case EditMode::BlockMark:
+      HighlightBlock(editor, buffer);
+      break;
+    case EditMode::BlockLoad:
+      HighlightLoadedBlock(editor, buffer);
+      break;
+    case EditMode::BlockCopy:
+    case EditMode::BlockMove:
+      DrawFloatingBlock(editor, buffer);
+      break;
+    case EditMode::Normal:
+      break;
+  }
+}
+
 }  // namespace vx

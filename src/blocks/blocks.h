@@ -20,6 +20,9 @@ void CancelBlockMode(Editor& editor);
 // Alt+G: the global commands.
 void GlobalCommands(Editor& editor);
 
+// The marks of the current block mode, into the composed picture only: what
+// the refresh draws through the editor's `decorateBlock`.
+void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer);
 // The block modes' decorations of a refresh, into the composition buffer only.
 void HighlightBlock(Editor& editor, CompositionBuffer& buffer);
 void HighlightLoadedBlock(Editor& editor, CompositionBuffer& buffer);
