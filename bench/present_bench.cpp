@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/editor.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "core/refresh.h"
 #include "platform/headless.h"
 #include "platform/key_codes.h"

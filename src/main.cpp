@@ -2,9 +2,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/features.h"
+#include "app/main_loop.h"
 #include "config/config_record.h"
 #include "core/editor.h"
-#include "core/main_loop.h"
 #include "platform/terminal/terminal_platform.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   vx::Editor editor(terminal->Services());
+  vx::InstallFeatures(editor);
   editor.configFile.programPath = vx::DefaultConfigPath();
   return vx::RunEditor(editor, std::span<const char* const>(argv, static_cast<size_t>(argc)));
 }

@@ -2,46 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/features.h"
+#include "app/main_loop.h"
 #include "core/editor.h"
-#include "core/main_loop.h"
 #include "core/refresh.h"
 #include "platform/headless.h"
-#include "temporary_folder.h"
+#include "test_support.h"
 
 namespace vx::testing {
-
-// Works in `folder` while the guard lives, for whatever a test saves or loads
-// by a bare name; the previous working folder comes back at the end.
-class InFolder {
- public:
-  explicit InFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder);
-  }
-  ~InFolder() { std::filesystem::current_path(previous_); }
-  InFolder(const InFolder&) = delete;
-  InFolder& operator=(const InFolder&) = delete;
-
- private:
-  std::filesystem::path previous_;
-};
-
-// The characters of `count` cells of a screen row from `column`, character 0
-// read as a space.
-inline std::string ScreenRowText(const TextScreen& screen, int row, int column = 0, int count = 80) {
-  std::string text;
-  for (int i = 0; i < count; ++i) {
-    const uint8_t character = screen.At(column + i, row).character;
-    text.push_back(character == 0 ? ' ' : static_cast<char>(character));
-  }
-  return text;
-}
 
 struct EditorOptions {
   bool xmsPresent = true;
@@ -68,6 +40,7 @@ class TestEditor {
       ConfigFile file{editor.configFile.programPath};
       EXPECT_EQ(WriteConfig(record, file), 0);
     }
+    InstallFeatures(editor);
     platform.keyboard.onWait = [this] { TypeLaterKey(); };
     editor.state.xmsPresent = platform.xms.Detect();
     editor.state.startMemory = platform.host.freeMemory;

@@ -1,6 +1,6 @@
 // Stepping and picking up the drawing colour, and the switch between blink and
 // iCE mode (attribute bit 7 as blink or as the fourth background bit).
-#include "core/commands.h"
+#include "core/colours.h"
 #include "core/refresh.h"
 
 namespace vx {

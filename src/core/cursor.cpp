@@ -3,7 +3,7 @@
 // whole pages with PgUp and PgDn; lines never wrap.
 #include <algorithm>
 
-#include "core/commands.h"
+#include "core/cursor.h"
 #include "core/refresh.h"
 
 namespace vx {

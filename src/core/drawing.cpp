@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/character_sets.h"
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "platform/key_codes.h"
 

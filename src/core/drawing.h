@@ -6,6 +6,13 @@
 
 namespace vx {
 
+// The commands of the key table that draw characters.
+// Draws character `index` (0-9) of the current set.
+void DrawSetCharacter(Editor& editor, int index);
+// Selects set `set` (0-14).
+void ChooseSet(Editor& editor, int set);
+void PutCharacter(Editor& editor, uint8_t character);
+
 // Writes the set part of the top row straight onto screen row 0, whatever that
 // row shows; the rest of the row is left alone.
 void DrawSetBar(Editor& editor);

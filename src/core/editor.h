@@ -15,6 +15,11 @@ namespace vx {
 // row statusRows + i will show.
 using CompositionBuffer = std::array<Cell, TextScreen::kCells>;
 
+struct Editor;
+// Draws the marks of the current block mode into the composed picture: the
+// marked block's highlight or a floating block.
+using BlockDecoration = void (*)(Editor& editor, CompositionBuffer& buffer);
+
 // One editor: its state, its pages, its settings and the services it runs on.
 // Every operation of the editor is a free function over it.
 struct Editor {
@@ -33,11 +38,18 @@ struct Editor {
   uint64_t missingMemory = 0;
   // The tab ruler keeps the two bottom rows while it is open.
   bool tabRulerOpen = false;
+  // The blocks feature's marks, lent to the refresh by the program that
+  // installs the features (app/features.h), since the core links no feature.
+  // Without them the picture shows the bare page in every mode.
+  BlockDecoration decorateBlock = nullptr;
 
   TextScreen& Screen() { return platform.screen; }
   Keyboard& Keys() { return platform.keyboard; }
   PageInfo& CurrentPageInfo() { return pages.pages[pages.currentPage - 1]; }
 };
+
+// The block modes: marking, and the floating copy, move and loaded block.
+inline bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
 
 // The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }

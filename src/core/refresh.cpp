@@ -5,7 +5,6 @@
 
 #include "core/bars.h"
 #include "core/character_sets.h"
-#include "core/commands.h"
 
 namespace vx {
 
@@ -53,20 +52,7 @@ void RefreshPicture(Editor& editor) {
       std::fill_n(out, TextScreen::kColumns, kBlankCell);
     }
   }
-  switch (state.editMode) {
-    case EditMode::BlockMark:
-      HighlightBlock(editor, buffer);
-      break;
-    case EditMode::BlockLoad:
-      HighlightLoadedBlock(editor, buffer);
-      break;
-    case EditMode::BlockCopy:
-    case EditMode::BlockMove:
-      DrawFloatingBlock(editor, buffer);
-      break;
-    case EditMode::Normal:
-      break;
-  }
+  if (InBlockMode(editor) && editor.decorateBlock != nullptr) editor.decorateBlock(editor, buffer);
   int rows = state.pictureRows;
   if (editor.tabRulerOpen) rows = std::max(0, rows - 2);
   std::copy_n(buffer.begin(), rows * TextScreen::kColumns,

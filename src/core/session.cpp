@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "screens/screen_images.h"
@@ -65,18 +64,11 @@ void Shutdown(Editor& editor) {
 void ShowExitScreen(Editor& editor) {
   TextScreen& screen = editor.Screen();
   screen.SetTextMode(25);
-  ShowScreen(editor, ScreenImageId::Exit);
+  ShowScreen(screen, ScreenImageId::Exit);
   screen.MoveCursor(1, 16);
   screen.SetCursorShape(TextScreen::kCursorNormal);
   editor.platform.host.LeaveEditorScreen();
   editor.platform.host.ConsoleWriteScreen(screen, kExitScreenRows);
-}
-
-bool AskExit(Editor& editor) {
-  Beep(editor.platform.speaker);
-  if (AskYesNo(editor, "Exit Vellumax? ( / ) ", 16)) return ConfirmUnsavedPages(editor);
-  RestoreTopRow(editor);
-  return false;
 }
 
 void ShellCommand(Editor& editor) {

@@ -15,5 +15,8 @@ void ReportSetUpFailure(Editor& editor);
 void Shutdown(Editor& editor);
 // Leaves the editor screen with the exit screen image on the console.
 void ShowExitScreen(Editor& editor);
+// Alt+J: runs the command interpreter and redraws the editor after it; a shell
+// that could not run is named on the top row with the error beep.
+void ShellCommand(Editor& editor);
 
 }  // namespace vx

@@ -1,6 +1,5 @@
 #include "core/view.h"
 
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "platform/page_memory.h"
 

@@ -20,6 +20,12 @@ void FitViewToPicture(Editor& editor);
 // left, so it is given up.
 void ShowPage(Editor& editor, int page);
 
+// The commands of the key table for pages and views.
+void SwitchPage(Editor& editor);
+void ClearPageCommand(Editor& editor);
+void ToggleLines50(Editor& editor);
+void ToggleFullScreen(Editor& editor);
+
 // Switches a dialog into 25 lines while keeping the user's 50-line choice, and
 // back when it ends.
 class TwentyFiveLines {

@@ -89,7 +89,7 @@ class FileSelector {
 
   FileChoice Run() {
     Rebuild();
-    ShowScreen(editor_, ScreenImageId::FileSelector);
+    ShowScreen(editor_.Screen(), ScreenImageId::FileSelector);
     DrawFolder();
     DrawList();
     screen_.WriteText(kFormatColumn, kFormatRow, kFormatAttribute, "Auto");

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/commands.h"
+#include "core/colours.h"
 #include "core/editor.h"
 #include "core/refresh.h"
 #include "formats/byte_source.h"

@@ -21,6 +21,10 @@ struct Editor;
 // with the reason, the error beep, and a wait for a key.
 LoadResult LoadPicture(Editor& editor);
 
+// Runs the file selector and the chosen loader; true when a picture was loaded.
+// A picture cut at the page's end says so on the bottom row.
+bool RunLoad(Editor& editor);
+
 // How a load of a file ended, with what the user is told about it.
 struct LoadReport {
   LoadResult result = LoadResult::NotLoaded;

@@ -35,6 +35,16 @@ uint16_t HeadlessKeyboard::ReadKey() {
   return code;
 }
 
+void HeadlessGraphics::Show(const GraphicsFrame& frame, std::string_view shownCaption) {
+  showing = true;
+  ++shows;
+  width = frame.width;
+  height = frame.height;
+  pixels.assign(frame.pixels.begin(), frame.pixels.end());
+  if (frame.palette != nullptr) palette = *frame.palette;
+  caption = shownCaption;
+}
+
 void HeadlessHost::ConsoleWriteScreen(const TextScreen& screen, int rows) {
   for (int row = 0; row < rows; ++row) {
     for (const Cell& cell : screen.Row(row)) {

@@ -106,6 +106,26 @@ class HeadlessHost final : public Host {
   int shellRuns = 0;
 };
 
+// Keeps the frame the program last showed, so that a test sees what a user
+// would see while the program waits.
+class HeadlessGraphics final : public GraphicsPort {
+ public:
+  void Show(const GraphicsFrame& frame, std::string_view shownCaption) override;
+  void Close() override {
+    showing = false;
+    ++closes;
+  }
+
+  bool showing = false;
+  int shows = 0;
+  int closes = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+  DacPalette palette{};
+  std::string caption;
+};
+
 // Everything in memory: what tests and scripted runs drive the editor with.
 struct HeadlessPlatform {
   explicit HeadlessPlatform(bool xmsPresent = true, uint32_t xmsKb = XmsDriver::kDefaultCapacityKb)
@@ -113,7 +133,7 @@ struct HeadlessPlatform {
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  Platform Services() { return Platform{screen, keyboard, speaker, clock, mouse, host, xms}; }
+  Platform Services() { return Platform{screen, keyboard, speaker, clock, mouse, host, xms, video, graphics}; }
 
   TextScreen screen;
   HeadlessKeyboard keyboard;
@@ -122,6 +142,8 @@ struct HeadlessPlatform {
   ScriptedMouse mouse;
   HeadlessHost host;
   XmsDriver xms;
+  VideoAdapter video;
+  HeadlessGraphics graphics;
 };
 
 }  // namespace vx

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics.h"
 #include "platform/text_screen.h"
+#include "platform/video_adapter.h"
 
 namespace vx {
 
@@ -96,6 +98,9 @@ struct Platform {
   Mouse& mouse;
   Host& host;
   XmsDriver& xms;
+  // The display adapter's graphics side (the viewer) and what shows its frame.
+  VideoAdapter& video;
+  GraphicsPort& graphics;
 };
 
 }  // namespace vx

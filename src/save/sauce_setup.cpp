@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
@@ -83,7 +82,7 @@ void SauceSetup(Editor& editor) {
     // The screen is drawn for 25 lines; the 50-line choice is kept for afterwards.
     TwentyFiveLines dialog(editor);
     editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-    ShowScreen(editor, ScreenImageId::SauceSetup);
+    ShowScreen(editor.Screen(), ScreenImageId::SauceSetup);
     int selected = 0;
     DrawMarkers(editor, selected);
     for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);

@@ -24,6 +24,19 @@ enum class SaveExtent : uint8_t { EntirePage = 1, AutoDetect = 2, CursorPosition
 // "Backup File Format".
 enum class BackupMode : uint8_t { OverWrite = 0, BackupFile = 1, SequentialBackup = 2 };
 
+// Alt+S: saves the page and says how many lines were written, or gives the
+// error beep when nothing was saved; any block mode ends.
+void SaveCommand(Editor& editor);
+// Alt+D: the SAUCE setup of the current page.
+void SauceSetup(Editor& editor);
+// The unsaved-work question: true when the page may be given up.
+bool ConfirmUnsavedPage(Editor& editor);
+// The unsaved-work question for every modified page in turn, the current one
+// first, each page shown while its question is asked. True when every page may
+// be given up (the first page is shown again); false as soon as one question is
+// cancelled or its save fails, that page then shown.
+bool ConfirmUnsavedPages(Editor& editor);
+
 // Runs one save: format menu, region, the format's questions, the file name,
 // the writer, the SAUCE record when the page asks for one, and the file. Returns
 // the number of lines saved, 0 when nothing was saved (cancelled, refused, or

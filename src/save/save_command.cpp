@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/bars.h"
-#include "core/commands.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "save/line_input.h"

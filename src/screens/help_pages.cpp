@@ -4,10 +4,6 @@
 #include <span>
 #include <string_view>
 
-#include "core/commands.h"
-#include "platform/key_codes.h"
-#include "screens/screen_images.h"
-
 namespace vx {
 
 namespace {
@@ -114,16 +110,6 @@ void PutWordGroup(HelpRow& row, int start, std::string_view text) {
   }
 }
 
-ScreenImageId HelpPageImage(int page) { return static_cast<ScreenImageId>(static_cast<int>(ScreenImageId::HelpPage1) + page - 1); }
-
-// The help loop reads keys the way a plain BIOS read gives them: a key without a
-// character (character code 0, or 0xE0 for the grey cursor-pad keys of an
-// enhanced keyboard) is read again for its scan code. So PgUp and the letter
-// "I" both give 0x49, PgDn and "Q" both 0x51.
-uint8_t HelpKeyByte(uint16_t code) {
-  return static_cast<uint8_t>(keys::IsExtendedKey(code) ? code >> 8 : code & 0xFF);
-}
-
 }  // namespace
 
 std::vector<HelpRow> HelpPageRows(int page) {
@@ -145,23 +131,6 @@ void DrawHelpPage(TextScreen& screen, int page) {
   const std::vector<HelpRow> rows = HelpPageRows(page);
   for (size_t i = 0; i < rows.size(); ++i) {
     std::copy(rows[i].begin(), rows[i].end(), &screen.At(kHelpTextColumn, kHelpTextRow + static_cast<int>(i)));
-  }
-}
-
-void ShowHelpPages(Editor& editor) {
-  int page = 1;
-  ShowScreen(editor, HelpPageImage(page));
-  for (;;) {
-    const uint8_t key = HelpKeyByte(editor.Keys().ReadKey());
-    if (key == 27) return;
-    if (key == 0x49) {
-      page = page == 1 ? kHelpPageCount : page - 1;
-    } else if (key == 0x51) {
-      page = page == kHelpPageCount ? 1 : page + 1;
-    } else {
-      continue;
-    }
-    ShowScreen(editor, HelpPageImage(page));
   }
 }
 

@@ -1,6 +1,5 @@
 #include "screens/screen_images.h"
 
-#include "core/editor.h"
 #include "screens/crunched_images.h"
 #include "screens/help_pages.h"
 #include "screens/uncrunch.h"
@@ -46,7 +45,5 @@ void ShowScreen(TextScreen& screen, ScreenImageId id) {
   Uncrunch(image->stream, screen.Cells());
   if (const int page = HelpPageOf(id); page != 0) DrawHelpPage(screen, page);
 }
-
-void ShowScreen(Editor& editor, ScreenImageId id) { ShowScreen(editor.Screen(), id); }
 
 }  // namespace vx

@@ -4,7 +4,6 @@
 
 namespace vx {
 
-struct Editor;
 class TextScreen;
 struct CrunchedImage;
 
@@ -28,7 +27,6 @@ inline constexpr int kExitScreenRows = 15;
 // screen clears the 80 x 25 screen first (character 0, attribute 0). The help
 // pages draw the help frame, the page number in its marker and the page's text.
 // Unknown ids draw nothing.
-void ShowScreen(Editor& editor, ScreenImageId id);
 void ShowScreen(TextScreen& screen, ScreenImageId id);
 
 // The crunched image an id shows (the help pages share one frame); null for an

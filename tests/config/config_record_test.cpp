@@ -15,7 +15,7 @@
 
 #include "other_user.h"
 #include "platform/file_errors.h"
-#include "test_editor.h"
+#include "test_support.h"
 
 namespace vx {
 namespace {

@@ -61,6 +61,31 @@ TEST(StatusLine, InFullScreenTheCursorStillFollows) {
   EXPECT_EQ(test.platform.screen.CursorShape(), TextScreen::kCursorInsert);
 }
 
+// The core draws the block modes' marks only through the decoration the
+// features lend it: over the composed rows in every block mode, never in
+// Normal mode; an editor without one shows the bare page.
+TEST(RefreshPicture, BlockModesAreMarkedThroughTheEditorsDecorationOnly) {
+  const BlockDecoration markCorner = [](Editor&, CompositionBuffer& buffer) { buffer[0] = Cell{'#', 0x70}; };
+  struct Case {
+    EditMode mode;
+    BlockDecoration decoration;
+    bool marked;
+  };
+  const Case cases[] = {
+      {EditMode::Normal, markCorner, false},   {EditMode::BlockMark, markCorner, true},
+      {EditMode::BlockCopy, markCorner, true}, {EditMode::BlockMove, markCorner, true},
+      {EditMode::BlockLoad, markCorner, true}, {EditMode::BlockMark, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    TestEditor test;
+    test.editor.decorateBlock = c.decoration;
+    test.State().editMode = c.mode;
+    RefreshPicture(test.editor);
+    EXPECT_EQ(test.ScreenCell(0, 1), c.marked ? (Cell{'#', 0x70}) : kBlankCell);
+  }
+}
+
 TEST(CharacterSets, KeysSelectSetsAndFunctionKeysDrawThem) {
   struct Case {
     uint16_t setKey;

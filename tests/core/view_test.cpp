@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/commands.h"
+#include "core/view.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"
 

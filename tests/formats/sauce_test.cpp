@@ -6,7 +6,7 @@
 #include "formats/sauce.h"
 #include "formats/sauce_reading.h"
 #include "save_test_support.h"
-#include "temporary_folder.h"
+#include "test_support.h"
 
 namespace vx {
 namespace {

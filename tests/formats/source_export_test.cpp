@@ -5,7 +5,7 @@
 
 #include "formats/writers.h"
 #include "save_test_support.h"
-#include "temporary_folder.h"
+#include "test_support.h"
 
 namespace vx {
 namespace {

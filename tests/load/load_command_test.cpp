@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "core/commands.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
+#include "core/colours.h"
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"
 #include "load/hourglass.h"

@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 
-#include "core/commands.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
 #include "save/save.h"

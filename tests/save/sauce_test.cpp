@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/commands.h"
+#include "core/colours.h"
 #include "formats/save_test_support.h"
 #include "load/load_picture.h"
 #include "platform/key_codes.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/commands.h"
+#include "core/colours.h"
 #include "formats/save_test_support.h"
 #include "other_user.h"
 #include "platform/key_codes.h"

@@ -11,7 +11,7 @@
 #include "screens/crunched_images.h"
 #include "screens/screen_art.h"
 #include "screens/uncrunch.h"
-#include "test_editor.h"
+#include "test_support.h"
 
 namespace vx {
 namespace {

@@ -151,7 +151,7 @@ void SequenceGuard::Escape(unsigned char byte, Output& out) {
   if (Dropped(byte)) return;
   if (doubled_) AppendEscapeKey(out, 0);
   doubled_ = false;
-  if (byte == ']' || byte == 'P') {
+  if (byte == ']' || byte == 'P' || byte == '_') {
     state_ = State::String;
     stringIntroducer_ = static_cast<char>(byte);
     return;
@@ -198,7 +198,8 @@ void SequenceGuard::EndCsi(unsigned char final, Output& out) {
   held_.clear();
 }
 
-// OSC and DCS strings end with BEL or ST (ESC \). Nothing in them is a key.
+// OSC, DCS and APC strings (a kitty graphics answer is an APC string) end
+// with BEL or ST (ESC \). Nothing in them is a key.
 void SequenceGuard::String(unsigned char byte, Output& out) {
   if (byte == kBell || (stringEscape_ && byte == '\\')) {
     held_.clear();

@@ -34,7 +34,8 @@ struct GuardedInput {
 //   non-ASCII byte, is dropped. An old-style mouse report (ESC [ M and three
 //   bytes) is dropped with its three bytes;
 // - ESC O passes with the command bytes of cursor, function and keypad keys;
-// - OSC and DCS strings (ESC ] and ESC P) are dropped up to their terminator;
+// - OSC, DCS and APC strings (ESC ], ESC P and ESC _; a kitty graphics answer
+//   is an APC string) are dropped up to their terminator;
 // - bytes 0x80-0xBF that do not continue a UTF-8 character (among them the
 //   8-bit introducers CSI 0x9B, SS3 0x8F, DCS 0x90, OSC 0x9D) are dropped, as
 //   are 0xFE and 0xFF.
@@ -51,8 +52,9 @@ class SequenceGuard {
   // Appends to `out` what of `input` may go on now.
   void Feed(std::string_view input, Output& out);
   // Releases what is held, and nothing is held afterwards: ESC alone, ESC [
-  // alone (Alt+[), ESC O (Alt+O), or the text typed after ESC P / ESC ] (Alt+P
-  // or Alt+] alone, or the keys typed after it, and Escape for an ESC last).
+  // alone (Alt+[), ESC O (Alt+O), or the text typed after ESC P / ESC ] /
+  // ESC _ (Alt+P, Alt+] or Alt+_ alone, or the keys typed after it, and Escape
+  // for an ESC last).
   void Flush(Output& out);
   bool Holding() const { return state_ != State::Ground; }
 
@@ -77,7 +79,7 @@ class SequenceGuard {
   bool poisoned_ = false;  // the held sequence will be dropped
   bool stringEscape_ = false;  // an ESC inside a string: ST may follow
   bool doubled_ = false;       // two ESCs came before the current sequence
-  char stringIntroducer_ = 0;  // ']' or 'P'
+  char stringIntroducer_ = 0;  // ']', 'P' or '_'
 };
 
 }  // namespace vx

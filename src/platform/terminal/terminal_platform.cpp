@@ -25,9 +25,12 @@ class RealTerminalPlatform final : public TerminalPlatform {
         speaker_(session_),
         clock_(session_),
         mouse_(session_),
-        host_(session_) {}
+        host_(session_),
+        graphics_(session_) {}
 
-  Platform Services() override { return Platform{screen_, keyboard_, speaker_, clock_, mouse_, host_, xms_}; }
+  Platform Services() override {
+    return Platform{screen_, keyboard_, speaker_, clock_, mouse_, host_, xms_, video_, graphics_};
+  }
 
  private:
   TextScreen screen_;
@@ -38,6 +41,8 @@ class RealTerminalPlatform final : public TerminalPlatform {
   TerminalClock clock_;
   TerminalMouse mouse_;
   TerminalHost host_;
+  VideoAdapter video_;
+  TerminalGraphics graphics_;
 };
 
 }  // namespace

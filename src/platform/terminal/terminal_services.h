@@ -58,6 +58,16 @@ class TerminalMouse final : public Mouse {
   TerminalSession& session_;
 };
 
+class TerminalGraphics final : public GraphicsPort {
+ public:
+  explicit TerminalGraphics(TerminalSession& session) : session_(session) {}
+  void Show(const GraphicsFrame& frame, std::string_view caption) override { session_.ShowGraphics(frame, caption); }
+  void Close() override { session_.CloseGraphics(); }
+
+ private:
+  TerminalSession& session_;
+};
+
 class TerminalHost final : public Host {
  public:
   explicit TerminalHost(TerminalSession& session) : session_(session) {}

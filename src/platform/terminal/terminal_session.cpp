@@ -1,10 +1,12 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/terminal/screen_text.h"
 #include "platform/terminal/shell.h"
@@ -20,6 +22,10 @@ namespace {
 constexpr uint64_t kPresentIntervalMs = 15;
 // Half a blink period: blinking cells change about twice a second.
 constexpr uint64_t kBlinkHalfPeriodMs = 250;
+// How long the graphics queries wait for the terminal's answers. A terminal
+// answers at once; over a slow connection the answers that come late are
+// dropped by the key decoder's sequence guard.
+constexpr int kGraphicsAnswerWaitMs = 300;
 
 }  // namespace
 
@@ -53,6 +59,7 @@ void TerminalSession::ApplyEditorModes() {
   const TerminalSize size = QueryTerminalSize(outputFd_);
   presenter_.SetTerminalSize(size.columns, size.rows);
   presenter_.Invalidate();
+  if (graphics_) graphics_->Invalidate();
 }
 
 void TerminalSession::EnterEditorScreen() {
@@ -73,7 +80,11 @@ void TerminalSession::LeaveEditorScreen() {
 void TerminalSession::Present() {
   HandleSignals();
   if (!inEditorScreen_) return;
-  presenter_.Present(screen_, CurrentBlinkPhase(), output_);
+  if (graphicsShown_) {
+    graphics_->Present(output_);
+  } else {
+    presenter_.Present(screen_, CurrentBlinkPhase(), output_);
+  }
   WriteOutput(output_);
   output_.clear();
   lastPresent_ = Milliseconds();
@@ -97,6 +108,76 @@ void TerminalSession::ConsoleWriteScreen(const TextScreen& screen, int rows) {
 
 void TerminalSession::Bell() { WriteOutput("\a"); }
 
+// --- graphics
+
+void TerminalSession::ShowGraphics(const GraphicsFrame& frame, std::string_view caption) {
+  if (!graphics_) graphics_ = std::make_unique<GraphicsPresenter>(ChooseGraphicsOutput(), colourMode_);
+  graphics_->SetTerminalSize(CurrentGeometry());
+  graphics_->SetFrame(frame, caption);
+  graphicsShown_ = true;
+  Present();
+}
+
+void TerminalSession::CloseGraphics() {
+  if (!graphicsShown_) return;
+  graphicsShown_ = false;
+  graphics_->Clear(output_);
+  if (inEditorScreen_) WriteOutput(output_);
+  output_.clear();
+  presenter_.Invalidate();
+  Present();
+}
+
+TerminalGeometry TerminalSession::CurrentGeometry() const {
+  const TerminalSize size = QueryTerminalSize(outputFd_);
+  TerminalGeometry geometry{size.columns, size.rows, graphicsReplies_.cellWidth, graphicsReplies_.cellHeight};
+  winsize window{};
+  if (ioctl(outputFd_, TIOCGWINSZ, &window) == 0 && window.ws_xpixel > 0 && window.ws_ypixel > 0) {
+    geometry.cellWidth = window.ws_xpixel / size.columns;
+    geometry.cellHeight = window.ws_ypixel / size.rows;
+  }
+  return geometry;
+}
+
+GraphicsOutput TerminalSession::ChooseGraphicsOutput() {
+  if (const auto chosen = GraphicsOutputFromEnvironment(std::getenv("VELLUMAX_GRAPHICS"))) return *chosen;
+  if (!inEditorScreen_) return GraphicsOutput::Symbols;
+  graphicsReplies_ = AskGraphicsQueries();
+  return vx::ChooseGraphicsOutput(graphicsReplies_);
+}
+
+GraphicsReplies TerminalSession::AskGraphicsQueries() {
+  GraphicsReplies replies = AskTerminal(kDeviceQueries);
+  if (replies.attributes && replies.terminalClass >= kLeastKittyQueryClass) {
+    replies.kitty = AskTerminal(kKittyQuery).kitty;
+  }
+  return replies;
+}
+
+GraphicsReplies TerminalSession::AskTerminal(std::string_view queries) {
+  WriteOutput(queries);
+  ReplyReader reader;
+  std::string input;
+  const uint64_t deadline = Milliseconds() + kGraphicsAnswerWaitMs;
+  while (!reader.Replies().attributes) {
+    const uint64_t now = Milliseconds();
+    if (now >= deadline) break;
+    pollfd terminal{inputFd_, POLLIN, 0};
+    const int ready = poll(&terminal, 1, static_cast<int>(deadline - now));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (terminal.revents & POLLIN) == 0) break;
+    char bytes[1024];
+    const ssize_t got = read(inputFd_, bytes, sizeof bytes);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // An end of file is found again by the key decoder's next read.
+    if (got <= 0) break;
+    input += reader.Feed(std::string_view(bytes, static_cast<size_t>(got)));
+  }
+  input += reader.Flush();
+  if (!input.empty()) decoder_->Push(input);
+  return reader.Replies();
+}
+
 void TerminalSession::WriteOutput(std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(outputFd_, bytes.data(), bytes.size());
@@ -118,7 +199,7 @@ BlinkPhase TerminalSession::CurrentBlinkPhase() const {
 }
 
 int TerminalSession::BlinkBoundedWait(int milliseconds) const {
-  if (!inEditorScreen_ || !presenter_.ShowsBlinkingCells()) return milliseconds;
+  if (!inEditorScreen_ || graphicsShown_ || !presenter_.ShowsBlinkingCells()) return milliseconds;
   const int toFlip = static_cast<int>(kBlinkHalfPeriodMs - Milliseconds() % kBlinkHalfPeriodMs);
   return milliseconds < 0 ? toFlip : std::min(milliseconds, toFlip);
 }
@@ -135,6 +216,10 @@ bool TerminalSession::HandleSignals() {
     // Terminals differ in what they keep of the window on a resize (some
     // reflow, some clear): redraw all of it.
     presenter_.Invalidate();
+    if (graphics_) {
+      graphics_->SetTerminalSize(CurrentGeometry());
+      graphics_->Invalidate();
+    }
     handled = true;
   }
   return handled;

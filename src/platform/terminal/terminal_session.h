@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/services.h"
+#include "platform/terminal/graphics_presenter.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/presenter.h"
 
@@ -38,6 +39,13 @@ class TerminalSession {
   void ConsoleWrite(std::string_view text);
   void ConsoleWriteScreen(const TextScreen& screen, int rows);
   void Bell();
+
+  // --- graphics
+  // Shows `frame` and its caption in place of the text screen from now on
+  // (every present brings the terminal up to it), and presents.
+  void ShowGraphics(const GraphicsFrame& frame, std::string_view caption);
+  // Takes the frame off the terminal and presents the whole text screen again.
+  void CloseGraphics();
 
   // --- input
   bool HasKey() const { return !keys_.empty(); }
@@ -77,6 +85,17 @@ class TerminalSession {
   void TakeMouse(const MouseReport& report);
   void WriteOutput(std::string_view bytes);
   BlinkPhase CurrentBlinkPhase() const;
+  // The terminal's size, with a cell's size in pixels where it tells it.
+  TerminalGeometry CurrentGeometry() const;
+  // How frames are sent: $VELLUMAX_GRAPHICS, or what the terminal answers to
+  // the graphics queries (asked once, each with a short time limit).
+  GraphicsOutput ChooseGraphicsOutput();
+  // Sends the graphics queries and takes the answers out of the input; other
+  // input that comes meanwhile goes to the key decoder as it came.
+  GraphicsReplies AskGraphicsQueries();
+  // Sends `queries` (ending with DA1) and reads until DA1 is answered, for a
+  // short time at most.
+  GraphicsReplies AskTerminal(std::string_view queries);
 
   int inputFd_;
   int outputFd_;
@@ -85,6 +104,9 @@ class TerminalSession {
   std::unique_ptr<KeyDecoder> decoder_;
   TextScreen& screen_;
   Presenter presenter_;
+  std::unique_ptr<GraphicsPresenter> graphics_;
+  bool graphicsShown_ = false;
+  GraphicsReplies graphicsReplies_;
   std::string output_;
   bool inEditorScreen_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

@@ -208,6 +208,11 @@ TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
       {"\x1b[M !!x", {0x2D78}},  // an old-style mouse report is dropped whole
       {"\x1b]0;title\x07y", {0x1579}},
       {"\x1bP1$r\x1b\\z", {0x2C7A}},
+      // The terminal's answers to the viewer's graphics queries, come late:
+      // a kitty graphics answer (APC), the cell size and device attributes.
+      {"\x1b_Gi=31;OK\x1b\\q", {0x1071}},
+      {"\x1b_Gi=31;ENOTSUPPORTED:no graphics here, none at all\x1b\\q", {0x1071}},
+      {"\x1b[6;20;10t\x1b[?62;4;22cw", {0x1177}},
       {"\x9b" "1!B" "a", {0x0231, 0x0221, 0x3042, 0x1E61}},  // 8-bit CSI dropped, the rest is text
       {"\x1b\x80[1!B", {}},  // a dropped byte cannot join ESC to what follows
       {"\xc3", {}},           // half a character

@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/terminal/graphics_queries.h"
 #include "platform/terminal/terminal_modes.h"
 #include "vterm_screen.h"
 
@@ -398,6 +400,68 @@ TEST(TerminalPlatform, RunsTheShellWithTheTerminalGivenBack) {
   ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; }))
       << "the screen is drawn again after the shell";
   EXPECT_EQ(child.Wait(), 0);
+}
+
+// A frame drawn on a terminal that answers none of the graphics queries: after
+// a short wait it is shown as symbols, with its caption; a key typed meanwhile
+// is not lost; closing it brings the text screen back whole.
+TEST(TerminalPlatform, ShowsAFrameWhereTheTerminalAnswersNothing) {
+  PtyChild child([](Platform& platform, int results) {
+    unsetenv("VELLUMAX_GRAPHICS");
+    platform.host.EnterEditorScreen();
+    platform.screen.WriteText(0, 0, 0x07, "editor");
+    platform.video.SetMode(VideoAdapter::kMode320x200);
+    const std::vector<uint8_t> red(64000, 12);
+    platform.video.WriteWindow(0, red);
+    Report(results, 1);
+    platform.graphics.Show(platform.video.VisibleFrame(), "the caption");
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+    platform.video.SetMode(VideoAdapter::kTextMode);
+    platform.graphics.Close();
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  child.Type("a");
+  EXPECT_EQ(child.Result(), 0x1E61) << "the key typed during the queries arrives";
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(24) == "the caption"; })) << "no frame shown";
+  EXPECT_NE(child.Output().find(kDeviceQueries), std::string::npos);
+  EXPECT_EQ(child.Output().find("\x1b_G"), std::string::npos) << "no kitty query without an answer to DA1";
+  EXPECT_NE(child.Terminal().RowText(0), "editor");
+  child.Type("c");
+  EXPECT_EQ(child.Result(), 0x2E63);
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Terminal().RowText(0) == "editor"; })) << "no text screen after";
+  EXPECT_EQ(child.Terminal().RowText(24), "");
+  child.Type("b");
+  EXPECT_EQ(child.Result(), 0x3062);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// The terminal's answers are taken out of the input: the keys typed between
+// them arrive, nothing of the answers does, and the frame goes out as kitty
+// graphics.
+TEST(TerminalPlatform, GraphicsAnswersDoNotReachTheKeys) {
+  PtyChild child([](Platform& platform, int results) {
+    unsetenv("VELLUMAX_GRAPHICS");
+    platform.host.EnterEditorScreen();
+    platform.video.SetMode(VideoAdapter::kMode320x200);
+    platform.graphics.Show(platform.video.VisibleFrame(), "kitty");
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+    Report(results, platform.keyboard.ReadKey());
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Output().find(kDeviceQueries) != std::string::npos; }));
+  child.Type("x\x1b[6;16;8t\x1b[?62;4c");
+  ASSERT_TRUE(child.ReadUntil([&] { return child.Output().find(kKittyQuery) != std::string::npos; }));
+  child.Type("\x1b_Gi=31;OK\x1b\\y\x1b[?62;4c");
+  EXPECT_EQ(child.Result(), 0x2D78);
+  EXPECT_EQ(child.Result(), 0x1579);
+  child.Type("z");
+  EXPECT_EQ(child.Result(), 0x2C7A);
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_NE(child.Output().find("\x1b_Ga=T"), std::string::npos) << "the frame as a kitty picture";
 }
 
 }  // namespace

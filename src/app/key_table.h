@@ -25,15 +25,5 @@ const KeyBinding* FindBinding(uint16_t code);
 
 // Runs the command of the key table, or routes the typed character by mode.
 void DispatchKey(Editor& editor, uint16_t code);
-// The ESC action in the marking and floating modes.
-void CancelBlockMode(Editor& editor);
-
-// One pass of the main loop: idle step, mouse step, and one key when one waits
-// (waiting at most `waitMilliseconds` for it).
-void RunLoopPass(Editor& editor, int waitMilliseconds);
-
-// The whole run: start-up report, command line, set-up, loop, shutdown. Returns
-// the process exit code.
-int RunEditor(Editor& editor, std::span<const char* const> arguments);
 
 }  // namespace vx

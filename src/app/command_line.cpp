@@ -1,12 +1,12 @@
-#include "config/command_line.h"
+#include "app/command_line.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
 
-#include "core/commands.h"
-#include "platform/file_errors.h"
 #include "core/session.h"
+#include "dialogs/setup_screen.h"
+#include "platform/file_errors.h"
 
 namespace vx {
 

@@ -2,7 +2,8 @@
 
 #include <set>
 
-#include "core/main_loop.h"
+#include "app/key_table.h"
+#include "app/main_loop.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"
 

@@ -1,9 +1,9 @@
 // Commands whose features have not been built yet: each does nothing, so the key
 // table is complete and every key is safe to press.
-#include "core/commands.h"
+#include "dialogs/setup_screen.h"
 
 namespace vx {
 
-void RunViewer(Editor&) {}
+bool RunSetupScreen(Editor&) { return false; }
 
 }  // namespace vx

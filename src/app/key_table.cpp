@@ -1,14 +1,19 @@
-#include "core/main_loop.h"
+#include "app/key_table.h"
 
 #include <algorithm>
 #include <array>
 
-#include "config/command_line.h"
-#include "core/commands.h"
-#include "core/refresh.h"
+#include "app/command_wrappers.h"
+#include "blocks/blocks.h"
+#include "core/colours.h"
+#include "core/cursor.h"
+#include "core/drawing.h"
 #include "core/session.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
+#include "save/save.h"
+#include "tools/quick_palette.h"
+#include "tools/tab_setup.h"
 
 namespace vx {
 
@@ -19,8 +24,6 @@ template <void (*Command)(Editor&)>
 void Run(Editor& editor, int) {
   Command(editor);
 }
-
-bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
 
 void EscapeKey(Editor& editor) {
   switch (editor.state.editMode) {
@@ -35,74 +38,6 @@ void EscapeKey(Editor& editor) {
       break;
   }
 }
-
-void ViewerWrapper(Editor& editor) {
-  if (!editor.state.vgaPresent || InBlockMode(editor)) return;
-  RunViewer(editor);
-  SetTextLines(editor, editor.state.lines50);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
-void LoadWrapper(Editor& editor) {
-  // Cancelled, or the save failed: the page stays as it is.
-  if (!ConfirmUnsavedPage(editor)) return;
-  if (InBlockMode(editor)) return;
-  bool loaded = false;
-  {
-    TwentyFiveLines dialog(editor);
-    loaded = RunLoad(editor);
-  }
-  EditorState& state = editor.state;
-  if (loaded) {
-    state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-    state.screenColumn = 1;
-    state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
-    editor.CurrentPageInfo().modified = 0;
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-  editor.Keys().FlushKeys();
-}
-
-void ColourPickerWrapper(Editor& editor) {
-  if (InBlockMode(editor)) return;
-  {
-    TwentyFiveLines dialog(editor);
-    RunColourPicker(editor);
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
-void SetupWrapper(Editor& editor) {
-  // Changed settings empty every page, so every page's work is offered for
-  // saving; a cancelled question or a failed save keeps the pages as they are.
-  if (!ConfirmUnsavedPages(editor)) return;
-  if (InBlockMode(editor)) return;
-  if (RunSetupScreen(editor)) {
-    WriteConfig(editor.config, editor.configFile);
-    ReleasePages(editor.pages, editor.platform.xms);
-    if (!SetUp(editor)) editor.state.quitRequested = true;
-    return;
-  }
-  SetTextLines(editor, editor.state.lines50);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
-void HelpWrapper(Editor& editor) {
-  if (InBlockMode(editor)) return;
-  {
-    TwentyFiveLines dialog(editor);
-    editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-    ShowHelpPages(editor);
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
-void ExitKey(Editor& editor) { editor.state.quitRequested = AskExit(editor); }
 
 constexpr KeyBinding Bind(uint16_t code, void (*command)(Editor&, int), KeyModes modes, const char* name,
                           int argument = 0) {
@@ -238,27 +173,6 @@ void TypedCharacter(Editor& editor, uint8_t character) {
   }
 }
 
-// The cursor flash of the idle step: the cell under the cursor shows its
-// complement for a moment, then its own attribute again.
-constexpr int kFlashMilliseconds = 120;
-
-void FlashCursorCell(Editor& editor) {
-  Cell& cell = editor.Screen().At(editor.state.screenColumn - 1, editor.state.screenRow - 1);
-  const uint8_t saved = cell.attribute;
-  cell.attribute = static_cast<uint8_t>(saved ^ 0xFF);
-  editor.Keys().WaitForKey(kFlashMilliseconds);
-  cell.attribute = saved;
-}
-
-// How long a pass of the loop waits for a key. The flashing cursor needs the
-// loop to come round a few times a second; else only input has anything to do
-// (the keyboard's wait redraws blinking cells itself), so an idle editor
-// sleeps until then.
-int IdleWait(const Editor& editor) {
-  constexpr int kFlashCycleMilliseconds = 250;
-  return editor.config.flashingCursor != 0 ? kFlashCycleMilliseconds : Keyboard::kWaitWithoutLimit;
-}
-
 }  // namespace
 
 std::span<const KeyBinding> KeyTable() { return kBindings; }
@@ -277,47 +191,6 @@ void DispatchKey(Editor& editor, uint16_t code) {
   }
   const auto character = static_cast<uint8_t>(code & 0xFF);
   if (!IgnoredCharacter(character)) TypedCharacter(editor, character);
-}
-
-void CancelBlockMode(Editor& editor) {
-  EditorState& state = editor.state;
-  state.statusRows = state.fullScreen ? 0 : 1;
-  state.pictureRows = static_cast<uint16_t>(state.screenRows - state.statusRows);
-  state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
-  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + 1 + state.statusRows);
-  const bool wasMove = state.editMode == EditMode::BlockMove;
-  state.editMode = EditMode::Normal;
-  RestoreFloatingOrientation(editor);
-  if (wasMove) RestoreSnapshot(editor);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
-void RunLoopPass(Editor& editor, int waitMilliseconds) {
-  if (editor.config.flashingCursor != 0) FlashCursorCell(editor);
-  if (editor.state.mousePresent) MouseStep(editor);
-  Keyboard& keyboard = editor.Keys();
-  if (!keyboard.WaitForKey(waitMilliseconds)) return;
-  editor.state.lastKey = keyboard.ReadKeyEnhanced();
-  DispatchKey(editor, editor.state.lastKey);
-  if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
-}
-
-int RunEditor(Editor& editor, std::span<const char* const> arguments) {
-  editor.state.xmsPresent = editor.platform.xms.Detect();
-  StartupReport(editor);
-  ReadSettingsAtStartUp(editor);
-  if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
-  editor.platform.host.EnterEditorScreen();
-  if (!SetUp(editor)) {
-    editor.platform.host.LeaveEditorScreen();
-    ReportSetUpFailure(editor);
-    return 0;
-  }
-  editor.state.quitRequested = false;
-  while (!editor.state.quitRequested) RunLoopPass(editor, IdleWait(editor));
-  Shutdown(editor);
-  return 0;
 }
 
 }  // namespace vx

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/main_loop.h"
+#include "app/key_table.h"
 #include "platform/terminal/key_decoder.h"
 #include "screens/help_pages.h"
 

@@ -1,0 +1,63 @@
+#include "app/main_loop.h"
+
+#include "app/command_line.h"
+#include "app/key_table.h"
+#include "core/colours.h"
+#include "core/session.h"
+#include "tools/mouse.h"
+
+namespace vx {
+
+namespace {
+
+// The cursor flash of the idle step: the cell under the cursor shows its
+// complement for a moment, then its own attribute again.
+constexpr int kFlashMilliseconds = 120;
+
+void FlashCursorCell(Editor& editor) {
+  Cell& cell = editor.Screen().At(editor.state.screenColumn - 1, editor.state.screenRow - 1);
+  const uint8_t saved = cell.attribute;
+  cell.attribute = static_cast<uint8_t>(saved ^ 0xFF);
+  editor.Keys().WaitForKey(kFlashMilliseconds);
+  cell.attribute = saved;
+}
+
+// How long a pass of the loop waits for a key. The flashing cursor needs the
+// loop to come round a few times a second; else only input has anything to do
+// (the keyboard's wait redraws blinking cells itself), so an idle editor
+// sleeps until then.
+int IdleWait(const Editor& editor) {
+  constexpr int kFlashCycleMilliseconds = 250;
+  return editor.config.flashingCursor != 0 ? kFlashCycleMilliseconds : Keyboard::kWaitWithoutLimit;
+}
+
+}  // namespace
+
+void RunLoopPass(Editor& editor, int waitMilliseconds) {
+  if (editor.config.flashingCursor != 0) FlashCursorCell(editor);
+  if (editor.state.mousePresent) MouseStep(editor);
+  Keyboard& keyboard = editor.Keys();
+  if (!keyboard.WaitForKey(waitMilliseconds)) return;
+  editor.state.lastKey = keyboard.ReadKeyEnhanced();
+  DispatchKey(editor, editor.state.lastKey);
+  if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
+}
+
+int RunEditor(Editor& editor, std::span<const char* const> arguments) {
+  editor.state.xmsPresent = editor.platform.xms.Detect();
+  StartupReport(editor);
+  ReadSettingsAtStartUp(editor);
+  if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
+  editor.platform.host.EnterEditorScreen();
+  if (!SetUp(editor)) {
+    editor.platform.host.LeaveEditorScreen();
+    ReportSetUpFailure(editor);
+    return 0;
+  }
+  editor.state.quitRequested = false;
+  while (!editor.state.quitRequested) RunLoopPass(editor, IdleWait(editor));
+  Shutdown(editor);
+  return 0;
+}
+
+}  // namespace vx

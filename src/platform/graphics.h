@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/video_adapter.h"
+
+namespace vx {
+
+// The display while the adapter is in a graphics mode: it shows the adapter's
+// frame in place of the text screen. Like the text screen, the frame is shown
+// when the program waits for a key; a program that draws calls Show before it
+// waits.
+class GraphicsPort {
+ public:
+  virtual ~GraphicsPort() = default;
+  // Shows `frame` (each pixel through its palette) instead of the text screen,
+  // with `caption` on a line of its own below it where there is room, until the
+  // next Show or Close. The frame is copied: the caller may go on drawing.
+  virtual void Show(const GraphicsFrame& frame, std::string_view caption) = 0;
+  // Takes the frame off the display: the text screen is shown whole again.
+  virtual void Close() = 0;
+};
+
+}  // namespace vx

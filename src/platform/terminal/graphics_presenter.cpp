@@ -1,0 +1,285 @@
+#include "platform/terminal/graphics_presenter.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/terminal/utf8.h"
+
+namespace vx {
+
+namespace {
+
+// Above this many bytes a present is wrapped in a synchronised update, as the
+// text screen's presents are.
+constexpr size_t kSynchronisedUpdateBytes = 1024;
+// A cell's size in pixels where the terminal does not tell it: common enough,
+// and only its proportion matters when the frame is fitted in.
+constexpr int kGuessedCellWidth = 10;
+constexpr int kGuessedCellHeight = 20;
+// Hides the cursor and clears the terminal in the default rendition.
+constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0m\x1b[2J";
+// Deletes every kitty picture shown and frees its data, quietly (no answer).
+constexpr std::string_view kDeleteKittyPictures = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+void AppendNumber(int value, std::string& out) { out.append(std::to_string(value)); }
+
+void AppendMove(int column, int row, std::string& out) {
+  out.append("\x1b[");
+  AppendNumber(row + 1, out);
+  out.push_back(';');
+  AppendNumber(column + 1, out);
+  out.push_back('H');
+}
+
+::ChafaCanvasMode CanvasModeFor(ColourMode colours) {
+  switch (colours) {
+    case ColourMode::TrueColour: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    // The 240 colours above the terminal's 16 theme colours, which no one
+    // can know.
+    case ColourMode::Palette256: return CHAFA_CANVAS_MODE_INDEXED_240;
+    case ColourMode::Ansi16: return CHAFA_CANVAS_MODE_INDEXED_16;
+  }
+  return CHAFA_CANVAS_MODE_TRUECOLOR;
+}
+
+// The caption's text fitted to `columns`: controls shown as '?', cut at a
+// character boundary, padded with spaces to the whole width.
+std::string FittedCaption(std::string_view caption, int columns) {
+  std::string fitted;
+  int width = 0;
+  for (size_t i = 0; i < caption.size() && width < columns;) {
+    const auto lead = static_cast<unsigned char>(caption[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (lead < 0x20 || lead == 0x7F || (lead >= 0x80 && lead < 0xC0) || i + length > caption.size()) {
+      fitted.push_back('?');
+      i += 1;
+    } else {
+      fitted.append(caption.substr(i, length));
+      i += length;
+    }
+    ++width;
+  }
+  fitted.append(static_cast<size_t>(columns - width), ' ');
+  return fitted;
+}
+
+}  // namespace
+
+GraphicsPresenter::GraphicsPresenter(GraphicsOutput output, ColourMode colours)
+    : output_(output), colours_(colours), captionCodes_(colours) {
+  // The program has one thread; libchafa would start more to convert a frame
+  // that takes it about a millisecond.
+  chafa_set_n_threads(1);
+  symbols_ = chafa_symbol_map_new();
+  chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  // The sequences of a modern terminal: only its kitty and sixel forms are used.
+  termInfo_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+}
+
+GraphicsPresenter::~GraphicsPresenter() {
+  chafa_symbol_map_unref(symbols_);
+  chafa_term_info_unref(termInfo_);
+}
+
+void GraphicsPresenter::SetTerminalSize(const TerminalGeometry& geometry) {
+  if (geometry.columns == terminal_.columns && geometry.rows == terminal_.rows &&
+      geometry.cellWidth == terminal_.cellWidth && geometry.cellHeight == terminal_.cellHeight) {
+    return;
+  }
+  terminal_ = geometry;
+  fullRedraw_ = true;
+}
+
+void GraphicsPresenter::SetFrame(const GraphicsFrame& frame, std::string_view caption) {
+  const size_t pixels = static_cast<size_t>(std::max(frame.width, 0)) * static_cast<size_t>(std::max(frame.height, 0));
+  std::vector<uint8_t> rgba(pixels * 4);
+  if (frame.palette != nullptr && frame.pixels.size() >= pixels) {
+    for (size_t i = 0; i < pixels; ++i) {
+      const DacColour colour = (*frame.palette)[frame.pixels[i]];
+      rgba[4 * i] = DacLevelToByte(colour.red);
+      rgba[4 * i + 1] = DacLevelToByte(colour.green);
+      rgba[4 * i + 2] = DacLevelToByte(colour.blue);
+      rgba[4 * i + 3] = 0xFF;
+    }
+  }
+  if (frame.width != frameWidth_ || frame.height != frameHeight_ || rgba != rgba_) {
+    frameChanged_ = true;
+    frameWidth_ = frame.width;
+    frameHeight_ = frame.height;
+    rgba_ = std::move(rgba);
+  }
+  if (caption != caption_) {
+    captionChanged_ = true;
+    caption_ = caption;
+  }
+}
+
+// The frame as large as the terminal holds it whole, proportions kept, centred
+// across and at the top; the last row is the caption's.
+GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame() const {
+  const int rows = terminal_.rows >= 2 ? terminal_.rows - 1 : terminal_.rows;
+  if (frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
+  const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
+  const float fontRatio = cellKnown ? static_cast<float>(terminal_.cellWidth) / static_cast<float>(terminal_.cellHeight)
+                                    : static_cast<float>(kGuessedCellWidth) / kGuessedCellHeight;
+  Placement placement{terminal_.columns, rows, 0};
+  chafa_calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
+  placement.columns = std::clamp(placement.columns, 1, terminal_.columns);
+  placement.rows = std::clamp(placement.rows, 1, rows);
+  placement.left = (terminal_.columns - placement.columns) / 2;
+  return placement;
+}
+
+::ChafaCanvasConfig* GraphicsPresenter::NewCanvasConfig(const Placement& placement) const {
+  ::ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
+  const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
+  chafa_canvas_config_set_cell_geometry(config, cellKnown ? terminal_.cellWidth : kGuessedCellWidth,
+                                        cellKnown ? terminal_.cellHeight : kGuessedCellHeight);
+  switch (output_) {
+    case GraphicsOutput::Symbols:
+      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+      chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
+      chafa_canvas_config_set_symbol_map(config, symbols_);
+      break;
+    case GraphicsOutput::Sixel: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
+    case GraphicsOutput::Kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
+  }
+  return config;
+}
+
+void GraphicsPresenter::Present(std::string& out) {
+  if (frameWidth_ <= 0) return;
+  const Placement placement = PlaceFrame();
+  if (placement != shownPlacement_) fullRedraw_ = true;
+  if (!fullRedraw_ && !frameChanged_ && !captionChanged_) return;
+  const size_t start = out.size();
+  if (fullRedraw_) {
+    out.append(kClearScreen);
+    if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);
+    shownPlacement_ = placement;
+    shownCells_.clear();
+    foreground_ = background_ = -1;
+  }
+  if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
+    if (output_ == GraphicsOutput::Symbols) {
+      DrawSymbols(placement, out);
+    } else {
+      DrawPixels(placement, out);
+    }
+  }
+  if (fullRedraw_ || captionChanged_) DrawCaption(out);
+  fullRedraw_ = frameChanged_ = captionChanged_ = false;
+  if (out.size() - start > kSynchronisedUpdateBytes) {
+    out.insert(start, "\x1b[?2026h");
+    out.append("\x1b[?2026l");
+  }
+}
+
+// Only the cells whose symbol or colours changed are sent.
+void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out) {
+  ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
+  ::ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
+                               frameWidth_ * 4);
+  const size_t cells = static_cast<size_t>(placement.columns) * static_cast<size_t>(placement.rows);
+  if (shownCells_.size() != cells) shownCells_.assign(cells, SymbolCell{});
+  for (int row = 0; row < placement.rows; ++row) {
+    int cursorColumn = -1;  // where the cursor is on this row, -1 unknown
+    for (int column = 0; column < placement.columns; ++column) {
+      SymbolCell cell;
+      cell.symbol = chafa_canvas_get_char_at(canvas, column, row);
+      if (colours_ == ColourMode::TrueColour) {
+        chafa_canvas_get_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+      } else {
+        chafa_canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+      }
+      SymbolCell& shown = shownCells_[static_cast<size_t>(row) * static_cast<size_t>(placement.columns) +
+                                      static_cast<size_t>(column)];
+      if (cell == shown) continue;
+      if (cursorColumn != column) AppendMove(placement.left + column, row, out);
+      AppendColours(cell.foreground, cell.background, out);
+      AppendUtf8(out, cell.symbol);
+      cursorColumn = column + 1;
+      shown = cell;
+    }
+  }
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+}
+
+// Pixels are sent whole: neither kitty nor sixel output can change a part of
+// a picture in place. A kitty picture is a separate object: the ones shown
+// before go, so that they do not pile up in the terminal.
+void GraphicsPresenter::DrawPixels(const Placement& placement, std::string& out) {
+  ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
+  ::ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
+                               frameWidth_ * 4);
+  GString* picture = chafa_canvas_print(canvas, termInfo_);
+  if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);
+  AppendMove(placement.left, 0, out);
+  out.append(picture->str, picture->len);
+  g_string_free(picture, TRUE);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  foreground_ = background_ = -1;
+}
+
+void GraphicsPresenter::DrawCaption(std::string& out) {
+  if (terminal_.rows < 2 || terminal_.columns < 1) return;
+  AppendMove(0, terminal_.rows - 1, out);
+  out.append("\x1b[0;");
+  out.append(captionCodes_.Foreground(7));
+  out.push_back(';');
+  out.append(captionCodes_.Background(0));
+  out.push_back('m');
+  out.append(FittedCaption(caption_, terminal_.columns - 1));
+  foreground_ = background_ = -1;
+}
+
+void GraphicsPresenter::AppendColour(int colour, bool isForeground, std::string& out) const {
+  switch (colours_) {
+    case ColourMode::TrueColour:
+      out.append(isForeground ? "38;2;" : "48;2;");
+      AppendNumber(colour >> 16 & 0xFF, out);
+      out.push_back(';');
+      AppendNumber(colour >> 8 & 0xFF, out);
+      out.push_back(';');
+      AppendNumber(colour & 0xFF, out);
+      break;
+    case ColourMode::Palette256:
+      out.append(isForeground ? "38;5;" : "48;5;");
+      AppendNumber(colour, out);
+      break;
+    case ColourMode::Ansi16:
+      AppendNumber((isForeground ? 30 : 40) + (colour >= 8 ? 60 + colour - 8 : colour), out);
+      break;
+  }
+}
+
+void GraphicsPresenter::AppendColours(int foreground, int background, std::string& out) {
+  const bool newForeground = foreground != foreground_ && foreground >= 0;
+  const bool newBackground = background != background_ && background >= 0;
+  if (!newForeground && !newBackground) return;
+  out.append("\x1b[");
+  if (newForeground) AppendColour(foreground, true, out);
+  if (newForeground && newBackground) out.push_back(';');
+  if (newBackground) AppendColour(background, false, out);
+  out.push_back('m');
+  if (newForeground) foreground_ = foreground;
+  if (newBackground) background_ = background;
+}
+
+void GraphicsPresenter::Clear(std::string& out) {
+  out.append(kClearScreen);
+  if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);
+  shownCells_.clear();
+  shownPlacement_ = {};
+  fullRedraw_ = true;
+  foreground_ = background_ = -1;
+}
+
+}  // namespace vx

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/terminal/graphics_queries.h"
+#include "platform/terminal/vga_colours.h"
+#include "platform/video_adapter.h"
+
+// libchafa's types (chafa.h stays out of this header).
+struct ChafaCanvasConfig;
+struct ChafaSymbolMap;
+struct ChafaTermInfo;
+
+namespace vx {
+
+// The terminal's size in cells and, where known, a cell's size in pixels.
+struct TerminalGeometry {
+  int columns = 80;
+  int rows = 24;
+  int cellWidth = 0;
+  int cellHeight = 0;
+};
+
+// Turns a graphics frame into the bytes that make a terminal show it, through
+// libchafa: pixels (kitty graphics, sixels) or coloured block symbols. The
+// frame is scaled to fit the terminal whole, keeping its proportions, above a
+// caption line on the last row. It remembers what the terminal shows: an
+// unchanged frame sends nothing, and in symbols mode a changed frame sends
+// only the cells that changed. Pure: it produces bytes and never touches a
+// terminal.
+class GraphicsPresenter {
+ public:
+  GraphicsPresenter(GraphicsOutput output, ColourMode colours);
+  ~GraphicsPresenter();
+  GraphicsPresenter(const GraphicsPresenter&) = delete;
+  GraphicsPresenter& operator=(const GraphicsPresenter&) = delete;
+
+  // Another size: the next present draws everything again.
+  void SetTerminalSize(const TerminalGeometry& geometry);
+  // The terminal's content is unknown: the next present draws everything.
+  void Invalidate() { fullRedraw_ = true; }
+  // What the terminal is to show: `frame` (copied, through its palette) and
+  // `caption` on the last row.
+  void SetFrame(const GraphicsFrame& frame, std::string_view caption);
+  // Appends to `out` the bytes that bring the terminal to the frame.
+  void Present(std::string& out);
+  // Appends the bytes that take the frame off the terminal (pictures a
+  // terminal keeps apart from its cells included), leaving it cleared.
+  void Clear(std::string& out);
+
+  GraphicsOutput Output() const { return output_; }
+
+ private:
+  struct SymbolCell {
+    char32_t symbol = 0;
+    int foreground = -1;  // packed RGB, or a palette index
+    int background = -1;
+    friend bool operator==(const SymbolCell&, const SymbolCell&) = default;
+  };
+  struct Placement {
+    int columns = 0;
+    int rows = 0;
+    int left = 0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+  };
+
+  Placement PlaceFrame() const;
+  ::ChafaCanvasConfig* NewCanvasConfig(const Placement& placement) const;
+  void DrawSymbols(const Placement& placement, std::string& out);
+  void DrawPixels(const Placement& placement, std::string& out);
+  void DrawCaption(std::string& out);
+  void AppendColours(int foreground, int background, std::string& out);
+  void AppendColour(int colour, bool isForeground, std::string& out) const;
+
+  GraphicsOutput output_;
+  ColourMode colours_;
+  SgrColourCodes captionCodes_;
+  ::ChafaSymbolMap* symbols_ = nullptr;
+  ::ChafaTermInfo* termInfo_ = nullptr;
+  TerminalGeometry terminal_;
+
+  std::vector<uint8_t> rgba_;
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  std::string caption_;
+  bool frameChanged_ = false;
+  bool captionChanged_ = false;
+  bool fullRedraw_ = true;
+
+  Placement shownPlacement_;
+  std::vector<SymbolCell> shownCells_;
+  int foreground_ = -1;  // the rendition the terminal has now
+  int background_ = -1;
+};
+
+}  // namespace vx

@@ -1,0 +1,47 @@
+#include "viewer/view_palette.h"
+
+#include <algorithm>
+
+namespace vx {
+
+const std::array<DacColour, 16> kBasePalette = {{
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+}};
+
+namespace {
+
+uint8_t BlendLevel(int foreground, int background, Shade shade) {
+  switch (shade) {
+    case Shade::Light: return static_cast<uint8_t>(foreground / 4 + 3 * background / 4);
+    case Shade::Medium: return static_cast<uint8_t>(foreground / 2 + background / 2);
+    case Shade::Dark: return static_cast<uint8_t>(3 * foreground / 4 + background / 4);
+  }
+  return 0;
+}
+
+}  // namespace
+
+DacColour BlendColour(int foreground, int background, Shade shade) {
+  const DacColour f = kBasePalette[foreground & 15];
+  const DacColour b = kBasePalette[background & 15];
+  return {BlendLevel(f.red, b.red, shade), BlendLevel(f.green, b.green, shade), BlendLevel(f.blue, b.blue, shade)};
+}
+
+void ViewPalette::Reset() {
+  std::copy(kBasePalette.begin(), kBasePalette.end(), entries_.begin());
+  entries_[kFirstBlend] = DacColour{0, 0, 0};
+  fillCount_ = kFirstBlend;
+}
+
+uint8_t ViewPalette::PixelFor(DacColour colour, VideoAdapter& adapter) {
+  for (int entry = kFirstBlend; entry <= fillCount_; ++entry) {
+    if (entries_[entry] == colour) return static_cast<uint8_t>(entry);
+  }
+  if (fillCount_ < kLastEntry) ++fillCount_;
+  entries_[fillCount_] = colour;
+  adapter.SetDacColour(static_cast<uint8_t>(fillCount_), colour);
+  return static_cast<uint8_t>(fillCount_);
+}
+
+}  // namespace vx

@@ -1,0 +1,191 @@
+#include "platform/terminal/graphics_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "vterm_screen.h"
+
+namespace vx {
+namespace {
+
+using testing::VtermScreen;
+
+// A frame of the adapter's default colours, pixels set by the test.
+struct TestFrame {
+  TestFrame(int width, int height) : width(width), height(height), pixels(static_cast<size_t>(width * height)) {}
+  void Fill(int left, int top, int right, int bottom, uint8_t value) {
+    for (int y = top; y < bottom; ++y) {
+      for (int x = left; x < right; ++x) pixels[static_cast<size_t>(y * width + x)] = value;
+    }
+  }
+  GraphicsFrame Frame() const { return {width, height, pixels, &palette}; }
+
+  int width;
+  int height;
+  std::vector<uint8_t> pixels;
+  DacPalette palette = DefaultDacPalette();
+};
+
+struct PresentedFrame {
+  explicit PresentedFrame(GraphicsOutput output = GraphicsOutput::Symbols,
+                          ColourMode colours = ColourMode::TrueColour, int columns = 80, int rows = 25)
+      : presenter(output, colours), terminal(columns, rows) {
+    presenter.SetTerminalSize({columns, rows, 0, 0});
+  }
+  std::string Present(const TestFrame& frame, std::string_view caption = "caption") {
+    presenter.SetFrame(frame.Frame(), caption);
+    std::string out;
+    presenter.Present(out);
+    terminal.Feed(out);
+    return out;
+  }
+  // The colour a cell shows all over (a space's background, a full block's
+  // foreground, any symbol in one colour); none for a cell of two colours.
+  std::optional<Rgb> Shown(int column, int row) const {
+    const Rgb foreground = terminal.ToRgb(terminal.Foreground(column, row));
+    const Rgb background = terminal.ToRgb(terminal.Background(column, row));
+    const char32_t symbol = terminal.Character(column, row);
+    if (symbol == U' ' || foreground == background) return background;
+    if (symbol == U'█') return foreground;
+    return std::nullopt;
+  }
+
+  GraphicsPresenter presenter;
+  VtermScreen terminal;
+};
+
+constexpr Rgb kBrightRed{0xFF, 0x55, 0x55};
+constexpr Rgb kBlue{0x00, 0x00, 0xAA};
+
+TEST(GraphicsPresenter, SymbolsShowTheFrameFittedAboveTheCaption) {
+  TestFrame frame(320, 200);
+  frame.Fill(0, 0, 160, 200, 12);
+  frame.Fill(160, 0, 320, 200, 1);
+  PresentedFrame presented;
+  presented.Present(frame, "320x200  lines 1-100 of 1000");
+  // 320 x 200 in cells twice as high as wide: 24 rows hold 76 columns of it,
+  // centred in the 80.
+  EXPECT_EQ(presented.Shown(10, 0), kBrightRed);
+  EXPECT_EQ(presented.Shown(10, 23), kBrightRed);
+  EXPECT_EQ(presented.Shown(70, 12), kBlue);
+  EXPECT_EQ(presented.terminal.Character(1, 12), U' ') << "left of the picture";
+  EXPECT_EQ(presented.terminal.Character(79, 12), U' ') << "right of the picture";
+  EXPECT_EQ(presented.terminal.RowText(24), "320x200  lines 1-100 of 1000");
+  EXPECT_FALSE(presented.terminal.CursorVisible());
+}
+
+TEST(GraphicsPresenter, SendsNothingForTheSameFrameAndLittleForACaption) {
+  TestFrame frame(640, 400);
+  frame.Fill(280, 0, 360, 400, 14);
+  PresentedFrame presented;
+  presented.Present(frame);
+  EXPECT_EQ(presented.Present(frame), "");
+  const std::string out = presented.Present(frame, "View saved as /tmp/picture.png");
+  EXPECT_LT(out.size(), 120u);
+  EXPECT_EQ(presented.terminal.RowText(24), "View saved as /tmp/picture.png");
+}
+
+// The viewer's scroll: a picture strip in the middle of a black frame moves.
+// Only cells that changed go out (the black around the strip stays, and when
+// only the lower half of the strip moves, its upper half stays too), and the
+// terminal shows exactly what a fresh present of the new frame shows.
+TEST(GraphicsPresenter, ChangedFrameSendsOnlyChangedCells) {
+  struct Case {
+    int firstRowMoved;
+    double mostOfAFullPresent;
+  };
+  for (const Case c : {Case{0, 0.9}, Case{200, 0.55}}) {
+    TestFrame frame(640, 400);
+    for (int y = 0; y < 400; ++y) frame.Fill(280, y, 360, y + 1, static_cast<uint8_t>(y / 7 % 15 + 1));
+    PresentedFrame presented;
+    const size_t full = presented.Present(frame).size();
+    for (int y = c.firstRowMoved; y < 400; ++y) {
+      frame.Fill(280, y, 360, y + 1, static_cast<uint8_t>((y + 4) / 7 % 15 + 1));
+    }
+    const size_t changed = presented.Present(frame).size();
+    EXPECT_LT(static_cast<double>(changed), c.mostOfAFullPresent * static_cast<double>(full))
+        << "moved from row " << c.firstRowMoved;
+
+    PresentedFrame fresh;
+    fresh.Present(frame);
+    for (int row = 0; row < 25; ++row) {
+      for (int column = 0; column < 80; ++column) {
+        ASSERT_EQ(presented.terminal.Character(column, row), fresh.terminal.Character(column, row))
+            << column << "," << row;
+        ASSERT_EQ(presented.Shown(column, row), fresh.Shown(column, row)) << column << "," << row;
+      }
+    }
+  }
+}
+
+TEST(GraphicsPresenter, SmallerTerminalShowsTheWholeFrameSmaller) {
+  TestFrame frame(1024, 768);
+  frame.Fill(0, 0, 1024, 768, 12);
+  PresentedFrame presented(GraphicsOutput::Symbols, ColourMode::TrueColour, 40, 10);
+  presented.Present(frame, "a caption longer than the terminal is wide, cut");
+  // 1024 x 768 in 9 rows: 24 columns, centred.
+  EXPECT_EQ(presented.Shown(8, 0), kBrightRed);
+  EXPECT_EQ(presented.Shown(31, 8), kBrightRed);
+  EXPECT_EQ(presented.terminal.Character(7, 4), U' ');
+  EXPECT_EQ(presented.terminal.Character(32, 4), U' ');
+  EXPECT_EQ(presented.terminal.RowText(9), "a caption longer than the terminal is w");
+
+  presented.presenter.SetTerminalSize({80, 25, 0, 0});
+  VtermScreen larger(80, 25);
+  std::string out;
+  presented.presenter.Present(out);
+  larger.Feed(out);
+  EXPECT_EQ(larger.Character(0, 12), U' ');
+  EXPECT_EQ(larger.RowText(24), "a caption longer than the terminal is wide, cut") << "a resize draws everything";
+}
+
+// The palette indexes that "38;5;n" and "48;5;n" select in `out`.
+std::vector<int> PaletteIndexes(const std::string& out) {
+  std::vector<int> indexes;
+  for (size_t at = out.find("8;5;"); at != std::string::npos; at = out.find("8;5;", at + 1)) {
+    indexes.push_back(std::stoi(out.substr(at + 4, 3)));
+  }
+  return indexes;
+}
+
+// 256 colours: never the 16 theme colours, whose shades no one can know.
+TEST(GraphicsPresenter, ColourModesUseTheirOwnCodes) {
+  TestFrame frame(320, 200);
+  for (int x = 0; x < 320; ++x) frame.Fill(x, 0, x + 1, 200, static_cast<uint8_t>(x / 20));
+  PresentedFrame palette(GraphicsOutput::Symbols, ColourMode::Palette256);
+  const std::string out256 = palette.Present(frame);
+  const std::vector<int> indexes = PaletteIndexes(out256);
+  ASSERT_FALSE(indexes.empty());
+  EXPECT_GE(*std::min_element(indexes.begin(), indexes.end()), 16);
+  EXPECT_EQ(out256.find("8;2;"), std::string::npos);
+  PresentedFrame ansi(GraphicsOutput::Symbols, ColourMode::Ansi16);
+  const std::string out16 = ansi.Present(frame);
+  EXPECT_EQ(out16.find("8;5;"), std::string::npos);
+  EXPECT_EQ(out16.find("8;2;"), std::string::npos);
+  EXPECT_EQ(ansi.Shown(3, 5), ansi.terminal.ToRgb(ansi.terminal.Background(0, 24))) << "black, like the caption's";
+}
+
+TEST(GraphicsPresenter, PixelsGoOutWholeAndKittyPicturesAreDeleted) {
+  TestFrame frame(320, 200);
+  frame.Fill(100, 50, 200, 150, 14);
+  PresentedFrame kitty(GraphicsOutput::Kitty);
+  const std::string picture = kitty.Present(frame);
+  EXPECT_NE(picture.find("\x1b_Ga=d,d=A,q=2\x1b\\"), std::string::npos);
+  EXPECT_LT(picture.find("\x1b_Ga=d"), picture.find("\x1b_Ga=T")) << "the old picture goes before the new one";
+  EXPECT_EQ(kitty.Present(frame), "");
+  std::string cleared;
+  kitty.presenter.Clear(cleared);
+  EXPECT_NE(cleared.find("\x1b_Ga=d"), std::string::npos);
+
+  PresentedFrame sixel(GraphicsOutput::Sixel);
+  const std::string sixels = sixel.Present(frame);
+  EXPECT_NE(sixels.find("\x1bP"), std::string::npos);
+  EXPECT_EQ(sixel.terminal.RowText(24), "caption");
+}
+
+}  // namespace
+}  // namespace vx
