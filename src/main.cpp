@@ -1,7 +1,9 @@
 #include <csignal>
 #include <cstdio>
+#include <span>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/features.h"
 #include "app/main_loop.h"
 #include "config/config_record.h"
@@ -12,6 +14,9 @@ int main(int argc, char** argv) {
   // A file-size limit then fails the save that reaches it instead of killing
   // the editor with the unsaved picture.
   std::signal(SIGXFSZ, SIG_IGN);
+  const std::span<const char* const> arguments(argv, static_cast<size_t>(argc));
+  const std::string configPath = vx::DefaultConfigPath();
+  if (const auto ended = vx::HandleCommandLineWithoutTerminal(arguments, configPath)) return *ended;
   std::string error;
   auto terminal = vx::TerminalPlatform::Open(error);
   if (!terminal) {
@@ -20,6 +25,6 @@ int main(int argc, char** argv) {
   }
   vx::Editor editor(terminal->Services());
   vx::InstallFeatures(editor);
-  editor.configFile.programPath = vx::DefaultConfigPath();
-  return vx::RunEditor(editor, std::span<const char* const>(argv, static_cast<size_t>(argc)));
+  editor.configFile.programPath = configPath;
+  return vx::RunEditor(editor, arguments);
 }

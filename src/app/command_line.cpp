@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <string>
 
 #include "core/session.h"
@@ -37,23 +38,42 @@ int ConfigSwitch(Editor& editor) {
 }
 
 int ResetSwitch(Editor& editor) {
-  ReadConfig(editor.config, editor.configFile);
-  ResetConfig(editor.config);
-  Host& host = editor.platform.host;
-  if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
-    // Saying "reset" when nothing was stored would be a lie.
-    host.ConsoleWrite("The configuration could not be written to " + editor.configFile.programPath + ": " +
-                      FileErrorText(error) + "\n");
-    return 1;
-  }
-  host.ConsoleWrite("Configuration Reset!\n\n");
-  return 0;
+  std::string message;
+  const int exitCode = ResetSettings(editor.configFile, message);
+  editor.platform.host.ConsoleWrite(message);
+  return exitCode;
+}
+
+bool IsSwitch(std::span<const char* const> arguments, const char* name) {
+  return arguments.size() >= 2 && arguments[1] != nullptr && UpperCase(arguments[1]) == name;
 }
 
 // Long enough to read the one line about the settings file.
 constexpr int kProblemPauseMilliseconds = 2000;
 
 }  // namespace
+
+int ResetSettings(ConfigFile& file, std::string& message) {
+  ConfigRecord record;
+  ReadConfig(record, file);
+  ResetConfig(record);
+  if (const int error = WriteConfig(record, file); error != 0) {
+    // Saying "reset" when nothing was stored would be a lie.
+    message = "The configuration could not be written to " + file.programPath + ": " + FileErrorText(error) + "\n";
+    return 1;
+  }
+  message = "Configuration Reset!\n\n";
+  return 0;
+}
+
+std::optional<int> HandleCommandLineWithoutTerminal(std::span<const char* const> arguments, const std::string& configPath) {
+  if (!IsSwitch(arguments, "!RESET")) return std::nullopt;
+  ConfigFile file{configPath};
+  std::string message;
+  const int exitCode = ResetSettings(file, message);
+  std::fputs(message.c_str(), exitCode == 0 ? stdout : stderr);
+  return exitCode;
+}
 
 void ReadSettingsAtStartUp(Editor& editor) {
   ReadConfig(editor.config, editor.configFile);
@@ -64,10 +84,8 @@ void ReadSettingsAtStartUp(Editor& editor) {
 }
 
 std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments) {
-  if (arguments.size() < 2 || arguments[1] == nullptr) return std::nullopt;
-  const std::string first = UpperCase(arguments[1]);
-  if (first == "!CONFIG") return ConfigSwitch(editor);
-  if (first == "!RESET") return ResetSwitch(editor);
+  if (IsSwitch(arguments, "!CONFIG")) return ConfigSwitch(editor);
+  if (IsSwitch(arguments, "!RESET")) return ResetSwitch(editor);
   return std::nullopt;
 }
 

@@ -15,6 +15,14 @@ check() {
 
 check "input not a terminal" bash -c "'$VELLUMAX' < /dev/null"
 check "output not a terminal" bash -c "'$VELLUMAX' > /dev/null; exit \$?"
+# "!RESET" needs no terminal: it stores the factory settings and says so, in a
+# pipe and without TERM.
+mkdir -p "$XDG_CONFIG_HOME/vellumax"
+printf 'not a settings file' > "$XDG_CONFIG_HOME/vellumax/vellumax.cfg"
+out=$(env -u TERM "$VELLUMAX" '!reset' < /dev/null 2>&1) || fail "!RESET without a terminal failed: $out"
+[[ "$out" == "Configuration Reset!" ]] || fail "!RESET without a terminal printed: $out"
+[[ $(stat -c %s "$XDG_CONFIG_HOME/vellumax/vellumax.cfg") -gt 19 ]] || fail "!RESET stored no settings"
+
 start_shell 25
 send "TERM=no-such-terminal '$VELLUMAX'; echo \"rc=\$?\"" Enter
 wait_for 'rc=1'
