@@ -31,7 +31,7 @@ void EscapeKey(Editor& editor) {
       QuickPalette(editor);
       break;
     case EditMode::BlockLoad:
-      BlockLoadKey(editor, 27);
+      LoadKey(editor, 27);
       break;
     default:
       CancelBlockMode(editor);
@@ -124,7 +124,7 @@ constexpr std::array kBindings = {
     Bind(keys::Alt('m'), Run<ToggleLines50>, kAny, "25 / 50 lines"),
     Bind(keys::kCtrlPrintScreen, Run<ToggleFullScreen>, kAny, "full screen"),
     Bind(keys::Alt('v'), Run<ViewerWrapper>, kNormal, "VGA view"),
-    Bind(keys::Alt('b'), Run<StartBlockMarking>, kNormal, "block marking"),
+    Bind(keys::Alt('b'), Run<BeginBlock>, kNormal, "block marking"),
     Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
     Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),
     Bind(keys::kEscape, Run<EscapeKey>, kAny, "escape"),
@@ -165,10 +165,10 @@ void TypedCharacter(Editor& editor, uint8_t character) {
       break;
     case EditMode::BlockCopy:
     case EditMode::BlockMove:
-      FloatingBlockKey(editor, character);
+      FloatKey(editor, character);
       break;
     case EditMode::BlockLoad:
-      BlockLoadKey(editor, character);
+      LoadKey(editor, character);
       break;
   }
 }

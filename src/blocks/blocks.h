@@ -3,31 +3,72 @@
 #include <cstdint>
 
 #include "core/editor.h"
+#include "formats/region.h"
 
 // Blocks: marking and the block menu, the floating copy and move, the block
-// loaded from a file, the block operations and the global commands.
+// loaded from a file, the block operations and the global commands. The mouse
+// begins blocks, moves the floating block (it moves the cursor) and stamps it
+// through the same functions as the keys.
 namespace vx {
 
-// Alt+B: starts marking a block at the cursor.
-void StartBlockMarking(Editor& editor);
-// The typed characters of the block modes: the block menu while marking, the
-// floating block's keys, the loaded block's keys (ESC included).
+// The block modes' letters count in either case.
+inline uint8_t LowerCase(uint8_t character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<uint8_t>(character | 0x20) : character;
+}
+
+// Marking and the block menu (marking.cpp).
+// Alt+B: anchors a block at the cursor; nothing outside Normal.
+void BeginBlock(Editor& editor);
+// The anchor is the top-left corner: the cursor is not left of or above it.
+bool BlockIsValid(const EditorState& state);
+// The marked rectangle: anchor to opposite corner.
+Region BlockRegion(const EditorState& state);
+// A typed character while marking: the block menu.
 void BlockMenuKey(Editor& editor, uint8_t character);
-void FloatingBlockKey(Editor& editor, uint8_t character);
-void BlockLoadKey(Editor& editor, uint8_t character);
-// The ESC action in the marking and floating modes.
+// The ESC action in the marking and floating modes: the status line follows the
+// full-screen choice again, flips are undone on the source, a move is put back.
 void CancelBlockMode(Editor& editor);
-// Alt+G: the global commands.
+
+// The floating block (floating_block.cpp).
+// A typed character while a copy or move floats.
+void FloatKey(Editor& editor, uint8_t character);
+// Writes the floating block into the page at the cursor, clipped at the page's
+// right and bottom edges.
+void StampFloatingBlock(Editor& editor);
+// The four flips of the floating block's source cells.
+void FlipX(Editor& editor);
+void FlipY(Editor& editor);
+void FlipXMirrored(Editor& editor);
+void FlipYMirrored(Editor& editor);
+// The mirror images of a character across a vertical axis (V) and a horizontal
+// one (W); characters without one stay.
+uint8_t MirrorHorizontally(uint8_t character);
+uint8_t MirrorVertically(uint8_t character);
+// Turns a floating block's source back to the orientation it was lifted in.
+void RestoreFloatingOrientation(Editor& editor);
+// Whether the under mode may lay a block cell on this page cell.
+bool IsEmptyForUnder(Cell cell);
+
+// The block operations (block_operations.cpp).
+// Asks for the kind of fill and applies it to `area`.
+void FillArea(Editor& editor, Region area);
+void EraseBlock(Editor& editor);
+void DeleteBlock(Editor& editor);
+void OutlineBlock(Editor& editor);
+void AlignText(Editor& editor);
+void SaveBlock(Editor& editor);
+void LoadBlock(Editor& editor);
+// A typed character (ESC as 27) while a loaded block is placed.
+void LoadKey(Editor& editor, uint8_t character);
+
+// Alt+G: the global commands (global_commands.cpp).
 void GlobalCommands(Editor& editor);
 
 // The marks of the current block mode, into the composed picture only: what
 // the refresh draws through the editor's `decorateBlock`.
 void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer);
-// The block modes' decorations of a refresh, into the composition buffer only.
 void HighlightBlock(Editor& editor, CompositionBuffer& buffer);
 void HighlightLoadedBlock(Editor& editor, CompositionBuffer& buffer);
 void DrawFloatingBlock(Editor& editor, CompositionBuffer& buffer);
-// Turns a floating block's source copy back to the orientation it was lifted in.
-void RestoreFloatingOrientation(Editor& editor);
 
 }  // namespace vx

@@ -213,13 +213,15 @@ void NextTabStop(Editor& editor) {
   int column = state.cursorColumn + 1;
   while (column < width - 1 && editor.config.tabStops[column] == 0) ++column;
   state.cursorColumn = static_cast<uint16_t>(column);
-  if (column > state.leftColumn + 79) {
-    state.leftColumn = static_cast<uint16_t>(column - 79);
+  const bool scrolls = column > state.leftColumn + 79;
+  if (scrolls) state.leftColumn = static_cast<uint16_t>(column - 79);
+  // The screen column first: a block mode's marks are drawn at it.
+  SetScreenColumn(state);
+  if (scrolls) {
     RefreshPicture(editor);
   } else {
     RefreshIfBlockMode(editor);
   }
-  SetScreenColumn(state);
   DrawStatusLine(editor);
 }
 
@@ -229,13 +231,15 @@ void PreviousTabStop(Editor& editor) {
   int column = state.cursorColumn - 1;
   while (column > 0 && editor.config.tabStops[column] == 0) --column;
   state.cursorColumn = static_cast<uint16_t>(column);
-  if (column < state.leftColumn) {
-    state.leftColumn = static_cast<uint16_t>(column);
+  const bool scrolls = column < state.leftColumn;
+  if (scrolls) state.leftColumn = static_cast<uint16_t>(column);
+  // The screen column first: a block mode's marks are drawn at it.
+  SetScreenColumn(state);
+  if (scrolls) {
     RefreshPicture(editor);
   } else {
     RefreshIfBlockMode(editor);
   }
-  SetScreenColumn(state);
   DrawStatusLine(editor);
 }
 

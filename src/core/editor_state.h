@@ -88,6 +88,9 @@ struct EditorState {
   uint16_t markTopLine = 0;
   BlockFlags blockFlags;
   bool mouseMarked = false;
+  // The page a copy or move was lifted from: a move cancelled on another page
+  // goes back to it.
+  uint16_t blockPage = 1;
 };
 
 // The attribute the colour fields make: blink counts only in blink mode.

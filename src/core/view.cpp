@@ -29,7 +29,9 @@ void FitViewToPicture(Editor& editor) {
 
 void SwitchPage(Editor& editor) {
   PageStore& pages = editor.pages;
-  if (pages.pageCount < 2) {
+  // While a loaded block is placed, the page from before the load waits in the
+  // snapshot to be put back: another page must not take it.
+  if (pages.pageCount < 2 || editor.state.editMode == EditMode::BlockLoad) {
     ErrorBeep(editor.platform.speaker);
     return;
   }
@@ -96,6 +98,12 @@ void ToggleLines50(Editor& editor) {
 void ToggleFullScreen(Editor& editor) {
   EditorState& state = editor.state;
   state.fullScreen = !state.fullScreen;
+  // The block modes keep the status line (their bar, and the rows their marks
+  // are placed on): the choice takes effect when the block mode ends.
+  if (InBlockMode(editor)) {
+    DrawStatusLine(editor);
+    return;
+  }
   state.statusRows = state.fullScreen ? 0 : 1;
   // The view keeps its top line where it can. At the end of the canvas the row
   // gained would show a line that does not exist, so the view moves back by it;

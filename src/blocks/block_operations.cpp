@@ -1,0 +1,263 @@
+// The block menu's operations on the marked rectangle: fill (also of the whole
+// page), erase, delete, outline, text alignment, save, and the block load with
+// its keys.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "blocks/blocks.h"
+#include "core/refresh.h"
+#include "core/drawing.h"
+#include "core/view.h"
+#include "load/load_picture.h"
+#include "save/line_input.h"
+#include "save/save.h"
+
+namespace vx {
+
+namespace {
+
+uint8_t ReadCharacter(Editor& editor) { return static_cast<uint8_t>(editor.Keys().ReadKeyEnhanced() & 0xFF); }
+
+template <typename Change>
+void ForEachCell(Editor& editor, Region area, Change change) {
+  for (int line = area.top; line <= area.bottom; ++line) {
+    Cell* cells = LineAt(editor, line);
+    for (int column = area.left; column <= area.right; ++column) change(cells[column]);
+  }
+}
+
+// The fill's answer: what each cell of the area gets.
+enum class FillKind { None, Attribute, Fore, Back, Character, Both };
+
+FillKind ReadFillKind(Editor& editor) {
+  for (;;) {
+    switch (LowerCase(ReadCharacter(editor))) {
+      case 'a':
+        return FillKind::Attribute;
+      case 'f':
+        return FillKind::Fore;
+      case 'k':
+        return FillKind::Back;
+      case 'c':
+        return FillKind::Character;
+      case 'b':
+        return FillKind::Both;
+      case 27:
+        return FillKind::None;
+      default:
+        break;
+    }
+  }
+}
+
+struct FrameCharacters {
+  uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+// The frame of each line-drawing set; every other set draws the single line.
+constexpr std::array<FrameCharacters, 4> kFrames = {{
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
+    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
+    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
+}};
+
+bool IsTextCharacter(uint8_t character) { return character >= 33 && character <= 126; }
+
+enum class Alignment { Left, Right, Centre };
+
+bool ReadAlignment(Editor& editor, Alignment& alignment) {
+  for (;;) {
+    switch (LowerCase(ReadCharacter(editor))) {
+      case 'c':
+        alignment = Alignment::Centre;
+        return true;
+      case 'l':
+        alignment = Alignment::Left;
+        return true;
+      case 'r':
+        alignment = Alignment::Right;
+        return true;
+      case 27:
+        return false;
+      default:
+        break;
+    }
+  }
+}
+
+void AlignLine(Editor& editor, Cell* cells, Alignment alignment) {
+  const EditorState& state = editor.state;
+  const int left = state.blockLeft, right = state.blockRight, width = right - left + 1;
+  int first = left;
+  while (first <= right && !IsTextCharacter(cells[first].character)) ++first;
+  if (first > right) return;
+  int last = right;
+  while (!IsTextCharacter(cells[last].character)) --last;
+  const int length = last - first + 1;
+  int start = left;
+  if (alignment == Alignment::Right) start = right - length + 1;
+  if (alignment == Alignment::Centre) start = left + width / 2 - length / 2;
+  const std::vector<Cell> run(cells + first, cells + last + 1);
+  std::fill(cells + first, cells + last + 1, Cell{0, static_cast<uint8_t>(state.attribute)});
+  std::copy(run.begin(), run.end(), cells + start);
+}
+
+void CopyPage(Editor& editor, LineTable& from, LineTable& to) {
+  const CanvasGeometry geometry = editor.pages.geometry;
+  for (int line = 0; line < geometry.Lines(); ++line) std::copy_n(from[line], geometry.canvasWidth, to[line]);
+}
+
+void EndBlockLoad(Editor& editor) {
+  CopyPage(editor, editor.pages.undoLines, editor.pages.workingLines);
+  editor.state.editMode = EditMode::Normal;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+}  // namespace
+
+void FillArea(Editor& editor, Region area) {
+  const EditorState& state = editor.state;
+  const auto attribute = static_cast<uint8_t>(state.attribute);
+  const auto foregroundMask = static_cast<uint8_t>(state.foregroundMask);
+  const auto backgroundMask = static_cast<uint8_t>(state.backgroundMask);
+  const FillKind kind = ReadFillKind(editor);
+  switch (kind) {
+    case FillKind::None:
+      return;
+    case FillKind::Attribute:
+      ForEachCell(editor, area, [&](Cell& cell) { cell.attribute = attribute; });
+      break;
+    case FillKind::Fore:
+      ForEachCell(editor, area, [&](Cell& cell) {
+        cell.attribute = static_cast<uint8_t>((attribute & foregroundMask) | (cell.attribute & backgroundMask));
+      });
+      break;
+    case FillKind::Back:
+      ForEachCell(editor, area, [&](Cell& cell) {
+        cell.attribute = static_cast<uint8_t>((attribute & backgroundMask) | (cell.attribute & foregroundMask));
+      });
+      break;
+    case FillKind::Character:
+    case FillKind::Both: {
+      const bool both = kind == FillKind::Both;
+      // A cancelled question fills nothing, but the fill has been chosen: the
+      // page still counts as changed.
+      const uint8_t character = AskCharacter(editor);
+      if (character == 27) break;
+      ForEachCell(editor, area, [&](Cell& cell) {
+        cell.character = character;
+        if (both) cell.attribute = attribute;
+      });
+      break;
+    }
+  }
+  MarkModified(editor);
+}
+
+void EraseBlock(Editor& editor) {
+  ForEachCell(editor, BlockRegion(editor.state), [](Cell& cell) { cell = kBlankCell; });
+  MarkModified(editor);
+}
+
+void DeleteBlock(Editor& editor) {
+  const EditorState& state = editor.state;
+  const int width = state.blockRight - state.blockLeft + 1, canvas = state.canvasWidth;
+  for (int line = state.blockTop; line <= state.blockBottom; ++line) {
+    Cell* cells = LineAt(editor, line);
+    std::copy(cells + state.blockRight + 1, cells + canvas, cells + state.blockLeft);
+    std::fill(cells + canvas - width, cells + canvas, kBlankCell);
+  }
+  MarkModified(editor);
+}
+
+void OutlineBlock(Editor& editor) {
+  const EditorState& state = editor.state;
+  const Region block = BlockRegion(state);
+  if (block.Width() < 2 || block.Height() < 2) return;
+  const FrameCharacters& frame = state.currentSet >= 1 && state.currentSet <= 3 ? kFrames[state.currentSet] : kFrames[0];
+  const auto attribute = static_cast<uint8_t>(state.attribute);
+  auto put = [&](int column, int line, uint8_t character) { CellAt(editor, column, line) = Cell{character, attribute}; };
+  for (int column = block.left + 1; column < block.right; ++column) {
+    put(column, block.top, frame.horizontal);
+    put(column, block.bottom, frame.horizontal);
+  }
+  for (int line = block.top + 1; line < block.bottom; ++line) {
+    put(block.left, line, frame.vertical);
+    put(block.right, line, frame.vertical);
+  }
+  put(block.left, block.top, frame.topLeft);
+  put(block.right, block.top, frame.topRight);
+  put(block.left, block.bottom, frame.bottomLeft);
+  put(block.right, block.bottom, frame.bottomRight);
+  MarkModified(editor);
+}
+
+void AlignText(Editor& editor) {
+  Alignment alignment;
+  if (!ReadAlignment(editor, alignment)) return;
+  const EditorState& state = editor.state;
+  for (int line = state.blockTop; line <= state.blockBottom; ++line) AlignLine(editor, LineAt(editor, line), alignment);
+  MarkModified(editor);
+}
+
+void SaveBlock(Editor& editor) {
+  const uint16_t lines = SavePicture(editor, SaveScope::Block);
+  if (lines == 0) {
+    ErrorBeep(editor.platform.speaker);
+    return;
+  }
+  TextScreen& screen = editor.Screen();
+  screen.SetCursorShape(TextScreen::kCursorHidden);
+  ClearBottomRow(editor);
+  screen.WriteText(0, editor.state.screenRows - 1, 0x0C,
+                   FileMessage(editor.state.currentFileName, " Saved, with " + std::to_string(lines) + " lines."));
+  editor.CurrentPageInfo().modified = 0;
+  Beep(editor.platform.speaker);
+  editor.Keys().ReadKeyEnhanced();
+}
+
+void LoadBlock(Editor& editor) {
+  EditorState& state = editor.state;
+  CopyPage(editor, editor.pages.workingLines, editor.pages.undoLines);
+  LoadResult result = LoadResult::NotLoaded;
+  {
+    TwentyFiveLines dialog(editor);
+    result = LoadPicture(editor);
+  }
+  if (result != LoadResult::Loaded) {
+    EndBlockLoad(editor);
+    return;
+  }
+  MarkModified(editor);
+  state.floatWidth = static_cast<uint16_t>(state.blockRight - state.blockLeft + 1);
+  state.floatHeight = static_cast<uint16_t>(state.blockBottom - state.blockTop + 1);
+  state.cursorColumn = state.cursorLine = state.topLine = state.leftColumn = 0;
+  state.screenColumn = 1;
+  FitViewToPicture(editor);
+  state.editMode = EditMode::BlockLoad;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+}
+
+void LoadKey(Editor& editor, uint8_t character) {
+  EditorState& state = editor.state;
+  if (character == 27) {
+    EndBlockLoad(editor);
+    return;
+  }
+  if (LowerCase(character) != 's') return;
+  const int rows = std::min<int>(state.floatHeight, state.lastLine - state.cursorLine + 1);
+  const int width = std::min<int>(state.floatWidth, state.canvasWidth - state.cursorColumn);
+  for (int row = 0; row < rows; ++row) {
+    std::copy_n(LineAt(editor, state.cursorLine + row) + state.cursorColumn, width,
+                UndoLineAt(editor, state.blockTop + row) + state.blockLeft);
+  }
+  MarkModified(editor);
+  EndBlockLoad(editor);
+}
+
+}  // namespace vx
