@@ -25,6 +25,25 @@ void Run(Editor& editor, int) {
   Command(editor);
 }
 
+// While a move floats or a loaded block is placed, the page shown is not the
+// user's whole page: the lifted block, or the page under a loaded picture,
+// waits in the snapshot. Commands that save, replace or give up the page put it
+// back first, as ESC does, so nothing is saved without it or lost.
+template <void (*Command)(Editor&)>
+void WithThePageBack(Editor& editor, int) {
+  switch (editor.state.editMode) {
+    case EditMode::BlockMove:
+      CancelBlockMode(editor);
+      break;
+    case EditMode::BlockLoad:
+      LoadKey(editor, 27);
+      break;
+    default:
+      break;
+  }
+  Command(editor);
+}
+
 void EscapeKey(Editor& editor) {
   switch (editor.state.editMode) {
     case EditMode::Normal:
@@ -128,14 +147,14 @@ constexpr std::array kBindings = {
     Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
     Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),
     Bind(keys::kEscape, Run<EscapeKey>, kAny, "escape"),
-    Bind(keys::Alt('s'), Run<SaveCommand>, kAny, "save"),
+    Bind(keys::Alt('s'), WithThePageBack<SaveCommand>, kAny, "save"),
     Bind(keys::Alt('d'), Run<SauceSetup>, kNormal, "SAUCE setup"),
     // Load and setup ask the unsaved-work question in every mode, then act only in Normal.
-    Bind(keys::Alt('l'), Run<LoadWrapper>, kAny, "load"),
-    Bind(keys::Alt('o'), Run<SetupWrapper>, kAny, "setup screen"),
+    Bind(keys::Alt('l'), WithThePageBack<LoadWrapper>, kAny, "load"),
+    Bind(keys::Alt('o'), WithThePageBack<SetupWrapper>, kAny, "setup screen"),
     Bind(keys::Alt('h'), Run<HelpWrapper>, kNormal, "help"),
     Bind(keys::Alt('j'), Run<ShellCommand>, kAny, "shell"),
-    Bind(keys::Alt('x'), Run<ExitKey>, kAny, "exit"),
+    Bind(keys::Alt('x'), WithThePageBack<ExitKey>, kAny, "exit"),
 };
 
 // Typed characters the main loop ignores: NUL, and the codes of keys that act

@@ -180,5 +180,35 @@ TEST_F(BlockFilesTest, NoPageSwitchOrWholePageFillWhileALoadedBlockIsPlaced) {
   EXPECT_TRUE(PageCells(editor.editor) == before);
 }
 
+// Saving while a move floats or a loaded block is placed saves the user's
+// whole page: the lifted block back in its place, the page from before the
+// load rather than the loaded picture.
+TEST_F(BlockFilesTest, SavingDuringAMoveOrABlockLoadSavesTheWholePage) {
+  for (bool load : {false, true}) {
+    SCOPED_TRACE(load ? "block load" : "move");
+    WriteBinary("pic.bin", 6);
+    editor.Place(0, 0, 0, 0);
+    FillPage();
+    const std::vector<Cell> before = PageCells(editor.editor);
+    if (load) {
+      LoadInto("pic.bin", 1, 1);
+    } else {
+      Mark(2, 3, 10, 3);
+      Press({Letter('m'), kDown});
+    }
+    const std::string path = (art.Path() / (load ? "whileload" : "whilemove")).string();
+    editor.Later({kSpace});
+    editor.platform.keyboard.Push(Alt('s'));
+    editor.platform.keyboard.Push(Letter('b'));
+    Type(path);
+    Press({kEnter});
+    EXPECT_EQ(State().editMode, EditMode::Normal);
+    EXPECT_TRUE(PageCells(editor.editor) == before);
+    const std::vector<uint8_t> file = testing::ReadFile(path + ".BIN");
+    ASSERT_EQ(file.size(), 10u * 160);
+    EXPECT_EQ(file[(3 * 80 + 2) * 2], 'p');
+  }
+}
+
 }  // namespace
 }  // namespace vx
