@@ -2,12 +2,10 @@
 // table is complete and every key is safe to press.
 #include "tools/colour_picker.h"
 #include "tools/mouse.h"
-#include "tools/quick_palette.h"
 #include "tools/tab_setup.h"
 
 namespace vx {
 
-void QuickPalette(Editor&) {}
 void RunColourPicker(Editor&) {}
 void TabSetup(Editor&) {}
 void MouseStep(Editor&) {}
