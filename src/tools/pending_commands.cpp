@@ -1,12 +1,10 @@
 // Commands whose features have not been built yet: each does nothing, so the key
 // table is complete and every key is safe to press.
-#include "tools/colour_picker.h"
 #include "tools/mouse.h"
 #include "tools/tab_setup.h"
 
 namespace vx {
 
-void RunColourPicker(Editor&) {}
 void TabSetup(Editor&) {}
 void MouseStep(Editor&) {}
 
