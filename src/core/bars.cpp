@@ -59,7 +59,8 @@ const std::array<BarImage, 14>& Images() {
       Build("{Video Preparation?  (}<C>lear Screen  <H>ome Cursor  <N>one) {(}<ENTER> Default{)}"),
       Build("{Maximum Characters Per Line? (}32-255, <N>one{)}"),
       Build("{Enter Filename .. (c:\\path\\filename.ext)}"),
-      Build("           {[}<\x11> <\x10>{]} Arrow Keys Move  {[}#*#{]} Set/Clear  {[}#*#{]} Erase  {[}#*#{]} Increment"),
+      // The tab ruler's action keys (tools/tab_setup.h) stand where the stars were.
+      Build("           {[}<\x11> <\x10>{]} Arrow Keys Move  {[}<S>{]} Set/Clear  {[}<E>{]} Erase  {[}<I>{]} Increment"),
       Build("{GLOBAL} :<F>ill  <C>opy  <ESC>"),
       Build("~TEXT~ :  <C>enter  <L>eft  <R>ight"),
   };

@@ -1,11 +1,9 @@
 // Commands whose features have not been built yet: each does nothing, so the key
 // table is complete and every key is safe to press.
 #include "tools/mouse.h"
-#include "tools/tab_setup.h"
 
 namespace vx {
 
-void TabSetup(Editor&) {}
 void MouseStep(Editor&) {}
 
 }  // namespace vx
