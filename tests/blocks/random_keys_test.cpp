@@ -102,8 +102,11 @@ TEST(BlockRandomKeys, EveryBlockModeKeepsTheInvariantsAndKeepsAnswering) {
     for (EditMode mode : {EditMode::BlockMark, EditMode::BlockCopy, EditMode::BlockMove}) {
       EXPECT_GT(passesIn[mode], 100) << "mode " << static_cast<int>(mode);
     }
-    // Whatever mode the keys left, ESC brings the editor back to drawing.
-    test.platform.keyboard.onWait = nullptr;
+    // Whatever mode the keys left, ESC brings the editor back to drawing; in
+    // drawing ESC opens the quick palette, which a further ESC closes.
+    test.platform.keyboard.onWait = [&] {
+      if (test.platform.keyboard.Pending() == 0) test.platform.keyboard.Push(kEscape);
+    };
     test.Press({kEscape, kEscape});
     if (test.State().editMode == EditMode::Normal) test.Press({Alt('b'), kEscape});
     EXPECT_EQ(test.State().editMode, EditMode::Normal);
