@@ -19,6 +19,7 @@ extern const CrunchedImage kColourPickerImage;
 extern const CrunchedImage kFileSelectorImage;
 extern const CrunchedImage kExitImage;
 extern const CrunchedImage kSauceSetupImage;
+extern const CrunchedImage kSetupImage;
 extern const CrunchedImage kHelpFrameImage;
 
 }  // namespace vx

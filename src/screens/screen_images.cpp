@@ -29,6 +29,8 @@ const CrunchedImage* FindScreenImage(ScreenImageId id) {
       return &kExitImage;
     case ScreenImageId::SauceSetup:
       return &kSauceSetupImage;
+    case ScreenImageId::Setup:
+      return &kSetupImage;
     case ScreenImageId::HelpPage1:
     case ScreenImageId::HelpPage2:
     case ScreenImageId::HelpPage3:

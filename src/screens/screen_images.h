@@ -12,6 +12,7 @@ enum class ScreenImageId : uint8_t {
   ColourPicker = 1,
   FileSelector = 2,
   Exit = 5,
+  Setup = 6,
   SauceSetup = 12,
   HelpPage1 = 13,
   HelpPage2 = 14,

@@ -32,6 +32,7 @@ const ImageCase kImages[] = {
     {ScreenImageId::FileSelector, "file_selector.screen", 25, true},
     {ScreenImageId::Exit, "exit.screen", 15, false},
     {ScreenImageId::SauceSetup, "sauce_setup.screen", 25, true},
+    {ScreenImageId::Setup, "setup.screen", 25, true},
     {ScreenImageId::HelpPage1, "help_frame.screen", 25, true},
 };
 
@@ -90,8 +91,8 @@ TEST(ScreenImages, EachCoversExactlyItsRows) {
 
 TEST(ScreenImages, ClearTheScreenFirstExceptTheExitScreen) {
   const ScreenImageId ids[] = {ScreenImageId::ColourPicker, ScreenImageId::FileSelector, ScreenImageId::Exit,
-                               ScreenImageId::SauceSetup,   ScreenImageId::HelpPage1,    ScreenImageId::HelpPage2,
-                               ScreenImageId::HelpPage3,    ScreenImageId::HelpPage4};
+                               ScreenImageId::SauceSetup,   ScreenImageId::Setup,        ScreenImageId::HelpPage1,
+                               ScreenImageId::HelpPage2,    ScreenImageId::HelpPage3,    ScreenImageId::HelpPage4};
   for (ScreenImageId id : ids) {
     SCOPED_TRACE(Id(id));
     TextScreen screen = Untouched();
@@ -107,7 +108,7 @@ TEST(ScreenImages, ClearTheScreenFirstExceptTheExitScreen) {
 }
 
 TEST(ScreenImages, UnknownIdsDrawNothing) {
-  for (int value : {0, 3, 4, 6, 7, 8, 9, 10, 11, 17, 18, 100, 255}) {
+  for (int value : {0, 3, 4, 7, 8, 9, 10, 11, 17, 18, 100, 255}) {
     const auto id = static_cast<ScreenImageId>(value);
     EXPECT_EQ(FindScreenImage(id), nullptr) << value;
     TextScreen screen = Untouched();
