@@ -5,6 +5,8 @@
 #include "dialogs/help.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
+#include "platform/file_errors.h"
+#include "save/line_input.h"
 #include "save/save.h"
 #include "tools/colour_picker.h"
 #include "viewer/viewer.h"
@@ -50,20 +52,49 @@ void ColourPickerWrapper(Editor& editor) {
   DrawStatusLine(editor);
 }
 
-void SetupWrapper(Editor& editor) {
-  // Changed settings empty every page, so every page's work is offered for
-  // saving; a cancelled question or a failed save keeps the pages as they are.
-  if (!ConfirmUnsavedPages(editor)) return;
-  if (InBlockMode(editor)) return;
-  if (RunSetupScreen(editor)) {
-    WriteConfig(editor.config, editor.configFile);
-    ReleasePages(editor.pages, editor.platform.xms);
-    if (!SetUp(editor)) editor.state.quitRequested = true;
-    return;
-  }
+namespace {
+
+// The settings that shape the pages: a change to one of them starts the pages
+// anew; every other setting takes effect on the pages as they are.
+bool ReshapesPages(const ConfigRecord& before, const ConfigRecord& after) {
+  return before.screenWidth != after.screenWidth || before.screenResolution != after.screenResolution ||
+         before.maxPages != after.maxPages;
+}
+
+void ShowEditorAgain(Editor& editor) {
   SetTextLines(editor, editor.state.lines50);
   RefreshPicture(editor);
   DrawStatusLine(editor);
+}
+
+}  // namespace
+
+void SetupWrapper(Editor& editor) {
+  // Stored settings may start the pages anew, so every page's work is offered
+  // for saving first; a cancelled question or a failed save keeps the pages.
+  if (!ConfirmUnsavedPages(editor)) return;
+  if (InBlockMode(editor)) return;
+  const ConfigRecord before = editor.config;
+  const bool store = RunSetupScreen(editor);
+  ShowEditorAgain(editor);
+  if (!store) return;
+  const bool reshape = ReshapesPages(before, editor.config);
+  // The pages are given up only now, for a new canvas: the question comes again
+  // for work done since, and a cancel keeps the pages and the old settings.
+  if (reshape && !ConfirmUnsavedPages(editor)) {
+    editor.config = before;
+    return;
+  }
+  if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
+    // Set-up reads the settings file, which still holds the old ones: the pages
+    // stay as they are and the settings run on from memory.
+    ShowFileMessage(editor, editor.configFile.programPath, " not written: " + FileErrorText(error) + ".");
+    ShowEditorAgain(editor);
+    return;
+  }
+  if (!reshape) return;
+  ReleasePages(editor.pages, editor.platform.xms);
+  if (!SetUp(editor)) editor.state.quitRequested = true;
 }
 
 void HelpWrapper(Editor& editor) {

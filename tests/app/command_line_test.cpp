@@ -107,9 +107,27 @@ TEST(CommandLine, ASettingsFileThatCanBeReadSaysNothing) {
 TEST(CommandLine, ConfigLeavesTheStoredSettingsAloneWhenNothingIsSaved) {
   CommandLineRun run;
   const char* arguments[] = {"vellumax", "!config"};
+  // "Sort Filenames" switched, then ESC: nothing is stored.
+  run.platform.keyboard.Push({keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown,
+                              keys::kEnter, keys::kEscape});
   EXPECT_EQ(HandleCommandLine(run.editor, arguments), 0);
   EXPECT_FALSE(run.ConfigExists());
   EXPECT_FALSE(run.platform.host.editorScreen);
+}
+
+TEST(CommandLine, ConfigOpensTheSetupScreenAndSStoresTheSettings) {
+  CommandLineRun run;
+  const char* arguments[] = {"vellumax", "!CONFIG"};
+  std::string shown;
+  run.platform.keyboard.onWait = [&] { shown = testing::ScreenRowText(run.platform.screen, 8); };
+  run.platform.keyboard.Push({keys::kEnter, keys::CharacterKey('S')});
+  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 0);
+  EXPECT_NE(shown.find("Configuration"), std::string::npos) << shown;
+  ConfigRecord stored;
+  ConfigFile file{run.editor.configFile.programPath};
+  ReadConfig(stored, file);
+  EXPECT_TRUE(file.configFound);
+  EXPECT_EQ(stored.screenWidth, 1);
 }
 
 }  // namespace
