@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The colour tools and the tab ruler by keys in a real terminal: the quick
 # palette's arrows, the colour picker's typed numbers, and a tab stop set on the
-# ruler that Tab then reaches.
+# ruler that Tab then reaches; the setup screen switching to a wide canvas.
 source "$(dirname "$0")/e2e_lib.sh"
 
 # The colour escapes right before the first character $2 on pane row $1 (from 1).
@@ -44,5 +44,21 @@ send Escape
 wait_gone 'Set/Clear'
 send Home Tab c
 wait_for '^ab c'
+
+# The setup screen switches the canvas to 160 columns; the editor comes back
+# with it, after the question about the unsaved page.
+send M-o
+wait_for 'Save Now\?'
+send n
+wait_for 'Configuration'
+wait_for '\[1/4\]'
+send Enter
+wait_for 'Screen Width +: +160'
+send S
+wait_for 'Save Now\?'
+send n
+wait_for 'Page:1'
+send End End
+wait_for '^\(160,   1\)'
 quit_editor
 echo "PASS: tools_test"
