@@ -11,6 +11,7 @@
 #include "core/drawing.h"
 #include "core/view.h"
 #include "load/load_picture.h"
+#include "platform/key_codes.h"
 #include "save/line_input.h"
 #include "save/save.h"
 
@@ -44,7 +45,7 @@ FillKind ReadFillKind(Editor& editor) {
         return FillKind::Character;
       case 'b':
         return FillKind::Both;
-      case 27:
+      case keys::kEscapeCharacter:
         return FillKind::None;
       default:
         break;
@@ -80,7 +81,7 @@ bool ReadAlignment(Editor& editor, Alignment& alignment) {
       case 'r':
         alignment = Alignment::Right;
         return true;
-      case 27:
+      case keys::kEscapeCharacter:
         return false;
       default:
         break;
@@ -147,7 +148,7 @@ void FillArea(Editor& editor, Region area) {
       // A cancelled question fills nothing, but the fill has been chosen: the
       // page still counts as changed.
       const uint8_t character = AskCharacter(editor);
-      if (character == 27) break;
+      if (character == keys::kEscapeCharacter) break;
       ForEachCell(editor, area, [&](Cell& cell) {
         cell.character = character;
         if (both) cell.attribute = attribute;
@@ -245,7 +246,7 @@ void LoadBlock(Editor& editor) {
 
 void LoadKey(Editor& editor, uint8_t character) {
   EditorState& state = editor.state;
-  if (character == 27) {
+  if (character == keys::kEscapeCharacter) {
     EndBlockLoad(editor);
     return;
   }

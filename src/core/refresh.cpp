@@ -5,6 +5,7 @@
 
 #include "core/bars.h"
 #include "core/character_sets.h"
+#include "platform/key_codes.h"
 
 namespace vx {
 
@@ -126,11 +127,11 @@ bool AskYesNo(Editor& editor, std::string_view text, int yesColumn) {
 bool ReadYesNo(Editor& editor) {
   for (;;) {
     switch (editor.Keys().ReadKeyEnhanced() & 0xFF) {
-      case 13:
+      case keys::kEnterCharacter:
       case 'Y':
       case 'y':
         return true;
-      case 27:
+      case keys::kEscapeCharacter:
       case 'N':
       case 'n':
         return false;

@@ -1,6 +1,7 @@
 #include "core/view.h"
 
 #include "core/refresh.h"
+#include "platform/key_codes.h"
 #include "platform/page_memory.h"
 
 namespace vx {
@@ -45,9 +46,9 @@ void SwitchPage(Editor& editor) {
   // are the user's, never thrown away.
   const uint16_t key = editor.Keys().ReadKeyEnhanced();
   int chosen = pages.currentPage;
-  // Only the digits of the main keyboard row count: scan codes 2-9 with "1"-"8".
-  const int scan = key >> 8, character = key & 0xFF;
-  if (scan >= 0x02 && scan <= 0x09 && character == '1' + scan - 2) chosen = scan - 1;
+  // Only the digits "1"-"8" of the main keyboard row count, not the keypad's.
+  const uint8_t character = keys::CharacterCode(key);
+  if (character >= '1' && character <= '8' && key == keys::CharacterKey(character)) chosen = character - '0';
   if (chosen != pages.currentPage && chosen <= pages.pageCount) {
     ShowPage(editor, chosen);
     return;

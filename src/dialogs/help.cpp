@@ -25,10 +25,10 @@ void ShowHelpPages(Editor& editor) {
   ShowScreen(editor.Screen(), HelpPageImage(page));
   for (;;) {
     const uint8_t key = HelpKeyByte(editor.Keys().ReadKey());
-    if (key == 27) return;
-    if (key == 0x49) {
+    if (key == keys::kEscapeCharacter) return;
+    if (key == keys::ScanCode(keys::kPageUp)) {
       page = page == 1 ? kHelpPageCount : page - 1;
-    } else if (key == 0x51) {
+    } else if (key == keys::ScanCode(keys::kPageDown)) {
       page = page == kHelpPageCount ? 1 : page + 1;
     } else {
       continue;

@@ -26,7 +26,6 @@ constexpr std::array<SauceItem, 4> kItems = {
 };
 constexpr int kMarkerColumn = 15, kSwitchColumn = 53, kFieldColumn = 30;
 constexpr int kFieldRoom = sauce::kTitleSize;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 void DrawMarkers(Editor& editor, int selected) {
   for (int item = 0; item < static_cast<int>(kItems.size()); ++item) {
@@ -89,14 +88,14 @@ void SauceSetup(Editor& editor) {
     const int count = static_cast<int>(kItems.size());
     for (;;) {
       const uint16_t key = editor.Keys().ReadKeyEnhanced();
-      const uint8_t character = key & 0xFF, scan = key >> 8;
+      const uint8_t character = keys::CharacterCode(key);
       if (keys::IsExtendedKey(key)) {
-        if (scan == kScanDown) selected = (selected + 1) % count;
-        if (scan == kScanUp) selected = (selected + count - 1) % count;
+        if (key == keys::kDown || key == keys::kPadDown) selected = (selected + 1) % count;
+        if (key == keys::kUp || key == keys::kPadUp) selected = (selected + count - 1) % count;
         DrawMarkers(editor, selected);
-      } else if (character == 13) {
+      } else if (character == keys::kEnterCharacter) {
         ActOn(editor, selected);
-      } else if (character == 27) {
+      } else if (character == keys::kEscapeCharacter) {
         break;
       }
     }

@@ -5,6 +5,7 @@
 #include "core/bars.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "platform/key_codes.h"
 #include "save/line_input.h"
 #include "save/save.h"
 #include "save/working_page.h"
@@ -25,7 +26,6 @@ constexpr std::array kMenuKeys = {
     MenuKey{'p', SaveFormat::Pascal}, MenuKey{'c', SaveFormat::C},     MenuKey{'o', SaveFormat::Com},
     MenuKey{'m', SaveFormat::Asm},
 };
-constexpr uint16_t kAtKey = 0x0340;  // "@" on the 2 key
 
 // The "Default Save Method" setting names a format by its number.
 constexpr bool SameNumber(SaveMethod method, SaveFormat format) {
@@ -38,9 +38,10 @@ static_assert(SameNumber(SaveMethod::Ansi, SaveFormat::Ansi) && SameNumber(SaveM
               SameNumber(SaveMethod::Asm, SaveFormat::Asm) && SameNumber(SaveMethod::Com, SaveFormat::Com));
 
 std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
-  if (key == kAtKey) return SaveFormat::PcBoard;
+  // "@" only as Shift+2 gives it, the code the menu was made for.
+  if (key == keys::CharacterKey('@')) return SaveFormat::PcBoard;
   const uint8_t character = CharacterOf(key);
-  if (character == 13) {
+  if (character == keys::kEnterCharacter) {
     const uint8_t setting = editor.config.defaultSaveMethod;
     if (setting > static_cast<uint8_t>(SaveFormat::Com)) return std::nullopt;
     return static_cast<SaveFormat>(setting);
@@ -172,7 +173,7 @@ std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
   std::optional<SaveFormat> chosen;
   while (!chosen) {
     const uint16_t key = editor.Keys().ReadKeyEnhanced();
-    if (CharacterOf(key) == 27) return std::nullopt;
+    if (CharacterOf(key) == keys::kEscapeCharacter) return std::nullopt;
     chosen = FormatOfKey(editor, key);
     // A default method without a writer (OBJ, PIPE) cannot be chosen: the
     // error beep says so and the menu waits for a format key.

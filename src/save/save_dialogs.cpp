@@ -104,9 +104,9 @@ std::optional<uint16_t> AskCharactersPerLine(Editor& editor) {
   std::string digits;
   for (;;) {
     const uint8_t character = ReadCharacter(editor);
-    if (character == 27) return std::nullopt;
+    if (character == keys::kEscapeCharacter) return std::nullopt;
     if (character == 'N' || character == 'n') return 0;
-    if (character == 13) {
+    if (character == keys::kEnterCharacter) {
       const unsigned typed = digits.empty() ? editor.config.defaultCharsPerLine : std::stoul(digits);
       return NormaliseLineLength(typed);
     }
