@@ -31,8 +31,7 @@ void LoadWrapper(Editor& editor) {
   EditorState& state = editor.state;
   if (loaded) {
     state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-    state.screenColumn = 1;
-    state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
+    UpdateScreenPosition(state);
     editor.CurrentPageInfo().modified = 0;
   }
   RefreshPicture(editor);

@@ -237,7 +237,6 @@ void LoadBlock(Editor& editor) {
   state.floatWidth = static_cast<uint16_t>(state.blockRight - state.blockLeft + 1);
   state.floatHeight = static_cast<uint16_t>(state.blockBottom - state.blockTop + 1);
   state.cursorColumn = state.cursorLine = state.topLine = state.leftColumn = 0;
-  state.screenColumn = 1;
   FitViewToPicture(editor);
   state.editMode = EditMode::BlockLoad;
   RefreshPicture(editor);

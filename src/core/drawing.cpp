@@ -65,8 +65,8 @@ void PutCharacter(Editor& editor, uint8_t character) {
     } else {
       DrawCell(editor);
     }
-    ++state.screenColumn;
     ++state.cursorColumn;
+    UpdateScreenPosition(state);
     DrawStatusLine(editor);
   }
   MarkModified(editor);

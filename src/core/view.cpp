@@ -25,7 +25,7 @@ void FitViewToPicture(Editor& editor) {
   if (state.cursorLine > state.topLine + state.pictureRows - 1) {
     state.topLine = static_cast<uint16_t>(state.cursorLine - state.pictureRows + 1);
   }
-  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + state.statusRows + 1);
+  UpdateScreenPosition(state);
 }
 
 void SwitchPage(Editor& editor) {
@@ -85,8 +85,8 @@ void ToggleLines50(Editor& editor) {
     if (state.topLine > state.lastLine - state.pictureRows) {
       state.topLine = static_cast<uint16_t>(state.lastLine - state.pictureRows + 1);
       state.cursorLine = state.lastLine;
-      state.screenRow = state.screenRows;
     }
+    UpdateScreenPosition(state);
   } else {
     SetTextLines(editor, false);
     // A cursor below the 25th row keeps its canvas line: the view follows it.

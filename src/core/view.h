@@ -11,7 +11,8 @@ enum class KeepChoice : bool { No, Yes };
 // Sets the 25- or 50-line text mode and everything derived from it.
 void SetTextLines(Editor& editor, bool lines50, KeepChoice keep = KeepChoice::No);
 // Brings the view back inside the canvas and the cursor back onto the screen
-// after the picture area changed size, keeping the cursor on its canvas line.
+// after the picture area changed size, keeping the cursor on its canvas line;
+// the screen position follows (UpdateScreenPosition).
 void FitViewToPicture(Editor& editor);
 
 // Makes page `page` (1-based) the working page and shows it: the working page

@@ -81,8 +81,7 @@ LoadReport LoadChosenFile(Editor& editor) {
 void ShowCutPicture(Editor& editor) {
   EditorState& state = editor.state;
   state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-  state.screenColumn = 1;
-  state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
+  UpdateScreenPosition(state);
   RefreshPicture(editor);
   DrawStatusLine(editor);
   Beep(editor.platform.speaker);
