@@ -8,6 +8,7 @@
 
 #include "blocks/blocks.h"
 #include "core/refresh.h"
+#include "core/dialog_scope.h"
 #include "core/drawing.h"
 #include "core/view.h"
 #include "load/load_picture.h"
@@ -226,7 +227,10 @@ void LoadBlock(Editor& editor) {
   CopyPage(editor, editor.pages.workingLines, editor.pages.undoLines);
   LoadResult result = LoadResult::NotLoaded;
   {
-    TwentyFiveLines dialog(editor);
+    // The file selector is drawn for 25 lines; what follows the load redraws.
+    DialogScope dialog(editor, {.normalModeOnly = false,
+                                .lines = DialogFrame::Lines::TwentyFive,
+                                .redraw = DialogFrame::Redraw::Nothing});
     result = LoadPicture(editor);
   }
   if (result != LoadResult::Loaded) {

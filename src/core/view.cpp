@@ -1,5 +1,6 @@
 #include "core/view.h"
 
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "platform/key_codes.h"
 #include "platform/page_memory.h"
@@ -67,14 +68,11 @@ void ShowPage(Editor& editor, int page) {
 }
 
 void ClearPageCommand(Editor& editor) {
-  if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) {
-    RestoreTopRow(editor);
-    return;
-  }
+  DialogScope dialog(editor, {.normalModeOnly = false, .redraw = DialogFrame::Redraw::TopRow});
+  if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) return;
   ClearLines(editor, editor.pages.workingLines);
   editor.CurrentPageInfo().modified = 0;
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
+  dialog.SetRedraw(DialogFrame::Redraw::Picture);
 }
 
 void ToggleLines50(Editor& editor) {

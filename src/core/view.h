@@ -27,21 +27,4 @@ void ClearPageCommand(Editor& editor);
 void ToggleLines50(Editor& editor);
 void ToggleFullScreen(Editor& editor);
 
-// Switches a dialog into 25 lines while keeping the user's 50-line choice, and
-// back when it ends.
-class TwentyFiveLines {
- public:
-  explicit TwentyFiveLines(Editor& editor) : editor_(editor) {
-    if (editor_.state.lines50) SetTextLines(editor_, false, KeepChoice::Yes);
-  }
-  ~TwentyFiveLines() {
-    if (editor_.state.lines50) SetTextLines(editor_, true);
-  }
-  TwentyFiveLines(const TwentyFiveLines&) = delete;
-  TwentyFiveLines& operator=(const TwentyFiveLines&) = delete;
-
- private:
-  Editor& editor_;
-};
-
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/bars.h"
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
@@ -233,7 +234,9 @@ uint16_t SavePicture(Editor& editor, SaveScope scope) {
   return lines;
 }
 
+// Saving acts in every mode, and ends any block mode.
 void SaveCommand(Editor& editor) {
+  DialogScope dialog(editor, {.normalModeOnly = false});
   const uint16_t lines = SavePicture(editor, SaveScope::WholePage);
   if (lines > 0) {
     TextScreen& screen = editor.Screen();
@@ -249,8 +252,6 @@ void SaveCommand(Editor& editor) {
     ErrorBeep(editor.platform.speaker);
   }
   editor.state.editMode = EditMode::Normal;
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
 }
 
 bool ConfirmUnsavedPage(Editor& editor) {
@@ -270,10 +271,10 @@ bool ConfirmUnsavedPage(Editor& editor) {
         DrawStatusLine(editor);
         RefreshPicture(editor);
         return false;
-      case 27:
+      case keys::kEscapeCharacter:
         RestoreTopRow(editor);
         return false;
-      case 13:
+      case keys::kEnterCharacter:
       case 'N':
       case 'n':
         return true;
