@@ -3,6 +3,7 @@
 #include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "core/widgets.h"
 #include "dialogs/help.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "blocks/blocks.h"
-#include "core/refresh.h"
 #include "core/dialog_scope.h"
 #include "core/drawing.h"
+#include "core/refresh.h"
 #include "core/view.h"
+#include "core/widgets.h"
 #include "load/load_picture.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "save/save.h"
 
 namespace vx {
 
 namespace {
 
-uint8_t ReadCharacter(Editor& editor) { return static_cast<uint8_t>(editor.Keys().ReadKeyEnhanced() & 0xFF); }
+uint8_t ReadCharacter(Editor& editor) { return keys::CharacterCode(NextKey(editor)); }
 
 template <typename Change>
 void ForEachCell(Editor& editor, Region area, Change change) {
@@ -219,7 +219,7 @@ void SaveBlock(Editor& editor) {
                    FileMessage(editor.state.currentFileName, " Saved, with " + std::to_string(lines) + " lines."));
   editor.CurrentPageInfo().modified = 0;
   Beep(editor.platform.speaker);
-  editor.Keys().ReadKeyEnhanced();
+  NextKey(editor);
 }
 
 void LoadBlock(Editor& editor) {

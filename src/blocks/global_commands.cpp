@@ -7,13 +7,14 @@
 #include "blocks/blocks.h"
 #include "core/bars.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 
 namespace vx {
 
 namespace {
 
-uint8_t ReadCharacter(Editor& editor) { return static_cast<uint8_t>(editor.Keys().ReadKeyEnhanced() & 0xFF); }
+uint8_t ReadCharacter(Editor& editor) { return keys::CharacterCode(NextKey(editor)); }
 
 bool FloatingMode(const EditorState& state) {
   return state.editMode == EditMode::BlockCopy || state.editMode == EditMode::BlockMove;

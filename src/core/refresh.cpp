@@ -114,33 +114,6 @@ void RestoreTopRow(Editor& editor) {
   }
 }
 
-bool AskYesNo(Editor& editor, std::string_view text, int yesColumn) {
-  TextScreen& screen = editor.Screen();
-  ClearTopRow(editor);
-  screen.WriteText(0, 0, 0x07, text);
-  screen.WriteText(yesColumn, 0, 0x0F, "Y");
-  screen.WriteText(yesColumn + 2, 0, 0x0F, "N");
-  screen.MoveCursor(yesColumn + 5, 1);
-  return ReadYesNo(editor);
-}
-
-bool ReadYesNo(Editor& editor) {
-  for (;;) {
-    switch (editor.Keys().ReadKeyEnhanced() & 0xFF) {
-      case keys::kEnterCharacter:
-      case 'Y':
-      case 'y':
-        return true;
-      case keys::kEscapeCharacter:
-      case 'N':
-      case 'n':
-        return false;
-      default:
-        break;
-    }
-  }
-}
-
 void SetCursorShape(Editor& editor, uint16_t shape) {
   editor.state.cursorShape = shape;
   editor.Screen().SetCursorShape(shape);

@@ -2,6 +2,7 @@
 
 #include "core/dialog_scope.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 #include "platform/page_memory.h"
 
@@ -45,7 +46,7 @@ void SwitchPage(Editor& editor) {
   screen.MoveCursor(21, 1);
   // A number typed together with Alt+E answers the prompt: keys typed ahead
   // are the user's, never thrown away.
-  const uint16_t key = editor.Keys().ReadKeyEnhanced();
+  const uint16_t key = NextKey(editor);
   int chosen = pages.currentPage;
   // Only the digits "1"-"8" of the main keyboard row count, not the keypad's.
   const uint8_t character = keys::CharacterCode(key);

@@ -1,5 +1,6 @@
 #include "dialogs/help.h"
 
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 #include "screens/help_pages.h"
 #include "screens/screen_images.h"
@@ -24,7 +25,7 @@ void ShowHelpPages(Editor& editor) {
   int page = 1;
   ShowScreen(editor.Screen(), HelpPageImage(page));
   for (;;) {
-    const uint8_t key = HelpKeyByte(editor.Keys().ReadKey());
+    const uint8_t key = HelpKeyByte(NextKey(editor));
     if (key == keys::kEscapeCharacter) return;
     if (key == keys::ScanCode(keys::kPageUp)) {
       page = page == 1 ? kHelpPageCount : page - 1;

@@ -8,9 +8,9 @@
 
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "load/file_list.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "screens/screen_images.h"
 
 namespace vx {
@@ -95,7 +95,7 @@ class FileSelector {
     SetCursorShape(editor_, TextScreen::kCursorNormal);
 
     for (;;) {
-      const uint16_t key = editor_.Keys().ReadKeyEnhanced();
+      const uint16_t key = NextKey(editor_);
       switch (key) {
         case keys::kDown:
         case keys::kPadDown:
@@ -274,7 +274,7 @@ class FileSelector {
     column += static_cast<int>(shown.size());
     screen_.WriteText(column, kInputRow, kQuestionAttribute, kDeleteQuestion);
     editor_.platform.speaker.Tone(200, 50);
-    const uint16_t answer = editor_.Keys().ReadKeyEnhanced();
+    const uint16_t answer = NextKey(editor_);
     if ((answer == keys::CharacterKey('Y') || answer == keys::CharacterKey('y')) && unlink((directory_ + name).c_str()) == 0) {
       Rebuild();
       // The last entry may have gone: the selection comes back to the list's end.

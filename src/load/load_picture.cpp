@@ -7,6 +7,7 @@
 #include "core/colours.h"
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "formats/byte_source.h"
 #include "formats/format_detection.h"
 #include "formats/picture.h"
@@ -14,7 +15,6 @@
 #include "load/hourglass.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 
 namespace vx {
 

@@ -28,11 +28,12 @@ inline constexpr uint16_t kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00,
 inline constexpr uint16_t kTab = 0x0F09, kShiftTab = 0x0F00;
 inline constexpr uint16_t kEnter = 0x1C0D, kPadEnter = 0xE00D;
 inline constexpr uint16_t kBackspace = 0x0E08, kEscape = 0x011B, kSpace = 0x3920;
-// The character codes of Enter and ESC, for the prompts that look at the
-// character only.
+// The character codes of Enter, ESC and Backspace, for the prompts that look
+// at the character only.
 inline constexpr uint8_t CharacterCode(uint16_t code) { return static_cast<uint8_t>(code & 0xFF); }
 inline constexpr uint8_t ScanCode(uint16_t code) { return static_cast<uint8_t>(code >> 8); }
 inline constexpr uint8_t kEnterCharacter = CharacterCode(kEnter), kEscapeCharacter = CharacterCode(kEscape);
+inline constexpr uint8_t kBackspaceCharacter = CharacterCode(kBackspace);
 // A key without a character: character code 0, or 0xE0 with a scan code (the
 // grey cursor-pad keys).
 inline constexpr bool IsExtendedKey(uint16_t code) {

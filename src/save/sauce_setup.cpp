@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/refresh.h"
 #include "core/dialog_scope.h"
+#include "core/refresh.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "save/save.h"
 #include "screens/screen_images.h"
 
@@ -86,7 +86,7 @@ void SauceSetup(Editor& editor) {
   for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);
   const int count = static_cast<int>(kItems.size());
   for (;;) {
-    const uint16_t key = editor.Keys().ReadKeyEnhanced();
+    const uint16_t key = NextKey(editor);
     const uint8_t character = keys::CharacterCode(key);
     if (keys::IsExtendedKey(key)) {
       if (key == keys::kDown || key == keys::kPadDown) selected = (selected + 1) % count;

@@ -6,8 +6,8 @@
 #include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "save/save.h"
 #include "save/working_page.h"
 
@@ -173,7 +173,7 @@ std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
   PaintBar(editor, BarId::SaveFormatBar, rows);
   std::optional<SaveFormat> chosen;
   while (!chosen) {
-    const uint16_t key = editor.Keys().ReadKeyEnhanced();
+    const uint16_t key = NextKey(editor);
     if (CharacterOf(key) == keys::kEscapeCharacter) return std::nullopt;
     chosen = FormatOfKey(editor, key);
     // A default method without a writer (OBJ, PIPE) cannot be chosen: the
@@ -185,7 +185,7 @@ std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
   }
   if (editor.state.canvasWidth >= kCanvas160 && NeedsEightyColumns(*chosen)) {
     editor.Screen().WriteText(0, rows - 1, 0x04, "Can't Save That Format With More Than 80 Columns.            ");
-    editor.Keys().ReadKeyEnhanced();
+    NextKey(editor);
     return std::nullopt;
   }
   return chosen;
@@ -247,7 +247,7 @@ void SaveCommand(Editor& editor) {
                      FileMessage(editor.state.currentFileName, " saved, with " + std::to_string(lines) + " lines."));
     editor.CurrentPageInfo().modified = 0;
     Beep(editor.platform.speaker);
-    editor.Keys().ReadKeyEnhanced();
+    NextKey(editor);
   } else {
     ErrorBeep(editor.platform.speaker);
   }
@@ -262,26 +262,21 @@ bool ConfirmUnsavedPage(Editor& editor) {
   screen.WriteText(37, 0, 0x0F, "Y");
   screen.WriteText(39, 0, 0x0F, "N");
   screen.MoveCursor(51, 1);
-  for (;;) {
-    switch (CharacterOf(editor.Keys().ReadKeyEnhanced())) {
-      case 'Y':
-      case 'y':
-        if (SavePicture(editor, SaveScope::WholePage) != 0) return true;
-        ErrorBeep(editor.platform.speaker);
-        DrawStatusLine(editor);
-        RefreshPicture(editor);
-        return false;
-      case keys::kEscapeCharacter:
-        RestoreTopRow(editor);
-        return false;
-      case keys::kEnterCharacter:
-      case 'N':
-      case 'n':
-        return true;
-      default:
-        break;
-    }
+  // Enter keeps the page as it is, like N.
+  switch (ReadAnswer(editor, Answer::No)) {
+    case Answer::Yes:
+      if (SavePicture(editor, SaveScope::WholePage) != 0) return true;
+      ErrorBeep(editor.platform.speaker);
+      DrawStatusLine(editor);
+      RefreshPicture(editor);
+      return false;
+    case Answer::Cancel:
+      RestoreTopRow(editor);
+      return false;
+    case Answer::No:
+      break;
   }
+  return true;
 }
 
 bool ConfirmUnsavedPages(Editor& editor) {
