@@ -61,8 +61,7 @@ struct BenchEditor {
     state.blockBottom = state.cursorLine;
     state.leftColumn = static_cast<uint16_t>(state.canvasWidth - 80);
     state.topLine = static_cast<uint16_t>(state.lastLine - state.pictureRows + 1);
-    state.screenColumn = 80;
-    state.screenRow = state.screenRows;
+    UpdateScreenPosition(state);
   }
   void LiftCopy() {
     MarkWholePage();

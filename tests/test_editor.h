@@ -101,8 +101,7 @@ inline void TestEditor::Place(int column, int line, int leftColumn, int topLine)
   state.cursorLine = static_cast<uint16_t>(line);
   state.leftColumn = static_cast<uint16_t>(leftColumn);
   state.topLine = static_cast<uint16_t>(topLine);
-  state.screenColumn = static_cast<uint16_t>(column - leftColumn + 1);
-  state.screenRow = static_cast<uint16_t>(line - topLine + state.statusRows + 1);
+  UpdateScreenPosition(state);
   EXPECT_TRUE(InvariantsHold(state)) << "a test placed the cursor where no command can";
   RefreshPicture(editor);
   DrawStatusLine(editor);

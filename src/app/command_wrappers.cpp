@@ -1,12 +1,13 @@
 #include "app/command_wrappers.h"
 
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "core/widgets.h"
 #include "dialogs/help.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
 #include "platform/file_errors.h"
-#include "save/line_input.h"
 #include "save/save.h"
 #include "tools/colour_picker.h"
 #include "viewer/viewer.h"
@@ -14,42 +15,30 @@
 namespace vx {
 
 void ViewerWrapper(Editor& editor) {
-  if (!editor.state.vgaPresent || InBlockMode(editor)) return;
-  RunViewer(editor);
-  SetTextLines(editor, editor.state.lines50);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
+  if (!editor.state.vgaPresent) return;
+  DialogScope dialog(editor, {.lines = DialogFrame::Lines::SetAgain});
+  if (dialog.Open()) RunViewer(editor);
 }
 
 void LoadWrapper(Editor& editor) {
   // Cancelled, or the save failed: the page stays as it is.
   if (!ConfirmUnsavedPage(editor)) return;
-  if (InBlockMode(editor)) return;
-  bool loaded = false;
   {
-    TwentyFiveLines dialog(editor);
-    loaded = RunLoad(editor);
+    DialogScope dialog(editor, {.lines = DialogFrame::Lines::TwentyFive});
+    if (!dialog.Open()) return;
+    if (RunLoad(editor)) {
+      EditorState& state = editor.state;
+      state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
+      UpdateScreenPosition(state);
+      editor.CurrentPageInfo().modified = 0;
+    }
   }
-  EditorState& state = editor.state;
-  if (loaded) {
-    state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-    state.screenColumn = 1;
-    state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
-    editor.CurrentPageInfo().modified = 0;
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
   editor.Keys().FlushKeys();
 }
 
 void ColourPickerWrapper(Editor& editor) {
-  if (InBlockMode(editor)) return;
-  {
-    TwentyFiveLines dialog(editor);
-    RunColourPicker(editor);
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
+  DialogScope dialog(editor, {.lines = DialogFrame::Lines::TwentyFive});
+  if (dialog.Open()) RunColourPicker(editor);
 }
 
 namespace {
@@ -61,23 +50,17 @@ bool ReshapesPages(const ConfigRecord& before, const ConfigRecord& after) {
          before.maxPages != after.maxPages;
 }
 
-void ShowEditorAgain(Editor& editor) {
-  SetTextLines(editor, editor.state.lines50);
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
-}
-
 }  // namespace
 
 void SetupWrapper(Editor& editor) {
   // Stored settings may start the pages anew, so every page's work is offered
   // for saving first; a cancelled question or a failed save keeps the pages.
   if (!ConfirmUnsavedPages(editor)) return;
-  if (InBlockMode(editor)) return;
   const ConfigRecord before = editor.config;
-  const bool store = RunSetupScreen(editor);
-  ShowEditorAgain(editor);
-  if (!store) return;
+  {
+    DialogScope dialog(editor, {.lines = DialogFrame::Lines::SetAgain});
+    if (!dialog.Open() || !RunSetupScreen(editor)) return;
+  }  // the editor is shown again before anything is asked or said
   const bool reshape = ReshapesPages(before, editor.config);
   // The pages are given up only now, for a new canvas: the question comes again
   // for work done since, and a cancel keeps the pages and the old settings.
@@ -89,7 +72,8 @@ void SetupWrapper(Editor& editor) {
     // Set-up reads the settings file, which still holds the old ones: the pages
     // stay as they are and the settings run on from memory.
     ShowFileMessage(editor, editor.configFile.programPath, " not written: " + FileErrorText(error) + ".");
-    ShowEditorAgain(editor);
+    RefreshPicture(editor);
+    DrawStatusLine(editor);
     return;
   }
   if (!reshape) return;
@@ -98,14 +82,10 @@ void SetupWrapper(Editor& editor) {
 }
 
 void HelpWrapper(Editor& editor) {
-  if (InBlockMode(editor)) return;
-  {
-    TwentyFiveLines dialog(editor);
-    editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-    ShowHelpPages(editor);
-  }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
+  DialogScope dialog(editor, {.lines = DialogFrame::Lines::TwentyFive});
+  if (!dialog.Open()) return;
+  editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
+  ShowHelpPages(editor);
 }
 
 bool AskExit(Editor& editor) {

@@ -14,15 +14,17 @@ namespace {
 // complement for a moment, then its own attribute again.
 constexpr int kFlashMilliseconds = 120;
 
-void FlashCursorCell(Editor& editor) {
+// Waits for input while the cursor cell flashes.
+InputEvent FlashCursorCell(Editor& editor) {
   Cell& cell = editor.Screen().At(editor.state.screenColumn - 1, editor.state.screenRow - 1);
   const uint8_t saved = cell.attribute;
   cell.attribute = static_cast<uint8_t>(saved ^ 0xFF);
-  editor.Keys().WaitForKey(kFlashMilliseconds);
+  const InputEvent event = editor.Keys().WaitForInput(kFlashMilliseconds);
   cell.attribute = saved;
+  return event;
 }
 
-// How long a pass of the loop waits for a key. The flashing cursor needs the
+// How long a pass of the loop waits for input. The flashing cursor needs the
 // loop to come round a few times a second; else only input has anything to do
 // (the keyboard's wait redraws blinking cells itself), so an idle editor
 // sleeps until then.
@@ -33,12 +35,17 @@ int IdleWait(const Editor& editor) {
 
 }  // namespace
 
-void RunLoopPass(Editor& editor, int waitMilliseconds) {
-  if (editor.config.flashingCursor != 0) FlashCursorCell(editor);
-  if (editor.state.mousePresent) MouseStep(editor);
+// The mouse step comes after the wait, so that a mouse change is acted on in
+// the pass it wakes, before the next wait; it also runs when the wait ends
+// without input, as the loop comes round by itself.
+void RunLoopPass(Editor& editor, int waitMilliseconds, void (*mouseStep)(Editor&)) {
   Keyboard& keyboard = editor.Keys();
-  if (!keyboard.WaitForKey(waitMilliseconds)) return;
-  editor.state.lastKey = keyboard.ReadKeyEnhanced();
+  InputEvent event;
+  if (editor.config.flashingCursor != 0) event = FlashCursorCell(editor);
+  if (event.kind == InputEvent::Kind::Timeout) event = keyboard.WaitForInput(waitMilliseconds);
+  if (editor.state.mousePresent) mouseStep(editor);
+  if (!event.IsKey()) return;
+  editor.state.lastKey = event.key;
   DispatchKey(editor, editor.state.lastKey);
   if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
 }

@@ -3,12 +3,14 @@
 #include <span>
 
 #include "core/editor.h"
+#include "tools/mouse.h"
 
 namespace vx {
 
-// One pass of the main loop: idle step, mouse step, and one key when one waits
-// (waiting at most `waitMilliseconds` for it).
-void RunLoopPass(Editor& editor, int waitMilliseconds);
+// One pass of the main loop: the idle step, a wait of at most `waitMilliseconds`
+// for input, the mouse step, and the command of the key when a key came.
+// `mouseStep` is the mouse feature's step; tests may watch it.
+void RunLoopPass(Editor& editor, int waitMilliseconds, void (*mouseStep)(Editor&) = MouseStep);
 
 // The whole run: start-up report, command line, set-up, loop, shutdown. Returns
 // the process exit code.

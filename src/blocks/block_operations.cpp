@@ -7,18 +7,20 @@
 #include <vector>
 
 #include "blocks/blocks.h"
-#include "core/refresh.h"
+#include "core/dialog_scope.h"
 #include "core/drawing.h"
+#include "core/refresh.h"
 #include "core/view.h"
+#include "core/widgets.h"
 #include "load/load_picture.h"
-#include "save/line_input.h"
+#include "platform/key_codes.h"
 #include "save/save.h"
 
 namespace vx {
 
 namespace {
 
-uint8_t ReadCharacter(Editor& editor) { return static_cast<uint8_t>(editor.Keys().ReadKeyEnhanced() & 0xFF); }
+uint8_t ReadCharacter(Editor& editor) { return keys::CharacterCode(NextKey(editor)); }
 
 template <typename Change>
 void ForEachCell(Editor& editor, Region area, Change change) {
@@ -44,7 +46,7 @@ FillKind ReadFillKind(Editor& editor) {
         return FillKind::Character;
       case 'b':
         return FillKind::Both;
-      case 27:
+      case keys::kEscapeCharacter:
         return FillKind::None;
       default:
         break;
@@ -80,7 +82,7 @@ bool ReadAlignment(Editor& editor, Alignment& alignment) {
       case 'r':
         alignment = Alignment::Right;
         return true;
-      case 27:
+      case keys::kEscapeCharacter:
         return false;
       default:
         break;
@@ -147,7 +149,7 @@ void FillArea(Editor& editor, Region area) {
       // A cancelled question fills nothing, but the fill has been chosen: the
       // page still counts as changed.
       const uint8_t character = AskCharacter(editor);
-      if (character == 27) break;
+      if (character == keys::kEscapeCharacter) break;
       ForEachCell(editor, area, [&](Cell& cell) {
         cell.character = character;
         if (both) cell.attribute = attribute;
@@ -217,7 +219,7 @@ void SaveBlock(Editor& editor) {
                    FileMessage(editor.state.currentFileName, " Saved, with " + std::to_string(lines) + " lines."));
   editor.CurrentPageInfo().modified = 0;
   Beep(editor.platform.speaker);
-  editor.Keys().ReadKeyEnhanced();
+  NextKey(editor);
 }
 
 void LoadBlock(Editor& editor) {
@@ -225,7 +227,10 @@ void LoadBlock(Editor& editor) {
   CopyPage(editor, editor.pages.workingLines, editor.pages.undoLines);
   LoadResult result = LoadResult::NotLoaded;
   {
-    TwentyFiveLines dialog(editor);
+    // The file selector is drawn for 25 lines; what follows the load redraws.
+    DialogScope dialog(editor, {.normalModeOnly = false,
+                                .lines = DialogFrame::Lines::TwentyFive,
+                                .redraw = DialogFrame::Redraw::Nothing});
     result = LoadPicture(editor);
   }
   if (result != LoadResult::Loaded) {
@@ -236,7 +241,6 @@ void LoadBlock(Editor& editor) {
   state.floatWidth = static_cast<uint16_t>(state.blockRight - state.blockLeft + 1);
   state.floatHeight = static_cast<uint16_t>(state.blockBottom - state.blockTop + 1);
   state.cursorColumn = state.cursorLine = state.topLine = state.leftColumn = 0;
-  state.screenColumn = 1;
   FitViewToPicture(editor);
   state.editMode = EditMode::BlockLoad;
   RefreshPicture(editor);
@@ -245,7 +249,7 @@ void LoadBlock(Editor& editor) {
 
 void LoadKey(Editor& editor, uint8_t character) {
   EditorState& state = editor.state;
-  if (character == 27) {
+  if (character == keys::kEscapeCharacter) {
     EndBlockLoad(editor);
     return;
   }

@@ -7,12 +7,14 @@
 #include "blocks/blocks.h"
 #include "core/bars.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
+#include "platform/key_codes.h"
 
 namespace vx {
 
 namespace {
 
-uint8_t ReadCharacter(Editor& editor) { return static_cast<uint8_t>(editor.Keys().ReadKeyEnhanced() & 0xFF); }
+uint8_t ReadCharacter(Editor& editor) { return keys::CharacterCode(NextKey(editor)); }
 
 bool FloatingMode(const EditorState& state) {
   return state.editMode == EditMode::BlockCopy || state.editMode == EditMode::BlockMove;
@@ -60,7 +62,7 @@ void CopyPageToAnother(Editor& editor) {
   screen.WriteText(0, 0, 0x0F, "Copy Current Page to (1-" + std::to_string(pages.pageCount) + ") :");
   for (;;) {
     const uint8_t character = ReadCharacter(editor);
-    if (character == 27) break;
+    if (character == keys::kEscapeCharacter) break;
     const int page = character - '0';
     if (page < 1 || page > pages.pageCount) continue;
     if (page != pages.currentPage) {
@@ -95,7 +97,7 @@ void GlobalCommands(Editor& editor) {
         }
         CopyPageToAnother(editor);
         return;
-      case 27:
+      case keys::kEscapeCharacter:
         RefreshPicture(editor);
         DrawStatusLine(editor);
         return;

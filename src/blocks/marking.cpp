@@ -22,7 +22,6 @@ void ShowCursorAt(Editor& editor, uint16_t column, uint16_t line, uint16_t leftC
   int left = std::clamp<int>(leftColumn, 0, lastLeft);
   left = std::clamp<int>(left, column - (TextScreen::kColumns - 1), column);
   state.leftColumn = static_cast<uint16_t>(left);
-  state.screenColumn = static_cast<uint16_t>(column - left + 1);
   FitViewToPicture(editor);
 }
 

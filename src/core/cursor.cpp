@@ -13,8 +13,17 @@ namespace {
 int Width(const Editor& editor) { return editor.state.canvasWidth; }
 int LastLine(const Editor& editor) { return editor.state.lastLine; }
 
-void SetScreenColumn(EditorState& state) {
-  state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
+// The tail of every cursor move: the screen position follows the cursor and
+// the view; the picture is redrawn whole when the view moved, else only where a
+// block mode draws around the cursor.
+void FollowCursor(Editor& editor, bool viewMoved) {
+  UpdateScreenPosition(editor.state);
+  if (viewMoved) {
+    RefreshPicture(editor);
+  } else {
+    RefreshIfBlockMode(editor);
+  }
+  DrawStatusLine(editor);
 }
 
 bool IsEmptyCell(Cell cell) { return IsBlankGlyph(cell.character); }
@@ -30,11 +39,9 @@ void DeleteAtCursor(Editor& editor) {
 
 void ShowHalfOfWideCanvas(Editor& editor) {
   EditorState& state = editor.state;
-  if (Width(editor) == 160) {
-    state.leftColumn = state.cursorColumn >= 80 ? 80 : 0;
-    RefreshPicture(editor);
-  }
-  SetScreenColumn(state);
+  if (Width(editor) == 160) state.leftColumn = state.cursorColumn >= 80 ? 80 : 0;
+  UpdateScreenPosition(state);
+  if (Width(editor) == 160) RefreshPicture(editor);
 }
 
 }  // namespace
@@ -43,146 +50,104 @@ void CursorUp(Editor& editor) {
   EditorState& state = editor.state;
   if (state.cursorLine == 0) return;
   --state.cursorLine;
-  if (state.screenRow > state.statusRows + 1) {
-    --state.screenRow;
-    RefreshIfBlockMode(editor);
-  } else {
-    --state.topLine;
-    RefreshPicture(editor);
-  }
-  DrawStatusLine(editor);
+  const bool scrolls = state.cursorLine < state.topLine;
+  if (scrolls) --state.topLine;
+  FollowCursor(editor, scrolls);
 }
 
 void CursorDown(Editor& editor) {
   EditorState& state = editor.state;
   if (state.cursorLine >= LastLine(editor)) return;
   ++state.cursorLine;
-  if (state.screenRow < state.screenRows) {
-    ++state.screenRow;
-    RefreshIfBlockMode(editor);
-  } else {
-    ++state.topLine;
-    state.screenRow = state.screenRows;
-    RefreshPicture(editor);
-  }
-  DrawStatusLine(editor);
+  const bool scrolls = state.cursorLine >= state.topLine + state.pictureRows;
+  if (scrolls) ++state.topLine;
+  FollowCursor(editor, scrolls);
 }
 
 void CursorLeft(Editor& editor) {
   EditorState& state = editor.state;
-  if (state.screenColumn == 1 && state.leftColumn == 0) return;
+  if (state.cursorColumn == 0) return;
   --state.cursorColumn;
-  if (state.screenColumn > 1) {
-    --state.screenColumn;
-    RefreshIfBlockMode(editor);
-  } else {
-    --state.leftColumn;
-    RefreshPicture(editor);
-  }
-  DrawStatusLine(editor);
+  const bool scrolls = state.cursorColumn < state.leftColumn;
+  if (scrolls) --state.leftColumn;
+  FollowCursor(editor, scrolls);
 }
 
 void CursorRight(Editor& editor) {
   EditorState& state = editor.state;
   if (state.cursorColumn == Width(editor) - 1) return;
   ++state.cursorColumn;
-  if (state.screenColumn < 80) {
-    ++state.screenColumn;
-    RefreshIfBlockMode(editor);
-  } else {
-    ++state.leftColumn;
-    RefreshPicture(editor);
-  }
-  DrawStatusLine(editor);
+  const bool scrolls = state.cursorColumn >= state.leftColumn + 80;
+  if (scrolls) ++state.leftColumn;
+  FollowCursor(editor, scrolls);
 }
 
+// A page down moves view and cursor a picture's height together; near the end
+// the view stops at the last page and the cursor goes to the last line.
 void PageDown(Editor& editor) {
   EditorState& state = editor.state;
   const int last = LastLine(editor), rows = state.pictureRows;
   if (state.cursorLine >= last) return;
   const auto lastTop = static_cast<uint16_t>(last - rows + 1);
-  auto toTheEnd = [&] {
+  const uint16_t oldTop = state.topLine;
+  if (state.topLine >= last - rows) {
     state.topLine = lastTop;
     state.cursorLine = static_cast<uint16_t>(last);
-    state.screenRow = state.screenRows;
-  };
-  if (state.topLine >= last - rows) {
-    const bool scrolls = state.topLine != lastTop;
-    toTheEnd();
-    if (scrolls) {
-      RefreshPicture(editor);
-    } else {
-      RefreshIfBlockMode(editor);
-    }
   } else {
     state.topLine = static_cast<uint16_t>(state.topLine + rows);
     state.cursorLine = static_cast<uint16_t>(state.cursorLine + rows);
-    if (state.topLine >= last - rows) toTheEnd();
-    RefreshPicture(editor);
+    if (state.topLine >= last - rows) {
+      state.topLine = lastTop;
+      state.cursorLine = static_cast<uint16_t>(last);
+    }
   }
-  DrawStatusLine(editor);
+  FollowCursor(editor, state.topLine != oldTop || oldTop < last - rows);
 }
 
 void PageUp(Editor& editor) {
   EditorState& state = editor.state;
   const int rows = state.pictureRows;
   if (state.cursorLine == 0) return;
-  if (state.topLine == 0) {
+  const bool scrolls = state.topLine != 0;
+  if (!scrolls) {
     state.cursorLine = 0;
-    state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
-    RefreshIfBlockMode(editor);
   } else if (state.topLine > rows) {
     state.topLine = static_cast<uint16_t>(state.topLine - rows);
     state.cursorLine = static_cast<uint16_t>(state.cursorLine - rows);
-    RefreshPicture(editor);
   } else {
+    // The cursor keeps its screen row.
+    state.cursorLine = static_cast<uint16_t>(state.cursorLine - state.topLine);
     state.topLine = 0;
-    state.cursorLine = static_cast<uint16_t>(state.screenRow - state.statusRows - 1);
-    RefreshPicture(editor);
   }
-  DrawStatusLine(editor);
+  FollowCursor(editor, scrolls);
 }
 
 void LineStart(Editor& editor) {
   EditorState& state = editor.state;
   if (state.cursorColumn == 0) return;
-  if (Width(editor) == 80) {
-    state.cursorColumn = 0;
-    state.screenColumn = 1;
-    RefreshIfBlockMode(editor);
-  } else if (state.leftColumn == 80 && state.cursorColumn != 80) {
+  const uint16_t oldLeft = state.leftColumn;
+  if (Width(editor) == 160 && state.leftColumn == 80 && state.cursorColumn != 80) {
     // On a wide canvas Home first goes to the edge of the visible half.
     state.cursorColumn = 80;
-    state.screenColumn = 1;
-    RefreshIfBlockMode(editor);
   } else {
     state.leftColumn = 0;
     state.cursorColumn = 0;
-    state.screenColumn = 1;
-    RefreshPicture(editor);
   }
-  DrawStatusLine(editor);
+  FollowCursor(editor, state.leftColumn != oldLeft || (Width(editor) == 160 && state.cursorColumn == 0));
 }
 
 void LineEnd(Editor& editor) {
   EditorState& state = editor.state;
+  const uint16_t oldLeft = state.leftColumn;
   if (state.leftColumn == 0 && state.cursorColumn != 79) {
     state.cursorColumn = 79;
-    state.screenColumn = 80;
-    RefreshIfBlockMode(editor);
-  } else if (Width(editor) == 160 && state.leftColumn == 80) {
-    state.cursorColumn = 159;
-    state.screenColumn = 80;
-    RefreshIfBlockMode(editor);
   } else if (Width(editor) == 160) {
     state.leftColumn = 80;
     state.cursorColumn = 159;
-    state.screenColumn = 80;
-    RefreshPicture(editor);
   } else {
     return;
   }
-  DrawStatusLine(editor);
+  FollowCursor(editor, state.leftColumn != oldLeft);
 }
 
 void FirstNonBlank(Editor& editor) {
@@ -215,14 +180,7 @@ void NextTabStop(Editor& editor) {
   state.cursorColumn = static_cast<uint16_t>(column);
   const bool scrolls = column > state.leftColumn + 79;
   if (scrolls) state.leftColumn = static_cast<uint16_t>(column - 79);
-  // The screen column first: a block mode's marks are drawn at it.
-  SetScreenColumn(state);
-  if (scrolls) {
-    RefreshPicture(editor);
-  } else {
-    RefreshIfBlockMode(editor);
-  }
-  DrawStatusLine(editor);
+  FollowCursor(editor, scrolls);
 }
 
 void PreviousTabStop(Editor& editor) {
@@ -233,20 +191,12 @@ void PreviousTabStop(Editor& editor) {
   state.cursorColumn = static_cast<uint16_t>(column);
   const bool scrolls = column < state.leftColumn;
   if (scrolls) state.leftColumn = static_cast<uint16_t>(column);
-  // The screen column first: a block mode's marks are drawn at it.
-  SetScreenColumn(state);
-  if (scrolls) {
-    RefreshPicture(editor);
-  } else {
-    RefreshIfBlockMode(editor);
-  }
-  DrawStatusLine(editor);
+  FollowCursor(editor, scrolls);
 }
 
 void NewLine(Editor& editor) {
   EditorState& state = editor.state;
   state.cursorColumn = 0;
-  state.screenColumn = 1;
   bool refresh = false;
   if (state.leftColumn != 0) {
     state.leftColumn = 0;
@@ -255,13 +205,12 @@ void NewLine(Editor& editor) {
   // On the last line Enter only returns to column 0: there is no line below.
   if (state.cursorLine < LastLine(editor)) {
     ++state.cursorLine;
-    if (state.screenRow < state.screenRows) {
-      ++state.screenRow;
-    } else {
+    if (state.cursorLine >= state.topLine + state.pictureRows) {
       ++state.topLine;
       refresh = true;
     }
   }
+  UpdateScreenPosition(state);
   if (refresh) RefreshPicture(editor);
   DrawStatusLine(editor);
 }
@@ -282,12 +231,10 @@ void DeleteCharacterLeft(Editor& editor) {
   if (state.cursorColumn == 0) return;
   state.undoValid = false;
   --state.cursorColumn;
-  if (state.screenColumn == 1) {
-    --state.leftColumn;
-    RefreshPicture(editor);
-  } else {
-    --state.screenColumn;
-  }
+  const bool scrolls = state.cursorColumn < state.leftColumn;
+  if (scrolls) --state.leftColumn;
+  UpdateScreenPosition(state);
+  if (scrolls) RefreshPicture(editor);
   DeleteAtCursor(editor);
   DrawStatusLine(editor);
 }

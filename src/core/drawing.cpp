@@ -65,27 +65,11 @@ void PutCharacter(Editor& editor, uint8_t character) {
     } else {
       DrawCell(editor);
     }
-    ++state.screenColumn;
     ++state.cursorColumn;
+    UpdateScreenPosition(state);
     DrawStatusLine(editor);
   }
   MarkModified(editor);
-}
-
-uint8_t AskCharacter(Editor& editor) {
-  ClearTopRow(editor);
-  DrawSetBar(editor);
-  editor.Screen().WriteText(0, 0, 0x07, "Enter Character To Use ..");
-  Keyboard& keyboard = editor.Keys();
-  for (;;) {
-    const uint16_t code = keyboard.ReadKeyEnhanced();
-    if (SelectSet(editor, code)) continue;
-    if (code >= keys::F(1) && code <= keys::F(10) && (code & 0xFF) == 0) {
-      return kCharacterSets[editor.state.currentSet][(code - keys::F(1)) >> 8];
-    }
-    if (code == keys::kEscape) return 27;
-    if ((code & 0xFF) != 0) return static_cast<uint8_t>(code & 0xFF);
-  }
 }
 
 }  // namespace vx

@@ -19,8 +19,5 @@ void DrawSetBar(Editor& editor);
 // When `code` is a set-selection key (Alt+F1-F10, Ctrl+F1-F5): selects the set,
 // draws the set bar and returns true.
 bool SelectSet(Editor& editor, uint16_t code);
-// Asks for a character on the top row: F-keys give the current set's
-// characters, set keys switch sets, ESC gives 27.
-uint8_t AskCharacter(Editor& editor);
 
 }  // namespace vx

@@ -108,10 +108,9 @@ bool SetUp(Editor& editor) {
   editor.pages.currentPage = 1;
   state.cursorColumn = 0;
   state.cursorLine = 0;
-  state.screenColumn = 1;
-  state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
   state.topLine = 0;
   state.leftColumn = 0;
+  UpdateScreenPosition(state);
   if (state.mousePresent) editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
 
   ClearLines(editor, editor.pages.workingLines);

@@ -96,6 +96,14 @@ struct EditorState {
 // The attribute the colour fields make: blink counts only in blink mode.
 uint8_t ComposeAttribute(const EditorState& state);
 
+// Derives the cursor's screen cell (`screenColumn`, `screenRow`, counted from 1)
+// from its canvas position and the view: whatever moves the cursor, the view or
+// the status rows calls it once they are set, before anything draws.
+inline void UpdateScreenPosition(EditorState& state) {
+  state.screenColumn = static_cast<uint16_t>(state.cursorColumn - state.leftColumn + 1);
+  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + state.statusRows + 1);
+}
+
 struct SplitForeground {
   uint16_t foreground;
   uint16_t blink;

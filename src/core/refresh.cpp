@@ -5,6 +5,7 @@
 
 #include "core/bars.h"
 #include "core/character_sets.h"
+#include "platform/key_codes.h"
 
 namespace vx {
 
@@ -110,33 +111,6 @@ void RestoreTopRow(Editor& editor) {
     RefreshPicture(editor);
   } else {
     DrawStatusLine(editor);
-  }
-}
-
-bool AskYesNo(Editor& editor, std::string_view text, int yesColumn) {
-  TextScreen& screen = editor.Screen();
-  ClearTopRow(editor);
-  screen.WriteText(0, 0, 0x07, text);
-  screen.WriteText(yesColumn, 0, 0x0F, "Y");
-  screen.WriteText(yesColumn + 2, 0, 0x0F, "N");
-  screen.MoveCursor(yesColumn + 5, 1);
-  return ReadYesNo(editor);
-}
-
-bool ReadYesNo(Editor& editor) {
-  for (;;) {
-    switch (editor.Keys().ReadKeyEnhanced() & 0xFF) {
-      case 13:
-      case 'Y':
-      case 'y':
-        return true;
-      case 27:
-      case 'N':
-      case 'n':
-        return false;
-      default:
-        break;
-    }
   }
 }
 

@@ -23,13 +23,6 @@ void ClearTopRow(Editor& editor);
 // A one-line prompt that ends without a change gives the top row back: the
 // picture covers it in full screen, the status line otherwise.
 void RestoreTopRow(Editor& editor);
-// A yes/no question on the top row: the text in grey with its "Y" and "N" in
-// white at `yesColumn` and two columns on, the cursor after the closing ") ",
-// then the answer by ReadYesNo. The caller restores the top row.
-bool AskYesNo(Editor& editor, std::string_view text, int yesColumn);
-// Waits for an answer: Enter, Y and y answer yes; ESC, N and n answer no; other
-// keys are ignored.
-bool ReadYesNo(Editor& editor);
 // Sets the hardware cursor shape and remembers it.
 void SetCursorShape(Editor& editor, uint16_t shape);
 // Moves the hardware cursor to (screenColumn, screenRow).

@@ -1,6 +1,9 @@
 #include "core/view.h"
 
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
+#include "platform/key_codes.h"
 #include "platform/page_memory.h"
 
 namespace vx {
@@ -24,7 +27,7 @@ void FitViewToPicture(Editor& editor) {
   if (state.cursorLine > state.topLine + state.pictureRows - 1) {
     state.topLine = static_cast<uint16_t>(state.cursorLine - state.pictureRows + 1);
   }
-  state.screenRow = static_cast<uint16_t>(state.cursorLine - state.topLine + state.statusRows + 1);
+  UpdateScreenPosition(state);
 }
 
 void SwitchPage(Editor& editor) {
@@ -43,11 +46,11 @@ void SwitchPage(Editor& editor) {
   screen.MoveCursor(21, 1);
   // A number typed together with Alt+E answers the prompt: keys typed ahead
   // are the user's, never thrown away.
-  const uint16_t key = editor.Keys().ReadKeyEnhanced();
+  const uint16_t key = NextKey(editor);
   int chosen = pages.currentPage;
-  // Only the digits of the main keyboard row count: scan codes 2-9 with "1"-"8".
-  const int scan = key >> 8, character = key & 0xFF;
-  if (scan >= 0x02 && scan <= 0x09 && character == '1' + scan - 2) chosen = scan - 1;
+  // Only the digits "1"-"8" of the main keyboard row count, not the keypad's.
+  const uint8_t character = keys::CharacterCode(key);
+  if (character >= '1' && character <= '8' && key == keys::CharacterKey(character)) chosen = character - '0';
   if (chosen != pages.currentPage && chosen <= pages.pageCount) {
     ShowPage(editor, chosen);
     return;
@@ -66,14 +69,11 @@ void ShowPage(Editor& editor, int page) {
 }
 
 void ClearPageCommand(Editor& editor) {
-  if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) {
-    RestoreTopRow(editor);
-    return;
-  }
+  DialogScope dialog(editor, {.normalModeOnly = false, .redraw = DialogFrame::Redraw::TopRow});
+  if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) return;
   ClearLines(editor, editor.pages.workingLines);
   editor.CurrentPageInfo().modified = 0;
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
+  dialog.SetRedraw(DialogFrame::Redraw::Picture);
 }
 
 void ToggleLines50(Editor& editor) {
@@ -84,8 +84,8 @@ void ToggleLines50(Editor& editor) {
     if (state.topLine > state.lastLine - state.pictureRows) {
       state.topLine = static_cast<uint16_t>(state.lastLine - state.pictureRows + 1);
       state.cursorLine = state.lastLine;
-      state.screenRow = state.screenRows;
     }
+    UpdateScreenPosition(state);
   } else {
     SetTextLines(editor, false);
     // A cursor below the 25th row keeps its canvas line: the view follows it.

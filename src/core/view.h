@@ -11,7 +11,8 @@ enum class KeepChoice : bool { No, Yes };
 // Sets the 25- or 50-line text mode and everything derived from it.
 void SetTextLines(Editor& editor, bool lines50, KeepChoice keep = KeepChoice::No);
 // Brings the view back inside the canvas and the cursor back onto the screen
-// after the picture area changed size, keeping the cursor on its canvas line.
+// after the picture area changed size, keeping the cursor on its canvas line;
+// the screen position follows (UpdateScreenPosition).
 void FitViewToPicture(Editor& editor);
 
 // Makes page `page` (1-based) the working page and shows it: the working page
@@ -25,22 +26,5 @@ void SwitchPage(Editor& editor);
 void ClearPageCommand(Editor& editor);
 void ToggleLines50(Editor& editor);
 void ToggleFullScreen(Editor& editor);
-
-// Switches a dialog into 25 lines while keeping the user's 50-line choice, and
-// back when it ends.
-class TwentyFiveLines {
- public:
-  explicit TwentyFiveLines(Editor& editor) : editor_(editor) {
-    if (editor_.state.lines50) SetTextLines(editor_, false, KeepChoice::Yes);
-  }
-  ~TwentyFiveLines() {
-    if (editor_.state.lines50) SetTextLines(editor_, true);
-  }
-  TwentyFiveLines(const TwentyFiveLines&) = delete;
-  TwentyFiveLines& operator=(const TwentyFiveLines&) = delete;
-
- private:
-  Editor& editor_;
-};
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "dialogs/help.h"
 
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 #include "screens/help_pages.h"
 #include "screens/screen_images.h"
@@ -24,11 +25,11 @@ void ShowHelpPages(Editor& editor) {
   int page = 1;
   ShowScreen(editor.Screen(), HelpPageImage(page));
   for (;;) {
-    const uint8_t key = HelpKeyByte(editor.Keys().ReadKey());
-    if (key == 27) return;
-    if (key == 0x49) {
+    const uint8_t key = HelpKeyByte(NextKey(editor));
+    if (key == keys::kEscapeCharacter) return;
+    if (key == keys::ScanCode(keys::kPageUp)) {
       page = page == 1 ? kHelpPageCount : page - 1;
-    } else if (key == 0x51) {
+    } else if (key == keys::ScanCode(keys::kPageDown)) {
       page = page == kHelpPageCount ? 1 : page + 1;
     } else {
       continue;

@@ -8,9 +8,9 @@
 
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "load/file_list.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "screens/screen_images.h"
 
 namespace vx {
@@ -36,9 +36,6 @@ constexpr LineInputRules kInputRules{kMaxPathLength, 0x01, 0xFF, kInputAttribute
                                     TypedText::Utf8};
 constexpr uint8_t kQuestionAttribute = 4, kQuestionNameAttribute = 15;
 constexpr uint8_t kBarBit = 0x20;
-
-constexpr uint16_t kAltD = 0x2000;
-constexpr uint16_t kYes = 0x1559, kLowerYes = 0x1579;
 
 constexpr std::string_view kDeletePrompt = "DELETE ";
 constexpr std::string_view kDeleteQuestion = "? Are You Sure? (Y/N)";
@@ -98,7 +95,7 @@ class FileSelector {
     SetCursorShape(editor_, TextScreen::kCursorNormal);
 
     for (;;) {
-      const uint16_t key = editor_.Keys().ReadKeyEnhanced();
+      const uint16_t key = NextKey(editor_);
       switch (key) {
         case keys::kDown:
         case keys::kPadDown:
@@ -129,7 +126,7 @@ class FileSelector {
         case keys::kPadEnter:
           if (auto chosen = Enter()) return {*chosen, format_};
           break;
-        case kAltD:
+        case keys::Alt('d'):
           DeleteSelected();
           break;
         case keys::kF1:
@@ -277,8 +274,8 @@ class FileSelector {
     column += static_cast<int>(shown.size());
     screen_.WriteText(column, kInputRow, kQuestionAttribute, kDeleteQuestion);
     editor_.platform.speaker.Tone(200, 50);
-    const uint16_t answer = editor_.Keys().ReadKeyEnhanced();
-    if ((answer == kYes || answer == kLowerYes) && unlink((directory_ + name).c_str()) == 0) {
+    const uint16_t answer = NextKey(editor_);
+    if ((answer == keys::CharacterKey('Y') || answer == keys::CharacterKey('y')) && unlink((directory_ + name).c_str()) == 0) {
       Rebuild();
       // The last entry may have gone: the selection comes back to the list's end.
       const int position = std::min(Position(), Count() - 1);

@@ -7,6 +7,7 @@
 #include "core/colours.h"
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "formats/byte_source.h"
 #include "formats/format_detection.h"
 #include "formats/picture.h"
@@ -14,7 +15,6 @@
 #include "load/hourglass.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 
 namespace vx {
 
@@ -81,8 +81,7 @@ LoadReport LoadChosenFile(Editor& editor) {
 void ShowCutPicture(Editor& editor) {
   EditorState& state = editor.state;
   state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-  state.screenColumn = 1;
-  state.screenRow = static_cast<uint16_t>(state.statusRows + 1);
+  UpdateScreenPosition(state);
   RefreshPicture(editor);
   DrawStatusLine(editor);
   Beep(editor.platform.speaker);

@@ -15,24 +15,39 @@ void HeadlessKeyboard::Type(std::string_view text) {
   }
 }
 
-bool HeadlessKeyboard::WaitForKey(int milliseconds) {
-  waits.push_back(milliseconds);
+InputEvent HeadlessKeyboard::WaitForInput(int milliseconds) {
+  if (queue_.empty()) waits.push_back(milliseconds);
   if (onWait) onWait();
   if (!queue_.empty()) {
     emptyWaits_ = 0;
-    return true;
+    return Take();
   }
   constexpr int kEmptyWaitsAllowed = 10000;
   if (++emptyWaits_ > kEmptyWaitsAllowed) throw KeysExhausted();
-  return false;
+  return {};
+}
+
+InputEvent HeadlessKeyboard::Take() {
+  const InputEvent event = queue_.front();
+  queue_.pop_front();
+  if (event.IsMouse()) mouse_.reading = event.mouse;
+  return event;
+}
+
+void HeadlessKeyboard::PassMouseChanges() {
+  while (!queue_.empty() && queue_.front().IsMouse()) Take();
 }
 
 uint16_t HeadlessKeyboard::ReadKey() {
   if (onWait) onWait();
+  PassMouseChanges();
   if (queue_.empty()) throw KeysExhausted();
-  const uint16_t code = queue_.front();
-  queue_.pop_front();
-  return code;
+  return Take().key;
+}
+
+bool HeadlessKeyboard::KeyPressed() {
+  PassMouseChanges();
+  return !queue_.empty();
 }
 
 void HeadlessGraphics::Show(const GraphicsFrame& frame, std::string_view shownCaption) {

@@ -19,29 +19,46 @@ class KeysExhausted : public std::runtime_error {
   KeysExhausted() : std::runtime_error("the program read a key but the test queued none") {}
 };
 
+class ScriptedMouse;
+
+// The input queue a test fills: keys and mouse changes, taken in order.
 class HeadlessKeyboard final : public Keyboard {
  public:
-  void Push(uint16_t code) { queue_.push_back(code); }
-  void Push(std::initializer_list<uint16_t> codes) { queue_.insert(queue_.end(), codes); }
+  // `mouse` is the mouse whose reading a queued mouse change sets when taken.
+  explicit HeadlessKeyboard(ScriptedMouse& mouse) : mouse_(mouse) {}
+  void Push(uint16_t code) { queue_.push_back(InputEvent::KeyPress(code)); }
+  void Push(std::initializer_list<uint16_t> codes) {
+    for (uint16_t code : codes) Push(code);
+  }
+  // Queues a mouse change: the mouse reads `reading` from when it is taken.
+  void Push(const MouseReading& reading) { queue_.push_back(InputEvent::MouseChange(reading)); }
   // Queues each character of `text` as the key that types it.
   void Type(std::string_view text);
+  // Keys and mouse changes not taken yet.
   size_t Pending() const { return queue_.size(); }
   void SetScrollLock(bool on) { scrollLock_ = on; }
   // Called on every wait and read, so a test can look at the screen while the program waits.
   std::function<void()> onWait;
-  // The time limit of each WaitForKey, in order.
+  // The time limit of each wait that found nothing queued, in order: a wait
+  // for input that is already there takes no time.
   std::vector<int> waits;
 
+  // Returns at once: the next event, or a timeout when nothing is queued. A
+  // run that keeps waiting on an empty queue is a test that forgot its keys:
+  // it ends with KeysExhausted instead of spinning.
+  InputEvent WaitForInput(int milliseconds) override;
   uint16_t ReadKey() override;
-  bool KeyPressed() override { return !queue_.empty(); }
-  // Returns at once. A run that keeps waiting on an empty queue is a test that
-  // forgot its keys: it ends with KeysExhausted instead of spinning.
-  bool WaitForKey(int milliseconds) override;
+  bool KeyPressed() override;
   void FlushKeys() override { queue_.clear(); }
   bool ScrollLock() const override { return scrollLock_; }
 
  private:
-  std::deque<uint16_t> queue_;
+  InputEvent Take();
+  // Takes the mouse changes ahead of the first key.
+  void PassMouseChanges();
+
+  ScriptedMouse& mouse_;
+  std::deque<InputEvent> queue_;
   bool scrollLock_ = false;
   int emptyWaits_ = 0;
 };
@@ -136,10 +153,10 @@ struct HeadlessPlatform {
   Platform Services() { return Platform{screen, keyboard, speaker, clock, mouse, host, xms, video, graphics}; }
 
   TextScreen screen;
-  HeadlessKeyboard keyboard;
+  ScriptedMouse mouse;
+  HeadlessKeyboard keyboard{mouse};
   HeadlessSpeaker speaker;
   VirtualClock clock;
-  ScriptedMouse mouse;
   HeadlessHost host;
   XmsDriver xms;
   VideoAdapter video;

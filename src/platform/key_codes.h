@@ -20,10 +20,20 @@ inline constexpr uint16_t kInsert = 0x52E0, kDelete = 0x53E0, kPadInsert = 0x520
 inline constexpr uint16_t kCtrlHome = 0x7700, kCtrlEnd = 0x7500;
 inline constexpr uint16_t kCtrlPageUp = 0x8400, kCtrlPageDown = 0x7600;
 inline constexpr uint16_t kCtrlUp = 0x8D00, kCtrlDown = 0x9100, kCtrlLeft = 0x7300, kCtrlRight = 0x7400;
+// Ctrl with the grey cursor-pad keys of an enhanced keyboard; terminals send
+// the keypad's codes above, so these come only from scripted input.
+inline constexpr uint16_t kGreyCtrlUp = 0x8DE0, kGreyCtrlDown = 0x91E0;
+inline constexpr uint16_t kGreyCtrlLeft = 0x73E0, kGreyCtrlRight = 0x74E0;
 inline constexpr uint16_t kAltUp = 0x9800, kAltDown = 0xA000, kAltLeft = 0x9B00, kAltRight = 0x9D00;
 inline constexpr uint16_t kTab = 0x0F09, kShiftTab = 0x0F00;
 inline constexpr uint16_t kEnter = 0x1C0D, kPadEnter = 0xE00D;
 inline constexpr uint16_t kBackspace = 0x0E08, kEscape = 0x011B, kSpace = 0x3920;
+// The character codes of Enter, ESC and Backspace, for the prompts that look
+// at the character only.
+inline constexpr uint8_t CharacterCode(uint16_t code) { return static_cast<uint8_t>(code & 0xFF); }
+inline constexpr uint8_t ScanCode(uint16_t code) { return static_cast<uint8_t>(code >> 8); }
+inline constexpr uint8_t kEnterCharacter = CharacterCode(kEnter), kEscapeCharacter = CharacterCode(kEscape);
+inline constexpr uint8_t kBackspaceCharacter = CharacterCode(kBackspace);
 // A key without a character: character code 0, or 0xE0 with a scan code (the
 // grey cursor-pad keys).
 inline constexpr bool IsExtendedKey(uint16_t code) {

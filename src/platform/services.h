@@ -12,22 +12,47 @@ namespace vx {
 
 class XmsDriver;
 
-// The BIOS keyboard: 16-bit codes, scan code x 256 + character code.
+struct MouseReading {
+  int column = 1;  // 1-80
+  int row = 1;     // 1 to the rows the vertical range allows
+  bool left = false;
+  bool right = false;
+  friend bool operator==(const MouseReading&, const MouseReading&) = default;
+};
+
+// What one wait for input brought: a key (its BIOS code), a change of the
+// mouse (where it is and which buttons are down after the change), or the end
+// of the time allowed.
+struct InputEvent {
+  enum class Kind { Key, Mouse, Timeout };
+  Kind kind = Kind::Timeout;
+  uint16_t key = 0;
+  MouseReading mouse;
+
+  static InputEvent KeyPress(uint16_t code) { return {Kind::Key, code, {}}; }
+  static InputEvent MouseChange(const MouseReading& reading) { return {Kind::Mouse, 0, reading}; }
+  bool IsKey() const { return kind == Kind::Key; }
+  bool IsMouse() const { return kind == Kind::Mouse; }
+};
+
+// The BIOS keyboard, 16-bit codes (scan code x 256 + character code), and the
+// one queue of input the keys and the mouse changes share in the order they came.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Waits for a key and returns its code. The screen is presented first.
+  // Presents the screen and takes the next input, waiting at most
+  // `milliseconds` (kWaitWithoutLimit: until input comes). A mouse change also
+  // updates what Mouse::State reports.
+  static constexpr int kWaitWithoutLimit = -1;
+  virtual InputEvent WaitForInput(int milliseconds) = 0;
+  // For the places that read keys only: the mouse changes ahead of the key are
+  // passed over. Waits for a key and returns its code; the screen is presented first.
   virtual uint16_t ReadKey() = 0;
   virtual uint16_t ReadKeyEnhanced() { return ReadKey(); }
   // Gives the system its idle call, then tells whether a key waits; never blocks
   // for long.
   virtual bool KeyPressed() = 0;
-  // Presents the screen and waits at most `milliseconds` (kWaitWithoutLimit:
-  // until input comes) for a key; true when one waits. Mouse input ends the
-  // wait too, false, so that the caller's mouse step sees it at once. The
-  // editor's idle loop sleeps here instead of spinning.
-  static constexpr int kWaitWithoutLimit = -1;
-  virtual bool WaitForKey(int milliseconds) = 0;
+  // Drops every input waiting.
   virtual void FlushKeys() = 0;
   // The Scroll Lock state of the keyboard status flags.
   virtual bool ScrollLock() const = 0;
@@ -49,13 +74,6 @@ class Clock {
   virtual uint64_t Milliseconds() = 0;
   // Waits; the screen is presented first.
   virtual void Wait(int milliseconds) = 0;
-};
-
-struct MouseReading {
-  int column = 1;  // 1-80
-  int row = 1;     // 1 to the rows the vertical range allows
-  bool left = false;
-  bool right = false;
 };
 
 // The mouse driver, in text cells counted from 1 (8 virtual pixels a cell).

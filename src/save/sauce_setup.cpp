@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
-#include "core/view.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
 #include "save/save.h"
 #include "screens/screen_images.h"
 
@@ -26,7 +26,6 @@ constexpr std::array<SauceItem, 4> kItems = {
 };
 constexpr int kMarkerColumn = 15, kSwitchColumn = 53, kFieldColumn = 30;
 constexpr int kFieldRoom = sauce::kTitleSize;
-constexpr uint8_t kScanUp = 0x48, kScanDown = 0x50;
 
 void DrawMarkers(Editor& editor, int selected) {
   for (int item = 0; item < static_cast<int>(kItems.size()); ++item) {
@@ -77,32 +76,28 @@ FieldEntry EditSauceField(Editor& editor, int maxLength, int column, int row) {
 }
 
 void SauceSetup(Editor& editor) {
-  if (editor.state.editMode != EditMode::Normal) return;
-  {
-    // The screen is drawn for 25 lines; the 50-line choice is kept for afterwards.
-    TwentyFiveLines dialog(editor);
-    editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-    ShowScreen(editor.Screen(), ScreenImageId::SauceSetup);
-    int selected = 0;
-    DrawMarkers(editor, selected);
-    for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);
-    const int count = static_cast<int>(kItems.size());
-    for (;;) {
-      const uint16_t key = editor.Keys().ReadKeyEnhanced();
-      const uint8_t character = key & 0xFF, scan = key >> 8;
-      if (keys::IsExtendedKey(key)) {
-        if (scan == kScanDown) selected = (selected + 1) % count;
-        if (scan == kScanUp) selected = (selected + count - 1) % count;
-        DrawMarkers(editor, selected);
-      } else if (character == 13) {
-        ActOn(editor, selected);
-      } else if (character == 27) {
-        break;
-      }
+  // The screen is drawn for 25 lines; the 50-line choice is kept for afterwards.
+  DialogScope dialog(editor, {.lines = DialogFrame::Lines::TwentyFive});
+  if (!dialog.Open()) return;
+  editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
+  ShowScreen(editor.Screen(), ScreenImageId::SauceSetup);
+  int selected = 0;
+  DrawMarkers(editor, selected);
+  for (int item = 0; item < static_cast<int>(kItems.size()); ++item) DrawValue(editor, item);
+  const int count = static_cast<int>(kItems.size());
+  for (;;) {
+    const uint16_t key = NextKey(editor);
+    const uint8_t character = keys::CharacterCode(key);
+    if (keys::IsExtendedKey(key)) {
+      if (key == keys::kDown || key == keys::kPadDown) selected = (selected + 1) % count;
+      if (key == keys::kUp || key == keys::kPadUp) selected = (selected + count - 1) % count;
+      DrawMarkers(editor, selected);
+    } else if (character == keys::kEnterCharacter) {
+      ActOn(editor, selected);
+    } else if (character == keys::kEscapeCharacter) {
+      break;
     }
   }
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
 }
 
 }  // namespace vx

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "core/bars.h"
+#include "core/dialog_scope.h"
 #include "core/refresh.h"
 #include "core/view.h"
-#include "save/line_input.h"
+#include "core/widgets.h"
+#include "platform/key_codes.h"
 #include "save/save.h"
 #include "save/working_page.h"
 
@@ -25,7 +27,6 @@ constexpr std::array kMenuKeys = {
     MenuKey{'p', SaveFormat::Pascal}, MenuKey{'c', SaveFormat::C},     MenuKey{'o', SaveFormat::Com},
     MenuKey{'m', SaveFormat::Asm},
 };
-constexpr uint16_t kAtKey = 0x0340;  // "@" on the 2 key
 
 // The "Default Save Method" setting names a format by its number.
 constexpr bool SameNumber(SaveMethod method, SaveFormat format) {
@@ -38,9 +39,10 @@ static_assert(SameNumber(SaveMethod::Ansi, SaveFormat::Ansi) && SameNumber(SaveM
               SameNumber(SaveMethod::Asm, SaveFormat::Asm) && SameNumber(SaveMethod::Com, SaveFormat::Com));
 
 std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
-  if (key == kAtKey) return SaveFormat::PcBoard;
+  // "@" only as Shift+2 gives it, the code the menu was made for.
+  if (key == keys::CharacterKey('@')) return SaveFormat::PcBoard;
   const uint8_t character = CharacterOf(key);
-  if (character == 13) {
+  if (character == keys::kEnterCharacter) {
     const uint8_t setting = editor.config.defaultSaveMethod;
     if (setting > static_cast<uint8_t>(SaveFormat::Com)) return std::nullopt;
     return static_cast<SaveFormat>(setting);
@@ -171,8 +173,8 @@ std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
   PaintBar(editor, BarId::SaveFormatBar, rows);
   std::optional<SaveFormat> chosen;
   while (!chosen) {
-    const uint16_t key = editor.Keys().ReadKeyEnhanced();
-    if (CharacterOf(key) == 27) return std::nullopt;
+    const uint16_t key = NextKey(editor);
+    if (CharacterOf(key) == keys::kEscapeCharacter) return std::nullopt;
     chosen = FormatOfKey(editor, key);
     // A default method without a writer (OBJ, PIPE) cannot be chosen: the
     // error beep says so and the menu waits for a format key.
@@ -183,7 +185,7 @@ std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
   }
   if (editor.state.canvasWidth >= kCanvas160 && NeedsEightyColumns(*chosen)) {
     editor.Screen().WriteText(0, rows - 1, 0x04, "Can't Save That Format With More Than 80 Columns.            ");
-    editor.Keys().ReadKeyEnhanced();
+    NextKey(editor);
     return std::nullopt;
   }
   return chosen;
@@ -232,7 +234,9 @@ uint16_t SavePicture(Editor& editor, SaveScope scope) {
   return lines;
 }
 
+// Saving acts in every mode, and ends any block mode.
 void SaveCommand(Editor& editor) {
+  DialogScope dialog(editor, {.normalModeOnly = false});
   const uint16_t lines = SavePicture(editor, SaveScope::WholePage);
   if (lines > 0) {
     TextScreen& screen = editor.Screen();
@@ -243,13 +247,11 @@ void SaveCommand(Editor& editor) {
                      FileMessage(editor.state.currentFileName, " saved, with " + std::to_string(lines) + " lines."));
     editor.CurrentPageInfo().modified = 0;
     Beep(editor.platform.speaker);
-    editor.Keys().ReadKeyEnhanced();
+    NextKey(editor);
   } else {
     ErrorBeep(editor.platform.speaker);
   }
   editor.state.editMode = EditMode::Normal;
-  RefreshPicture(editor);
-  DrawStatusLine(editor);
 }
 
 bool ConfirmUnsavedPage(Editor& editor) {
@@ -260,26 +262,21 @@ bool ConfirmUnsavedPage(Editor& editor) {
   screen.WriteText(37, 0, 0x0F, "Y");
   screen.WriteText(39, 0, 0x0F, "N");
   screen.MoveCursor(51, 1);
-  for (;;) {
-    switch (CharacterOf(editor.Keys().ReadKeyEnhanced())) {
-      case 'Y':
-      case 'y':
-        if (SavePicture(editor, SaveScope::WholePage) != 0) return true;
-        ErrorBeep(editor.platform.speaker);
-        DrawStatusLine(editor);
-        RefreshPicture(editor);
-        return false;
-      case 27:
-        RestoreTopRow(editor);
-        return false;
-      case 13:
-      case 'N':
-      case 'n':
-        return true;
-      default:
-        break;
-    }
+  // Enter keeps the page as it is, like N.
+  switch (ReadAnswer(editor, Answer::No)) {
+    case Answer::Yes:
+      if (SavePicture(editor, SaveScope::WholePage) != 0) return true;
+      ErrorBeep(editor.platform.speaker);
+      DrawStatusLine(editor);
+      RefreshPicture(editor);
+      return false;
+    case Answer::Cancel:
+      RestoreTopRow(editor);
+      return false;
+    case Answer::No:
+      break;
   }
+  return true;
 }
 
 bool ConfirmUnsavedPages(Editor& editor) {

@@ -5,10 +5,10 @@
 
 #include "core/bars.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
-#include "save/line_input.h"
 #include "save/save.h"
 
 namespace vx {
@@ -22,7 +22,7 @@ constexpr size_t kIdentifierLength = 20;
 constexpr LineInputRules kFileNameRules{kMaxPathLength, 0x01, 0xFF, kTyped, TextScreen::kColumns, kMaxNameLength,
                                        TypedText::Utf8};
 
-uint8_t ReadCharacter(Editor& editor) { return CharacterOf(editor.Keys().ReadKeyEnhanced()); }
+uint8_t ReadCharacter(Editor& editor) { return CharacterOf(NextKey(editor)); }
 
 bool AskOverwrite(Editor& editor) {
   ClearBottomRow(editor);
@@ -82,11 +82,11 @@ std::optional<VideoPreparation> AskVideoPreparation(Editor& editor) {
       case 'N':
       case 'n':
         return VideoPreparation::None;
-      case 13: {
+      case keys::kEnterCharacter: {
         const uint8_t setting = editor.config.defaultSavePreparation;
         return setting <= 2 ? static_cast<VideoPreparation>(setting) : VideoPreparation::None;
       }
-      case 27:
+      case keys::kEscapeCharacter:
         return std::nullopt;
       default:
         break;
@@ -96,30 +96,22 @@ std::optional<VideoPreparation> AskVideoPreparation(Editor& editor) {
 
 std::optional<uint16_t> AskCharactersPerLine(Editor& editor) {
   TextScreen& screen = editor.Screen();
-  const int row = editor.state.screenRows - 2;
-  constexpr int kColumn = 45;
+  // Three digits; the writer makes any length a usable one.
+  NumberField field(screen, 45, editor.state.screenRows - 2, {3, 0, 999, kTyped});
   screen.SetCursorShape(TextScreen::kCursorNormal);
-  screen.MoveCursor(kColumn + 1, row + 1);
+  field.PlaceCursor();
   PaintBar(editor, BarId::CharsPerLineBar, editor.state.screenRows);
-  std::string digits;
   for (;;) {
-    const uint8_t character = ReadCharacter(editor);
-    if (character == 27) return std::nullopt;
+    const uint16_t key = NextKey(editor);
+    const uint8_t character = CharacterOf(key);
+    if (character == keys::kEscapeCharacter) return std::nullopt;
     if (character == 'N' || character == 'n') return 0;
-    if (character == 13) {
-      const unsigned typed = digits.empty() ? editor.config.defaultCharsPerLine : std::stoul(digits);
-      return NormaliseLineLength(typed);
+    if (character == keys::kEnterCharacter) {
+      // The setting is read by value: the packed record's field is not aligned.
+      const unsigned setting = editor.config.defaultCharsPerLine;
+      return NormaliseLineLength(field.Value().value_or(setting));
     }
-    if (character >= '0' && character <= '9' && digits.size() < 3) {
-      screen.WriteText(kColumn + static_cast<int>(digits.size()), row, kTyped, std::string(1, static_cast<char>(character)));
-      digits.push_back(static_cast<char>(character));
-    } else if (character == 8 && !digits.empty()) {
-      digits.pop_back();
-      screen.WriteText(kColumn + static_cast<int>(digits.size()), row, kTyped, " ");
-    } else {
-      continue;
-    }
-    screen.MoveCursor(kColumn + static_cast<int>(digits.size()) + 1, row + 1);
+    field.Take(key);
   }
 }
 

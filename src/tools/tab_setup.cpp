@@ -10,7 +10,7 @@
 #include "core/refresh.h"
 #include "platform/file_errors.h"
 #include "platform/key_codes.h"
-#include "save/line_input.h"
+#include "core/widgets.h"
 
 namespace vx {
 

@@ -90,5 +90,37 @@ TEST(RunEditor, WaitsWithoutATimeLimitUnlessTheCursorFlashes) {
   }
 }
 
+// What the mouse step found each time the loop ran it.
+std::vector<MouseReading> mouseStepReadings;
+void RecordMouseStep(Editor& editor) { mouseStepReadings.push_back(editor.platform.mouse.State()); }
+
+// A mouse change ends the loop's wait at once, and the mouse step acts on it in
+// that same pass: no second wait (the flashing cursor's) comes between.
+TEST(RunLoopPass, AMouseChangeWakesTheLoopAndTheMouseStepSeesIt) {
+  struct Case {
+    void (*configure)(ConfigRecord&);
+    std::vector<int> waits;
+  };
+  const Case cases[] = {
+      {nullptr, {Keyboard::kWaitWithoutLimit}},
+      {[](ConfigRecord& record) { record.flashingCursor = 1; }, {120}},
+  };
+  const MouseReading moved{.column = 12, .row = 7, .left = true};
+  for (const Case& c : cases) {
+    TestEditor test(EditorOptions{.configure = c.configure});
+    test.editor.state.mousePresent = true;
+    HeadlessKeyboard& keyboard = test.platform.keyboard;
+    keyboard.waits.clear();
+    keyboard.onWait = [&] {
+      if (keyboard.waits.size() == 1 && keyboard.Pending() == 0) keyboard.Push(moved);
+    };
+    mouseStepReadings.clear();
+    RunLoopPass(test.editor, Keyboard::kWaitWithoutLimit, RecordMouseStep);
+    EXPECT_EQ(keyboard.waits, c.waits);
+    EXPECT_EQ(mouseStepReadings, std::vector<MouseReading>{moved});
+    EXPECT_EQ(keyboard.Pending(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vx

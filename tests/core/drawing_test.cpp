@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/drawing.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"
 

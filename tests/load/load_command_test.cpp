@@ -8,11 +8,11 @@
 
 #include "app/main_loop.h"
 #include "core/colours.h"
+#include "core/widgets.h"
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"
 #include "load/hourglass.h"
 #include "other_user.h"
-#include "save/line_input.h"
 #include "save/working_page.h"
 #include "selector_test_support.h"
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "core/colours.h"
+#include "core/widgets.h"
 #include "formats/save_test_support.h"
 #include "other_user.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
-#include "save/line_input.h"
 #include "save/save.h"
 #include "test_editor.h"
 

@@ -22,7 +22,7 @@ uint16_t TerminalKeyboard::ReadKey() {
 }
 
 void TerminalKeyboard::PresentBeforeWaiting() {
-  if (session_.HasKey()) {
+  if (session_.HasInput()) {
     session_.PresentThrottled();
   } else {
     session_.Present();
@@ -38,17 +38,19 @@ bool TerminalKeyboard::KeyPressed() {
 
 // Without a limit the poll blocks until input, a signal (a resize, a return
 // from a stop) or, only while blinking cells are shown, their next change: an
-// idle editor with nothing blinking does not wake at all.
-bool TerminalKeyboard::WaitForKey(int milliseconds) {
+// idle editor with nothing blinking does not wake at all. A mouse report ends
+// the wait as soon as it is read, like a key.
+InputEvent TerminalKeyboard::WaitForInput(int milliseconds) {
   PresentBeforeWaiting();
   const bool limited = milliseconds >= 0;
   const uint64_t deadline = session_.Milliseconds() + static_cast<uint64_t>(std::max(milliseconds, 0));
   for (;;) {
+    if (session_.HasInput()) return session_.TakeInput();
     const uint64_t now = session_.Milliseconds();
     const int left = !limited ? -1 : now < deadline ? static_cast<int>(deadline - now) : 0;
-    const bool decoded = !session_.HasKey() && session_.PumpInput(session_.BlinkBoundedWait(left));
-    if (session_.HasKey()) return true;
-    if (decoded || (limited && session_.Milliseconds() >= deadline)) return false;
+    session_.PumpInput(session_.BlinkBoundedWait(left));
+    if (session_.HasInput()) return session_.TakeInput();
+    if (limited && session_.Milliseconds() >= deadline) return {};
     session_.Present();
   }
 }

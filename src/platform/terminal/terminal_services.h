@@ -11,9 +11,9 @@ namespace vx {
 class TerminalKeyboard final : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalSession& session) : session_(session) {}
+  InputEvent WaitForInput(int milliseconds) override;
   uint16_t ReadKey() override;
   bool KeyPressed() override;
-  bool WaitForKey(int milliseconds) override;
   void FlushKeys() override { session_.FlushKeys(); }
   bool ScrollLock() const override { return session_.ScrollLock(); }
 

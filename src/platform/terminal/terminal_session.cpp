@@ -227,15 +227,22 @@ bool TerminalSession::HandleSignals() {
 
 // --- input
 
-uint16_t TerminalSession::TakeKey() {
-  const uint16_t key = keys_.front();
-  keys_.pop_front();
-  return key;
+InputEvent TerminalSession::TakeInput() {
+  const InputEvent event = input_.front();
+  input_.pop_front();
+  return event;
 }
+
+bool TerminalSession::HasKey() {
+  while (!input_.empty() && input_.front().IsMouse()) input_.pop_front();
+  return !input_.empty();
+}
+
+uint16_t TerminalSession::TakeKey() { return TakeInput().key; }
 
 void TerminalSession::Take(const TerminalEvent& event) {
   switch (event.kind) {
-    case TerminalEvent::Kind::Key: keys_.push_back(event.key); break;
+    case TerminalEvent::Kind::Key: input_.push_back(InputEvent::KeyPress(event.key)); break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;
@@ -245,6 +252,7 @@ void TerminalSession::Take(const TerminalEvent& event) {
 }
 
 void TerminalSession::TakeMouse(const MouseReport& report) {
+  const MouseReading before = MouseState();
   if (report.column != pointerColumn_ || report.row != pointerRow_) virtualPointer_ = false;
   pointerColumn_ = report.column;
   pointerRow_ = report.row;
@@ -263,6 +271,22 @@ void TerminalSession::TakeMouse(const MouseReport& report) {
       if (report.button == MouseReport::Button::Right) right_ = down;
       break;
   }
+  // Reports that change nothing the program can read (the middle button, a
+  // wheel) are no event.
+  if (const MouseReading after = MouseState(); after != before) QueueMouseChange(before, after);
+}
+
+// Motion that piles up while the program is busy is one change: only where the
+// pointer is now matters. A change of the buttons always keeps its own event,
+// at the cell where it happened (where a drag began), so that no click is lost.
+void TerminalSession::QueueMouseChange(const MouseReading& before, const MouseReading& after) {
+  const bool motion = after.left == before.left && after.right == before.right;
+  if (motion && queuedMotion_ && !input_.empty() && input_.back().IsMouse()) {
+    input_.back().mouse = after;
+    return;
+  }
+  input_.push_back(InputEvent::MouseChange(after));
+  queuedMotion_ = motion;
 }
 
 void TerminalSession::Decode(bool force, bool& decodedSomething) {
@@ -342,7 +366,7 @@ void TerminalSession::FlushKeys() {
   Decode(false, decoded);
   if (incomplete_) Decode(true, decoded);
   incomplete_ = false;
-  keys_.clear();
+  input_.clear();
 }
 
 // --- mouse

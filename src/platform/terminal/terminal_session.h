@@ -47,8 +47,12 @@ class TerminalSession {
   // Takes the frame off the terminal and presents the whole text screen again.
   void CloseGraphics();
 
-  // --- input
-  bool HasKey() const { return !keys_.empty(); }
+  // --- input: keys and mouse changes in the order they came
+  bool HasInput() const { return !input_.empty(); }
+  InputEvent TakeInput();
+  // For the readers of keys only: passes over the mouse changes ahead of the
+  // first key, then tells whether a key waits; TakeKey takes it.
+  bool HasKey();
   uint16_t TakeKey();
   // Reads and decodes what the terminal sends, waiting at most `milliseconds`
   // (0: only what is there, negative: without limit). Returns once something was
@@ -59,7 +63,7 @@ class TerminalSession {
   // the blink phase while the screen shows blinking cells: waiting callers
   // present after each such wait so that the cells blink.
   int BlinkBoundedWait(int milliseconds) const;
-  // Drops every key read so far and what the terminal has ready.
+  // Drops every key and mouse change read so far and what the terminal has ready.
   void FlushKeys();
   bool ScrollLock() const { return scrollLock_; }
 
@@ -83,6 +87,7 @@ class TerminalSession {
   void Decode(bool force, bool& decodedSomething);
   void Take(const TerminalEvent& event);
   void TakeMouse(const MouseReport& report);
+  void QueueMouseChange(const MouseReading& before, const MouseReading& after);
   void WriteOutput(std::string_view bytes);
   BlinkPhase CurrentBlinkPhase() const;
   // The terminal's size, with a cell's size in pixels where it tells it.
@@ -112,7 +117,9 @@ class TerminalSession {
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   uint64_t lastPresent_ = 0;
 
-  std::deque<uint16_t> keys_;
+  std::deque<InputEvent> input_;
+  // Whether the last mouse change queued was motion alone (no button changed).
+  bool queuedMotion_ = false;
   bool incomplete_ = false;
   uint64_t incompleteSince_ = 0;
   bool scrollLock_ = false;

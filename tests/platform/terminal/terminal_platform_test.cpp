@@ -245,10 +245,10 @@ TEST(TerminalPlatform, GivesTheTerminalBackOnEveryWayOut) {
 TEST(TerminalPlatform, WaitsPollsAndFlushesKeys) {
   PtyChild child([](Platform& platform, int results) {
     platform.host.EnterEditorScreen();
-    Report(results, platform.keyboard.WaitForKey(0));
+    Report(results, platform.keyboard.WaitForInput(0).IsKey());
     Report(results, platform.keyboard.KeyPressed());
     Report(results, 1);  // ready for keys
-    Report(results, platform.keyboard.WaitForKey(10000));
+    Report(results, platform.keyboard.WaitForInput(10000).IsKey());
     platform.keyboard.FlushKeys();
     Report(results, platform.keyboard.KeyPressed());
     Report(results, platform.keyboard.ReadKey());
@@ -266,16 +266,19 @@ TEST(TerminalPlatform, WaitsPollsAndFlushesKeys) {
 }
 
 // The idle wait without a limit: it sleeps until input comes, redraws at once
-// when the window is resized, and ends with a mouse report (false) or a key
-// (true).
+// when the window is resized, and ends with a mouse report or a key, each as
+// its event.
 TEST(TerminalPlatform, WaitsWithoutLimitUntilInputComes) {
   PtyChild child([](Platform& platform, int results) {
     platform.host.EnterEditorScreen();
     platform.screen.WriteText(0, 0, 0x07, "editor");
     Report(results, 1);
-    Report(results, platform.keyboard.WaitForKey(Keyboard::kWaitWithoutLimit));
-    Report(results, platform.keyboard.WaitForKey(Keyboard::kWaitWithoutLimit));
-    Report(results, platform.keyboard.ReadKey());
+    const InputEvent mouse = platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit);
+    Report(results, mouse.IsKey());
+    Report(results, static_cast<uint16_t>(mouse.IsMouse() << 15 | mouse.mouse.column << 8 | mouse.mouse.row));
+    const InputEvent key = platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit);
+    Report(results, key.IsKey());
+    Report(results, key.key);
   });
   ASSERT_TRUE(child.Started());
   ASSERT_EQ(child.Result(), 1);
@@ -287,8 +290,40 @@ TEST(TerminalPlatform, WaitsWithoutLimitUntilInputComes) {
   EXPECT_FALSE(child.HasResult()) << "the wait ended without input";
   child.Type("\x1b[<35;3;4M");
   EXPECT_EQ(child.Result(), 0) << "a mouse report ends the wait";
+  EXPECT_EQ(child.Result(), 1 << 15 | 3 << 8 | 4) << "as a mouse event with the pointer's cell";
   child.Type("k");
   EXPECT_EQ(child.Result(), 1);
+  EXPECT_EQ(child.Result(), 0x256B);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+// Mouse reports that come while the program is busy: motion piles up into one
+// change (only the last position matters), a button change always keeps its
+// own event, and keys keep their place among them.
+TEST(TerminalPlatform, DeliversMouseChangesInOrderWithMotionCoalesced) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.mouse.SetVerticalRange(0, 199);
+    Report(results, 1);
+    // Busy until the whole input has come (the pointer let go at 9,9).
+    for (MouseReading reading = platform.mouse.State(); reading.column != 9 || reading.left;
+         reading = platform.mouse.State()) {
+      platform.clock.Wait(10);
+    }
+    for (int events = 0; events < 5; ++events) {
+      const InputEvent event = platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit);
+      const MouseReading& at = event.mouse;
+      Report(results, event.IsKey() ? event.key : static_cast<uint16_t>(at.column << 8 | at.row << 1 | at.left));
+    }
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  // Two moves, a press, two drags, a release, a key.
+  child.Type("\x1b[<35;3;4M\x1b[<35;5;6M\x1b[<0;5;6M\x1b[<32;7;8M\x1b[<32;9;9M\x1b[<0;9;9mk");
+  EXPECT_EQ(child.Result(), 5 << 8 | 6 << 1) << "the two moves as one";
+  EXPECT_EQ(child.Result(), 5 << 8 | 6 << 1 | 1) << "the press";
+  EXPECT_EQ(child.Result(), 9 << 8 | 9 << 1 | 1) << "the two drags as one";
+  EXPECT_EQ(child.Result(), 9 << 8 | 9 << 1) << "the release";
   EXPECT_EQ(child.Result(), 0x256B);
   EXPECT_EQ(child.Wait(), 0);
 }

@@ -8,7 +8,16 @@
 #include "core/editor.h"
 #include "platform/key_codes.h"
 
+// The pieces every dialog is made of: the next input, the line of typed text,
+// the number field, the yes/no question and the character prompt. Each dialog
+// is a small loop over the input with them.
 namespace vx {
+
+// The next input of a dialog: a key or a mouse change (a dialog waits without
+// a time limit, so there is no timeout).
+InputEvent NextInput(Editor& editor);
+// The next key of a dialog; the mouse changes before it pass by.
+uint16_t NextKey(Editor& editor);
 
 // How a typed line keeps its characters: as the code page 437 bytes typed (the
 // text of a file, such as a SAUCE field or an identifier), or in UTF-8 (a file
@@ -81,7 +90,53 @@ std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, co
 
 // A key's character byte, 0 for the keys of the cursor pad (which carry E0h) and
 // the other extended keys.
-inline uint8_t CharacterOf(uint16_t key) { return keys::IsExtendedKey(key) ? 0 : static_cast<uint8_t>(key & 0xFF); }
+inline uint8_t CharacterOf(uint16_t key) { return keys::IsExtendedKey(key) ? 0 : keys::CharacterCode(key); }
+
+// A number typed into its place on the screen: digits only, at most
+// `maxDigits` of them, Backspace takes the last back. The value is clamped to
+// [lowest, highest]; with no digits typed there is none.
+class NumberField {
+ public:
+  struct Rules {
+    size_t maxDigits = 3;
+    unsigned lowest = 0;
+    unsigned highest = 999;
+    uint8_t attribute = 0x0F;
+  };
+  NumberField(TextScreen& screen, int column, int row, const Rules& rules);
+
+  // Takes a typed key: a digit while there is room, Backspace; the rest is
+  // ignored. The field and the cursor after it are drawn again; false when the
+  // key changed nothing.
+  bool Take(uint16_t key);
+  bool Empty() const { return digits_.empty(); }
+  // The typed number within the rules' range; nothing when no digit was typed.
+  std::optional<unsigned> Value() const;
+  // Puts the cursor after the digits.
+  void PlaceCursor();
+
+ private:
+  TextScreen& screen_;
+  int column_;
+  int row_;
+  Rules rules_;
+  std::string digits_;
+};
+
+// The answer to a question that can also be cancelled.
+enum class Answer : uint8_t { Yes, No, Cancel };
+// Waits for an answer: Y and y answer yes, N and n no, ESC cancels, Enter
+// gives `onEnter`; other keys are ignored.
+Answer ReadAnswer(Editor& editor, Answer onEnter);
+// Waits for a yes or no: Enter, Y and y answer yes; ESC, N and n answer no.
+bool ReadYesNo(Editor& editor);
+// A yes/no question on the top row: the text in grey with its "Y" and "N" in
+// white at `yesColumn` and two columns on, the cursor after the closing ") ",
+// then the answer by ReadYesNo. The caller restores the top row.
+bool AskYesNo(Editor& editor, std::string_view text, int yesColumn);
+// Asks for a character on the top row: F-keys give the current set's
+// characters, set keys switch sets, ESC gives 27.
+uint8_t AskCharacter(Editor& editor);
 
 // UTF-8 text (a file name) as the screen shows it in at most `cells` cells: its
 // end, after the scrolled mark, when the whole does not fit.

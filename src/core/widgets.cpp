@@ -1,14 +1,16 @@
-#include "save/line_input.h"
+#include "core/widgets.h"
 
 #include <algorithm>
 
+#include "core/character_sets.h"
+#include "core/drawing.h"
+#include "core/refresh.h"
 #include "platform/cp437.h"
 
 namespace vx {
 
 namespace {
 
-constexpr uint8_t kBackspace = 8, kEnter = 13, kEscape = 27;
 constexpr uint8_t kUnshownMark = '?';
 constexpr uint8_t kMessageAttribute = 0x04;
 
@@ -27,6 +29,20 @@ size_t LastCharacterStart(std::string_view text) {
 bool IsControlKey(uint16_t key) { return (key & 0xFF) < 0x20 && (key >> 8) != 0; }
 
 }  // namespace
+
+InputEvent NextInput(Editor& editor) {
+  for (;;) {
+    const InputEvent event = editor.Keys().WaitForInput(Keyboard::kWaitWithoutLimit);
+    if (event.kind != InputEvent::Kind::Timeout) return event;
+  }
+}
+
+uint16_t NextKey(Editor& editor) {
+  for (;;) {
+    const InputEvent event = NextInput(editor);
+    if (event.IsKey()) return event.key;
+  }
+}
 
 TextField::TextField(TextScreen& screen, int column, int row, const LineInputRules& rules, std::string text)
     : screen_(screen), column_(column), row_(row), rules_(rules), text_(std::move(text)) {
@@ -51,7 +67,7 @@ bool TextField::Fits(std::string_view added) const {
 void TextField::Take(uint16_t key) {
   const uint8_t character = CharacterOf(key);
   // Ctrl+H, which many terminals send for Backspace, takes a character back too.
-  if (character == kBackspace) {
+  if (character == keys::kBackspaceCharacter) {
     if (!text_.empty()) text_.resize(IsUtf8() ? LastCharacterStart(text_) : text_.size() - 1);
   } else if (character != 0 && !IsControlKey(key) && character >= rules_.lowest && character <= rules_.highest) {
     const std::string typed(1, static_cast<char>(character));
@@ -91,10 +107,10 @@ std::optional<std::string> ReadLineInput(Editor& editor, int column, int row, co
   editor.Screen().SetCursorShape(TextScreen::kCursorNormal);
   field.Draw();
   for (;;) {
-    const uint16_t key = editor.Keys().ReadKeyEnhanced();
+    const uint16_t key = NextKey(editor);
     const uint8_t character = CharacterOf(key);
-    if (character == kEscape) return std::nullopt;
-    if (character == kEnter) return field.Text();
+    if (character == keys::kEscapeCharacter) return std::nullopt;
+    if (character == keys::kEnterCharacter) return field.Text();
     field.Take(key);
   }
 }
@@ -117,7 +133,79 @@ void ShowFileMessage(Editor& editor, std::string_view name, std::string_view aft
   screen.SetCursorShape(TextScreen::kCursorHidden);
   screen.FillCells(0, row, TextScreen::kColumns, kBlankCell);
   screen.WriteText(0, row, kMessageAttribute, FileMessage(name, after));
-  editor.Keys().ReadKeyEnhanced();
+  NextKey(editor);
+}
+
+NumberField::NumberField(TextScreen& screen, int column, int row, const Rules& rules)
+    : screen_(screen), column_(column), row_(row), rules_(rules) {}
+
+bool NumberField::Take(uint16_t key) {
+  const uint8_t character = CharacterOf(key);
+  if (character >= '0' && character <= '9' && digits_.size() < rules_.maxDigits) {
+    screen_.WriteText(column_ + static_cast<int>(digits_.size()), row_, rules_.attribute,
+                      std::string(1, static_cast<char>(character)));
+    digits_.push_back(static_cast<char>(character));
+  } else if (character == keys::kBackspaceCharacter && !digits_.empty()) {
+    digits_.pop_back();
+    screen_.WriteText(column_ + static_cast<int>(digits_.size()), row_, rules_.attribute, " ");
+  } else {
+    return false;
+  }
+  PlaceCursor();
+  return true;
+}
+
+std::optional<unsigned> NumberField::Value() const {
+  if (digits_.empty()) return std::nullopt;
+  return std::clamp(static_cast<unsigned>(std::stoul(digits_)), rules_.lowest, rules_.highest);
+}
+
+void NumberField::PlaceCursor() { screen_.MoveCursor(column_ + static_cast<int>(digits_.size()) + 1, row_ + 1); }
+
+Answer ReadAnswer(Editor& editor, Answer onEnter) {
+  for (;;) {
+    switch (CharacterOf(NextKey(editor))) {
+      case 'Y':
+      case 'y':
+        return Answer::Yes;
+      case 'N':
+      case 'n':
+        return Answer::No;
+      case keys::kEnterCharacter:
+        return onEnter;
+      case keys::kEscapeCharacter:
+        return Answer::Cancel;
+      default:
+        break;
+    }
+  }
+}
+
+bool ReadYesNo(Editor& editor) { return ReadAnswer(editor, Answer::Yes) == Answer::Yes; }
+
+bool AskYesNo(Editor& editor, std::string_view text, int yesColumn) {
+  TextScreen& screen = editor.Screen();
+  ClearTopRow(editor);
+  screen.WriteText(0, 0, 0x07, text);
+  screen.WriteText(yesColumn, 0, 0x0F, "Y");
+  screen.WriteText(yesColumn + 2, 0, 0x0F, "N");
+  screen.MoveCursor(yesColumn + 5, 1);
+  return ReadYesNo(editor);
+}
+
+uint8_t AskCharacter(Editor& editor) {
+  ClearTopRow(editor);
+  DrawSetBar(editor);
+  editor.Screen().WriteText(0, 0, 0x07, "Enter Character To Use ..");
+  for (;;) {
+    const uint16_t code = NextKey(editor);
+    if (SelectSet(editor, code)) continue;
+    if (code >= keys::F(1) && code <= keys::F(10) && keys::CharacterCode(code) == 0) {
+      return kCharacterSets[editor.state.currentSet][keys::ScanCode(code) - keys::ScanCode(keys::F(1))];
+    }
+    if (code == keys::kEscape) return keys::kEscapeCharacter;
+    if (keys::CharacterCode(code) != 0) return keys::CharacterCode(code);
+  }
 }
 
 }  // namespace vx

@@ -1,7 +1,8 @@
-#include "save/line_input.h"
+#include "core/widgets.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,59 @@ TEST(FileMessage, KeepsTheEndOfALongName) {
   EXPECT_EQ(message.size(), 80u);
   EXPECT_EQ(message, "\x11" + std::string(42, 'd') + "/pic.ANS not saved: the disk is full.");
   EXPECT_EQ(FileMessage("caf\xC3\xA9", " loaded."), "caf\x82 loaded.");
+}
+
+// A number field takes digits up to its length, Backspace takes one back, and
+// its value keeps within the range.
+TEST(NumberField, TakesDigitsWithinItsLengthAndClampsItsValue) {
+  struct Case {
+    std::vector<uint16_t> keys;
+    std::string shown;
+    std::optional<unsigned> value;
+  };
+  const uint16_t backspace = keys::kBackspace;
+  const Case cases[] = {
+      {{}, "   ", std::nullopt},
+      {{keys::CharacterKey('4'), keys::CharacterKey('x'), keys::kLeft, keys::CharacterKey('2')}, "42 ", 42},
+      {{keys::CharacterKey('1'), keys::CharacterKey('2'), keys::CharacterKey('3'), keys::CharacterKey('4')}, "123", 123},
+      {{keys::CharacterKey('9'), backspace, backspace, keys::CharacterKey('7')}, "7  ", 10},
+      {{keys::CharacterKey('9'), keys::CharacterKey('9'), keys::CharacterKey('9')}, "999", 200},
+      {{keys::CharacterKey('5'), backspace}, "   ", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    TextScreen screen;
+    NumberField field(screen, 10, 3, {.maxDigits = 3, .lowest = 10, .highest = 200});
+    field.PlaceCursor();
+    for (uint16_t key : c.keys) field.Take(key);
+    EXPECT_EQ(ScreenRowText(screen, 3).substr(10, 3), c.shown);
+    EXPECT_EQ(field.Value(), c.value);
+    EXPECT_EQ(screen.CursorColumn(), 11 + static_cast<int>(c.shown.find_last_not_of(' ') + 1));
+  }
+}
+
+// The answer keys of a question; a mouse change before the key passes by and
+// still moves the mouse.
+TEST(ReadAnswer, TakesTheAnswerKeysAndPassesMouseChangesBy) {
+  struct Case {
+    uint16_t key;
+    Answer onEnter;
+    Answer answer;
+  };
+  const Case cases[] = {
+      {keys::CharacterKey('Y'), Answer::No, Answer::Yes},  {keys::CharacterKey('y'), Answer::No, Answer::Yes},
+      {keys::CharacterKey('N'), Answer::Yes, Answer::No},  {keys::CharacterKey('n'), Answer::Yes, Answer::No},
+      {keys::kEnter, Answer::Yes, Answer::Yes},            {keys::kEnter, Answer::No, Answer::No},
+      {keys::kEscape, Answer::Yes, Answer::Cancel},
+  };
+  const MouseReading clicked{.column = 3, .row = 4, .left = true};
+  for (const Case& c : cases) {
+    testing::TestEditor test;
+    test.platform.keyboard.Push(clicked);
+    test.platform.keyboard.Push({keys::CharacterKey('q'), keys::kDown, c.key});
+    EXPECT_EQ(ReadAnswer(test.editor, c.onEnter), c.answer);
+    EXPECT_EQ(test.platform.mouse.State(), clicked);
+    EXPECT_EQ(test.platform.keyboard.Pending(), 0u);
+  }
 }
 
 }  // namespace
