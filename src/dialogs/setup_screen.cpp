@@ -375,19 +375,32 @@ bool StepSetupValue(ConfigRecord& record, int page, int item) {
   return true;
 }
 
-void TakeNumberKey(TypedLine& line, uint16_t key, size_t digits) {
-  const auto character = static_cast<uint8_t>(key & 0xFF);
+namespace {
+
+// The keys every typed field takes alike: ESC cancels, Enter ends, Backspace
+// takes the last character back, and an extended key is ignored. True when
+// `key` was one of them.
+bool TakeFieldKey(TypedLine& line, uint16_t key) {
   if (key == keys::kEscape) {
     line.done = line.cancelled = true;
   } else if (key == keys::kEnter || key == keys::kPadEnter) {
     line.done = true;
   } else if (keys::IsExtendedKey(key)) {
-    return;
-  } else if (character == (keys::kBackspace & 0xFF)) {
+    return true;
+  } else if ((key & 0xFF) == (keys::kBackspace & 0xFF)) {
     if (!line.typed.empty()) line.typed.pop_back();
-  } else if (character >= '0' && character <= '9' && line.typed.size() < digits) {
-    line.typed.push_back(static_cast<char>(character));
+  } else {
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+void TakeNumberKey(TypedLine& line, uint16_t key, size_t digits) {
+  if (TakeFieldKey(line, key)) return;
+  const auto character = static_cast<uint8_t>(key & 0xFF);
+  if (character >= '0' && character <= '9' && line.typed.size() < digits) line.typed.push_back(static_cast<char>(character));
 }
 
 int SetupNumberValue(const TypedLine& line, int value, int low, int high) {
@@ -396,18 +409,9 @@ int SetupNumberValue(const TypedLine& line, int value, int low, int high) {
 }
 
 void TakeTextKey(TypedLine& line, uint16_t key, size_t maximum) {
+  if (TakeFieldKey(line, key)) return;
   const auto character = static_cast<uint8_t>(key & 0xFF);
-  if (key == keys::kEscape) {
-    line.done = line.cancelled = true;
-  } else if (key == keys::kEnter || key == keys::kPadEnter) {
-    line.done = true;
-  } else if (keys::IsExtendedKey(key)) {
-    return;
-  } else if (character == (keys::kBackspace & 0xFF)) {
-    if (!line.typed.empty()) line.typed.pop_back();
-  } else if (character >= 32 && line.typed.size() < maximum) {
-    line.typed.push_back(static_cast<char>(character));
-  }
+  if (character >= 32 && line.typed.size() < maximum) line.typed.push_back(static_cast<char>(character));
 }
 
 bool RunSetupScreen(Editor& editor) {
