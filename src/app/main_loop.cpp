@@ -1,5 +1,7 @@
 #include "app/main_loop.h"
 
+#include <algorithm>
+
 #include "app/command_line.h"
 #include "app/key_table.h"
 #include "core/colours.h"
@@ -25,12 +27,17 @@ InputEvent FlashCursorCell(Editor& editor) {
 }
 
 // How long a pass of the loop waits for input. The flashing cursor needs the
-// loop to come round a few times a second; else only input has anything to do
-// (the keyboard's wait redraws blinking cells itself), so an idle editor
-// sleeps until then.
+// loop to come round a few times a second, and a pointer resting on an edge
+// of the picture a score of times; else only input has anything to do (the
+// keyboard's wait redraws blinking cells itself), so an idle editor sleeps
+// until then.
 int IdleWait(const Editor& editor) {
   constexpr int kFlashCycleMilliseconds = 250;
-  return editor.config.flashingCursor != 0 ? kFlashCycleMilliseconds : Keyboard::kWaitWithoutLimit;
+  const int flash = editor.config.flashingCursor != 0 ? kFlashCycleMilliseconds : Keyboard::kWaitWithoutLimit;
+  const int mouse = MouseRepeatWait(editor);
+  if (flash == Keyboard::kWaitWithoutLimit) return mouse;
+  if (mouse == Keyboard::kWaitWithoutLimit) return flash;
+  return std::min(flash, mouse);
 }
 
 }  // namespace
@@ -38,12 +45,12 @@ int IdleWait(const Editor& editor) {
 // The mouse step comes after the wait, so that a mouse change is acted on in
 // the pass it wakes, before the next wait; it also runs when the wait ends
 // without input, as the loop comes round by itself.
-void RunLoopPass(Editor& editor, int waitMilliseconds, void (*mouseStep)(Editor&)) {
+void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseStep) {
   Keyboard& keyboard = editor.Keys();
   InputEvent event;
   if (editor.config.flashingCursor != 0) event = FlashCursorCell(editor);
   if (event.kind == InputEvent::Kind::Timeout) event = keyboard.WaitForInput(waitMilliseconds);
-  if (editor.state.mousePresent) mouseStep(editor);
+  if (editor.state.mousePresent) mouseStep(editor, event);
   if (!event.IsKey()) return;
   editor.state.lastKey = event.key;
   DispatchKey(editor, editor.state.lastKey);

@@ -10,7 +10,8 @@ namespace vx {
 // One pass of the main loop: the idle step, a wait of at most `waitMilliseconds`
 // for input, the mouse step, and the command of the key when a key came.
 // `mouseStep` is the mouse feature's step; tests may watch it.
-void RunLoopPass(Editor& editor, int waitMilliseconds, void (*mouseStep)(Editor&) = MouseStep);
+using MouseStepFunction = void (*)(Editor&, const InputEvent&);
+void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseStep = MouseStep);
 
 // The whole run: start-up report, command line, set-up, loop, shutdown. Returns
 // the process exit code.

@@ -68,6 +68,12 @@ struct EditorState {
   bool vgaPresent = true;
   bool mousePresent = false;
   bool xmsPresent = false;
+  // The pointer (text cells counted from 1; 0 before the first reading) and
+  // the buttons at the mouse step's last reading.
+  uint16_t mouseColumn = 0;
+  uint16_t mouseRow = 0;
+  bool leftButton = false;
+  bool rightButton = false;
 
   uint16_t blankCell = kBlankCell.Word();
   uint16_t cursorShape = 0x0607;

@@ -92,7 +92,7 @@ TEST(RunEditor, WaitsWithoutATimeLimitUnlessTheCursorFlashes) {
 
 // What the mouse step found each time the loop ran it.
 std::vector<MouseReading> mouseStepReadings;
-void RecordMouseStep(Editor& editor) { mouseStepReadings.push_back(editor.platform.mouse.State()); }
+void RecordMouseStep(Editor& editor, const InputEvent&) { mouseStepReadings.push_back(editor.platform.mouse.State()); }
 
 // A mouse change ends the loop's wait at once, and the mouse step acts on it in
 // that same pass: no second wait (the flashing cursor's) comes between.

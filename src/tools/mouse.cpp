@@ -1,0 +1,208 @@
+// The mouse in the editor: the cursor follows the pointer, the view scrolls
+// when the pointer touches an edge, the left button drags out a block and
+// stamps a floating one, the right button opens the quick palette.
+#include "tools/mouse.h"
+
+#include "blocks/blocks.h"
+#include "core/colours.h"
+#include "core/refresh.h"
+#include "tools/quick_palette.h"
+
+namespace vx {
+
+namespace {
+
+// About 20 lines a second while the pointer rests on an edge.
+constexpr int kEdgeRepeatMilliseconds = 50;
+
+enum class Redraw { None, Light, Full };
+
+Redraw AtLeast(Redraw level, Redraw floor) { return level < floor ? floor : level; }
+
+bool CanScrollLeft(const EditorState& state) { return state.leftColumn > 0; }
+bool CanScrollRight(const EditorState& state) {
+  return state.canvasWidth > TextScreen::kColumns && state.leftColumn < state.canvasWidth - TextScreen::kColumns;
+}
+bool CanScrollDown(const EditorState& state) {
+  return state.topLine + state.pictureRows <= state.lastLine && state.cursorLine < state.lastLine;
+}
+bool OnTopEdge(const EditorState& state, int row) { return row <= state.statusRows + 1; }
+bool OnBottomEdge(const EditorState& state, int row) { return row >= state.screenRows; }
+
+// A dragged block waits for its menu key: the pointer leaves the cursor alone.
+bool DraggedBlockWaits(const EditorState& state) {
+  return !state.leftButton && state.editMode == EditMode::BlockMark && state.mouseMarked;
+}
+
+// Whether the pointer, where it was last read, keeps the view scrolling.
+bool PointerScrolls(const EditorState& state) {
+  if (state.mouseColumn == 0 || DraggedBlockWaits(state)) return false;
+  const int column = state.mouseColumn;
+  const int row = state.mouseRow;
+  return (column == 1 && CanScrollLeft(state)) || (column == TextScreen::kColumns && CanScrollRight(state)) ||
+         (OnBottomEdge(state, row) && CanScrollDown(state)) || (OnTopEdge(state, row) && state.topLine > 0);
+}
+
+// The pointer and buttons this pass acts on. A mouse change brings its own;
+// any other pass has the last reading, with the pointer put on the cursor's
+// cell when something other than the pointer moved the cursor (a key), so
+// that keyboard moves take the pointer along. A pointer that moved wins over
+// the cursor: it is where the user's hand is.
+MouseReading ReadPointer(Editor& editor, const InputEvent& event) {
+  EditorState& state = editor.state;
+  MouseReading reading{state.mouseColumn, state.mouseRow, state.leftButton, state.rightButton};
+  if (event.IsMouse()) reading = event.mouse;
+  const bool pointerMoved = reading.column != state.mouseColumn || reading.row != state.mouseRow;
+  if (!pointerMoved && (reading.column != state.screenColumn || reading.row != state.screenRow)) {
+    reading.column = state.screenColumn;
+    reading.row = state.screenRow;
+    editor.platform.mouse.SetPosition(reading.column, reading.row);
+  }
+  return reading;
+}
+
+// A reading off the screen or below the rows the mouse may reach is no
+// position at all: the terminal or the scripted mouse sent nonsense.
+bool ReadingOnScreen(const EditorState& state, const MouseReading& reading) {
+  return reading.column >= 1 && reading.column <= TextScreen::kColumns && reading.row >= 1 &&
+         reading.row <= state.screenRows + 1;
+}
+
+// Sideways: column 1 and column 80 scroll a wide canvas; the cursor stays
+// under the pointer, which rests on the edge and keeps the scrolling going.
+Redraw FollowColumn(EditorState& state) {
+  const int column = state.mouseColumn;
+  if (column == 1 && CanScrollLeft(state)) {
+    --state.leftColumn;
+    state.cursorColumn = state.leftColumn;
+    return Redraw::Full;
+  }
+  if (column == TextScreen::kColumns && CanScrollRight(state)) {
+    ++state.leftColumn;
+    state.cursorColumn = static_cast<uint16_t>(state.leftColumn + TextScreen::kColumns - 1);
+    return Redraw::Full;
+  }
+  if (column == state.screenColumn) return Redraw::None;
+  state.cursorColumn = static_cast<uint16_t>(state.leftColumn + column - 1);
+  return Redraw::Light;
+}
+
+// Up and down: the bottom row scrolls down until the view shows the last line;
+// the first picture row (or the status line above it) scrolls up.
+Redraw FollowRow(EditorState& state) {
+  const int row = state.mouseRow;
+  if (OnBottomEdge(state, row) && CanScrollDown(state)) {
+    state.cursorLine = static_cast<uint16_t>(state.topLine + state.pictureRows);
+    ++state.topLine;
+    return Redraw::Full;
+  }
+  if (OnTopEdge(state, row)) {
+    if (state.topLine == 0) {
+      state.cursorLine = 0;
+      return Redraw::Light;
+    }
+    --state.topLine;
+    state.cursorLine = state.topLine;
+    return Redraw::Full;
+  }
+  const int screenRow = std::min<int>(row, state.screenRows);
+  if (screenRow == state.screenRow) return Redraw::None;
+  state.cursorLine = static_cast<uint16_t>(state.topLine + screenRow - state.statusRows - 1);
+  return Redraw::Light;
+}
+
+// The cursor follows the pointer, scrolling the view at the edges.
+void FollowPointer(Editor& editor) {
+  EditorState& state = editor.state;
+  const bool onCursor = state.mouseColumn == state.screenColumn && state.mouseRow == state.screenRow;
+  if (onCursor && !PointerScrolls(state)) return;
+  Redraw level = AtLeast(FollowColumn(state), FollowRow(state));
+  UpdateScreenPosition(state);
+  if (level == Redraw::None) return;
+  if (level == Redraw::Full) {
+    RefreshPicture(editor);
+  } else {
+    RefreshIfBlockMode(editor);
+  }
+  if (editor.Keys().ScrollLock()) TakeColourUnderCursor(editor);
+  DrawStatusLine(editor);
+}
+
+void WaitLeftRelease(Editor& editor) {
+  editor.platform.mouse.WaitRelease();
+  editor.state.leftButton = false;
+}
+
+// A left click while a copy or move floats: one stamp, and the mode ends (as a
+// copy, so that a move's source is not put back).
+void StampAndEnd(Editor& editor) {
+  MarkModified(editor);
+  StampFloatingBlock(editor);
+  editor.state.editMode = EditMode::BlockCopy;
+  CancelBlockMode(editor);
+  WaitLeftRelease(editor);
+}
+
+void ActOnButtons(Editor& editor, bool rightPressed) {
+  EditorState& state = editor.state;
+  if (state.leftButton) {
+    switch (state.editMode) {
+      case EditMode::BlockCopy:
+      case EditMode::BlockMove: StampAndEnd(editor); return;
+      case EditMode::BlockMark:
+        if (!state.mouseMarked) {
+          CancelBlockMode(editor);
+          WaitLeftRelease(editor);
+        }
+        return;
+      case EditMode::Normal:
+        BeginBlock(editor);
+        state.mouseMarked = true;
+        // Beginning a block may move the picture down under the status line.
+        editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
+        state.mouseColumn = state.screenColumn;
+        state.mouseRow = state.screenRow;
+        return;
+      case EditMode::BlockLoad: return;
+    }
+  }
+  // Only a press opens the palette: a button still held when it closes does not
+  // open it again.
+  if (rightPressed && state.editMode == EditMode::Normal) {
+    QuickPalette(editor);
+    state.rightButton = editor.platform.mouse.State().right;
+  }
+}
+
+}  // namespace
+
+void MouseStep(Editor& editor, const InputEvent& event) {
+  EditorState& state = editor.state;
+  const MouseReading reading = ReadPointer(editor, event);
+  if (!ReadingOnScreen(state, reading)) return;
+  const bool rightPressed = reading.right && !state.rightButton;
+  state.mouseColumn = static_cast<uint16_t>(reading.column);
+  state.mouseRow = static_cast<uint16_t>(reading.row);
+  state.leftButton = reading.left;
+  state.rightButton = reading.right;
+
+  if (DraggedBlockWaits(state)) {
+    if (!BlockIsValid(state)) {
+      CancelBlockMode(editor);
+    } else {
+      editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
+      state.mouseColumn = state.screenColumn;
+      state.mouseRow = state.screenRow;
+    }
+    return;
+  }
+  FollowPointer(editor);
+  ActOnButtons(editor, rightPressed);
+}
+
+int MouseRepeatWait(const Editor& editor) {
+  const EditorState& state = editor.state;
+  return state.mousePresent && PointerScrolls(state) ? kEdgeRepeatMilliseconds : Keyboard::kWaitWithoutLimit;
+}
+
+}  // namespace vx

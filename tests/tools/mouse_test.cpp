@@ -1,0 +1,236 @@
+// The mouse step driven by scripted mouse states: following the pointer,
+// scrolling at the edges, dragging out a block, stamping a floating block, the
+// right button by mode and readings that make no sense.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "blocks/block_test_support.h"
+#include "blocks/blocks.h"
+#include "tools/mouse.h"
+
+namespace vx {
+namespace {
+
+using namespace vx::testing;
+using namespace vx::keys;
+
+// The marked block's corners: left, top, right, bottom.
+std::array<int, 4> Corners(const EditorState& state) {
+  return {state.blockLeft, state.blockTop, state.blockRight, state.blockBottom};
+}
+
+struct Pointer {
+  int column;
+  int row;
+};
+
+// An editor with a mouse, the pointer on the cursor.
+struct MouseEditor : TestEditor {
+  explicit MouseEditor(EditorOptions options = {}) : TestEditor(options) {
+    editor.state.mousePresent = true;
+    Idle();
+  }
+  // Mouse changes through the main loop, as the terminal delivers them.
+  void Changes(std::initializer_list<MouseReading> readings) {
+    for (const MouseReading& reading : readings) platform.keyboard.Push(reading);
+    while (platform.keyboard.Pending() != 0) RunLoopPass(editor, 0);
+  }
+  void MoveTo(Pointer at, bool left = false) { Changes({{.column = at.column, .row = at.row, .left = left}}); }
+  // Press at `from`, drag to `to`, release there.
+  void Drag(Pointer from, Pointer to) {
+    MoveTo(from);
+    Changes({{.column = from.column, .row = from.row, .left = true},
+             {.column = to.column, .row = to.row, .left = true},
+             {.column = to.column, .row = to.row}});
+  }
+  void Click(Pointer at, bool right = false) {
+    MoveTo(at);
+    Changes({{.column = at.column, .row = at.row, .left = !right, .right = right}, {.column = at.column, .row = at.row}});
+  }
+  // A pass of the loop whose wait ended without input (the edge timer).
+  void Idle() { MouseStep(editor, InputEvent{}); }
+};
+
+TEST(MouseStep, TheCursorFollowsThePointerAndKeysTakeThePointerAlong) {
+  MouseEditor test;
+  test.MoveTo({30, 12});
+  EXPECT_EQ(test.State().cursorColumn, 29);
+  EXPECT_EQ(test.State().cursorLine, 10);
+  EXPECT_TRUE(InvariantsHold(test.State()));
+  test.Press({kRight, kDown});
+  test.Idle();  // the next pass of the loop
+  EXPECT_EQ(test.platform.mouse.reading, (MouseReading{.column = 31, .row = 13}));
+  // Moving on from there starts from the cursor's cell.
+  test.MoveTo({31, 14});
+  EXPECT_EQ(test.State().cursorColumn, 30);
+  EXPECT_EQ(test.State().cursorLine, 12);
+}
+
+// Down and to the right of the press keeps the block for the menu keys; up or
+// left of it cancels. While a kept block waits, the pointer leaves the cursor
+// alone.
+TEST(MouseStep, ADragKeepsABlockDownRightAndCancelsItUpLeft) {
+  struct Case {
+    Pointer from, to;
+    bool kept;
+  };
+  const Case cases[] = {
+      {{10, 5}, {20, 8}, true},
+      {{10, 5}, {10, 5}, true},   // a click marks one cell
+      {{20, 8}, {10, 5}, false},  // up and left
+      {{20, 8}, {25, 5}, false},  // up only
+      {{20, 8}, {10, 12}, false},  // left only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from.column << "," << c.from.row << " to " << c.to.column << "," << c.to.row);
+    MouseEditor test;
+    const Cell before = test.ScreenCell(c.to.column - 1, c.to.row - 1);
+    test.Drag(c.from, c.to);
+    const EditorState& state = test.State();
+    if (!c.kept) {
+      EXPECT_EQ(state.editMode, EditMode::Normal);
+      EXPECT_EQ(test.ScreenCell(c.to.column - 1, c.to.row - 1), before) << "a highlight stayed";
+      continue;
+    }
+    EXPECT_EQ(state.editMode, EditMode::BlockMark);
+    EXPECT_EQ(Corners(state), (std::array<int, 4>{c.from.column - 1, c.from.row - 2, c.to.column - 1, c.to.row - 2}));
+    test.MoveTo({60, 20});
+    EXPECT_EQ(state.cursorColumn, c.to.column - 1) << "the pointer moved a kept block's corner";
+    test.Press({Letter('C')});
+    EXPECT_EQ(state.editMode, EditMode::BlockCopy);
+    EXPECT_EQ(state.floatWidth, c.to.column - c.from.column + 1);
+    EXPECT_EQ(state.floatHeight, c.to.row - c.from.row + 1);
+  }
+}
+
+// Pressing again while a dragged block waits goes on with the same anchor.
+TEST(MouseStep, PressingAgainContinuesTheDrag) {
+  MouseEditor test;
+  test.Drag({10, 5}, {20, 8});
+  test.Drag({30, 10}, {30, 10});
+  EXPECT_EQ(test.State().editMode, EditMode::BlockMark);
+  EXPECT_EQ(Corners(test.State()), (std::array<int, 4>{9, 3, 29, 8}));
+}
+
+// A pointer resting on an edge scrolls once a pass (the edge timer brings the
+// passes), up to the canvas's end, and then the loop may sleep again.
+TEST(MouseStep, EdgeScrollingRepeatsWhileThePointerRestsAndStopsAtTheCanvasEnds) {
+  struct Case {
+    const char* name;
+    void (*configure)(ConfigRecord&);
+    Pointer start;  // cursor's canvas cell and view set first, as leftColumn/topLine
+    int leftColumn, topLine;
+    Pointer edge;
+    int endLeftColumn, endTopLine, endColumn, endLine;
+  };
+  const Case cases[] = {
+      {"bottom", nullptr, {5, 980}, 0, 970, {5, 25}, 0, 976, 4, 999},
+      {"top", nullptr, {5, 12}, 0, 10, {5, 2}, 0, 0, 4, 0},
+      {"status line", nullptr, {5, 12}, 0, 10, {5, 1}, 0, 0, 4, 0},
+      {"right, wide canvas", WideCanvas, {70, 3}, 60, 0, {80, 5}, 80, 0, 159, 3},
+      {"left, wide canvas", WideCanvas, {70, 3}, 10, 0, {1, 5}, 0, 0, 0, 3},
+      {"right, 80 columns", nullptr, {70, 3}, 0, 0, {80, 5}, 0, 0, 79, 3},
+      {"left, 80 columns", nullptr, {70, 3}, 0, 0, {1, 5}, 0, 0, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MouseEditor test(EditorOptions{.configure = c.configure});
+    test.Place(c.start.column, c.start.row, c.leftColumn, c.topLine);
+    test.Idle();
+    test.MoveTo(c.edge);
+    int passes = 0;
+    while (MouseRepeatWait(test.editor) != Keyboard::kWaitWithoutLimit && passes < 2000) {
+      EXPECT_EQ(MouseRepeatWait(test.editor), 50);
+      test.Idle();
+      ++passes;
+      ASSERT_TRUE(InvariantsHold(test.State()));
+    }
+    const EditorState& state = test.State();
+    EXPECT_EQ(state.leftColumn, c.endLeftColumn);
+    EXPECT_EQ(state.topLine, c.endTopLine);
+    EXPECT_EQ(state.cursorColumn, c.endColumn);
+    EXPECT_EQ(state.cursorLine, c.endLine);
+    // Off the edge the loop blocks again.
+    test.MoveTo({40, 12});
+    EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+  }
+}
+
+// The main loop's wait follows the edge: a timed wait while the pointer scrolls,
+// a blocking one otherwise.
+TEST(MouseStep, TheLoopWaitsOnATimerOnlyWhileThePointerScrolls) {
+  MouseEditor test;
+  HeadlessKeyboard& keyboard = test.platform.keyboard;
+  test.MoveTo({40, 25});
+  keyboard.waits.clear();
+  const uint16_t top = test.State().topLine;
+  // The third wait ends with the pointer leaving the edge.
+  keyboard.onWait = [&] {
+    if (keyboard.waits.size() == 3) keyboard.Push(MouseReading{.column = 40, .row = 12});
+  };
+  for (int pass = 0; pass < 3; ++pass) RunLoopPass(test.editor, MouseRepeatWait(test.editor));
+  EXPECT_EQ(keyboard.waits, (std::vector<int>{50, 50, 50}));
+  EXPECT_EQ(test.State().topLine, top + 2);
+  EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+}
+
+// A left click while a copy or move floats stamps the block under the pointer
+// and ends the mode at once.
+TEST(MouseStep, AClickStampsTheFloatingBlockAndEndsTheMode) {
+  for (const uint16_t mode : {Letter('C'), Letter('M')}) {
+    SCOPED_TRACE(static_cast<char>(CharacterCode(mode)));
+    MouseEditor test;
+    PutText(test, 0, 0, "AB");
+    test.Place(0, 0, 0, 0);
+    test.Press({Alt('b'), kRight, mode});
+    test.Click({31, 11});
+    const EditorState& state = test.State();
+    EXPECT_EQ(state.editMode, EditMode::Normal);
+    EXPECT_EQ(PageText(test, 30, 9, 2), "AB");
+    EXPECT_EQ(PageText(test, 0, 0, 2), mode == Letter('M') ? "  " : "AB");
+    // A second click marks, it does not stamp again.
+    test.Click({41, 11});
+    EXPECT_EQ(PageText(test, 40, 9, 2), "  ");
+  }
+}
+
+TEST(MouseStep, AClickCancelsABlockMarkedByKeys) {
+  MouseEditor test;
+  test.Press({Alt('b'), kRight, kDown});
+  test.Click({40, 12});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+}
+
+// The right button acts only in Normal mode (the quick palette); in the block
+// modes it changes nothing.
+TEST(MouseStep, ARightClickDoesNothingInTheBlockModes) {
+  for (const uint16_t mode : {uint16_t{0}, Letter('C'), Letter('M')}) {
+    MouseEditor test;
+    test.Press({Alt('b'), kRight});
+    if (mode != 0) test.Press({mode});
+    test.MoveTo({10, 5});
+    const EditorState before = test.State();
+    test.Changes({{.column = 10, .row = 5, .right = true}, {.column = 10, .row = 5}});
+    EXPECT_EQ(test.State().editMode, before.editMode);
+    EXPECT_EQ(test.State().cursorColumn, before.cursorColumn);
+  }
+}
+
+// Readings off the screen are no position: nothing moves.
+TEST(MouseStep, ReadingsOffTheScreenAreIgnored) {
+  const MouseReading readings[] = {{.column = 0, .row = 5}, {.column = 81, .row = 5}, {.column = 5, .row = 0},
+                                   {.column = 5, .row = 27, .left = true}, {.column = -3, .row = -3, .left = true}};
+  for (const MouseReading& reading : readings) {
+    MouseEditor test;
+    test.Place(10, 10, 0, 0);
+    test.Idle();
+    test.Changes({reading});
+    EXPECT_EQ(test.State().cursorColumn, 10);
+    EXPECT_EQ(test.State().cursorLine, 10);
+    EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  }
+}
+
+}  // namespace
+}  // namespace vx
