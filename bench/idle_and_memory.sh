@@ -27,3 +27,25 @@ rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status")
 echo "idle CPU over 5 s: $(( (after - before) * 1000 / hz )) ms"
 echo "idle wake-ups over 5 s: $woken"
 echo "resident memory: ${rss} kB"
+# The pointer moved into the picture and resting there: no report comes, and
+# the editor goes back to sleeping until one does. Then on the bottom edge the
+# view scrolls on its timer to the last line, after which it sleeps again.
+sgr() { tmux -L "$socket" send-keys -H $(printf '\033[<35;%s;%sM' "$1" "$2" | od -An -tx1); }
+sgr 40 12
+sleep 0.5
+before=$(ticks)
+woken=$(switches)
+sleep 5
+echo "pointer resting in the picture, CPU over 5 s: $(( ($(ticks) - before) * 1000 / hz )) ms, wake-ups: $(($(switches) - woken))"
+sgr 40 25
+sleep 0.5
+before=$(ticks)
+woken=$(switches)
+sleep 2
+echo "pointer resting on the bottom edge (scrolling), CPU over 2 s: $(( ($(ticks) - before) * 1000 / hz )) ms, wake-ups: $(($(switches) - woken))"
+sgr 40 12
+sleep 0.5
+before=$(ticks)
+woken=$(switches)
+sleep 3
+echo "pointer back inside, CPU over 3 s: $(( ($(ticks) - before) * 1000 / hz )) ms, wake-ups: $(($(switches) - woken))"
