@@ -74,6 +74,9 @@ struct EditorState {
   uint16_t mouseRow = 0;
   bool leftButton = false;
   bool rightButton = false;
+  // The pointer is where the user's hand put it, not on the cursor's cell
+  // because a key moved the cursor: only then does resting on an edge scroll.
+  bool pointerByHand = false;
 
   uint16_t blankCell = kBlankCell.Word();
   uint16_t cursorShape = 0x0607;

@@ -36,11 +36,22 @@ bool DraggedBlockWaits(const EditorState& state) {
 
 // Whether the pointer, where it was last read, keeps the view scrolling.
 bool PointerScrolls(const EditorState& state) {
-  if (state.mouseColumn == 0 || DraggedBlockWaits(state)) return false;
+  if (!state.pointerByHand || DraggedBlockWaits(state)) return false;
   const int column = state.mouseColumn;
   const int row = state.mouseRow;
   return (column == 1 && CanScrollLeft(state)) || (column == TextScreen::kColumns && CanScrollRight(state)) ||
          (OnBottomEdge(state, row) && CanScrollDown(state)) || (OnTopEdge(state, row) && state.topLine > 0);
+}
+
+// Puts the pointer on the cursor's screen cell; it stays on an edge only
+// while it was already there.
+void PointerToCursor(Editor& editor) {
+  EditorState& state = editor.state;
+  if (state.mouseColumn == state.screenColumn && state.mouseRow == state.screenRow) return;
+  editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
+  state.mouseColumn = state.screenColumn;
+  state.mouseRow = state.screenRow;
+  state.pointerByHand = false;
 }
 
 // The pointer and buttons this pass acts on. A mouse change brings its own;
@@ -53,10 +64,12 @@ MouseReading ReadPointer(Editor& editor, const InputEvent& event) {
   MouseReading reading{state.mouseColumn, state.mouseRow, state.leftButton, state.rightButton};
   if (event.IsMouse()) reading = event.mouse;
   const bool pointerMoved = reading.column != state.mouseColumn || reading.row != state.mouseRow;
-  if (!pointerMoved && (reading.column != state.screenColumn || reading.row != state.screenRow)) {
-    reading.column = state.screenColumn;
-    reading.row = state.screenRow;
-    editor.platform.mouse.SetPosition(reading.column, reading.row);
+  // A pointer resting on an edge stays there while the view scrolls under it.
+  const bool offCursor = reading.column != state.screenColumn || reading.row != state.screenRow;
+  if (!pointerMoved && offCursor && !PointerScrolls(state)) {
+    PointerToCursor(editor);
+    reading.column = state.mouseColumn;
+    reading.row = state.mouseRow;
   }
   return reading;
 }
@@ -159,9 +172,7 @@ void ActOnButtons(Editor& editor, bool rightPressed) {
         BeginBlock(editor);
         state.mouseMarked = true;
         // Beginning a block may move the picture down under the status line.
-        editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
-        state.mouseColumn = state.screenColumn;
-        state.mouseRow = state.screenRow;
+        PointerToCursor(editor);
         return;
       case EditMode::BlockLoad: return;
     }
@@ -181,6 +192,7 @@ void MouseStep(Editor& editor, const InputEvent& event) {
   const MouseReading reading = ReadPointer(editor, event);
   if (!ReadingOnScreen(state, reading)) return;
   const bool rightPressed = reading.right && !state.rightButton;
+  if (reading.column != state.mouseColumn || reading.row != state.mouseRow) state.pointerByHand = true;
   state.mouseColumn = static_cast<uint16_t>(reading.column);
   state.mouseRow = static_cast<uint16_t>(reading.row);
   state.leftButton = reading.left;
@@ -190,9 +202,7 @@ void MouseStep(Editor& editor, const InputEvent& event) {
     if (!BlockIsValid(state)) {
       CancelBlockMode(editor);
     } else {
-      editor.platform.mouse.SetPosition(state.screenColumn, state.screenRow);
-      state.mouseColumn = state.screenColumn;
-      state.mouseRow = state.screenRow;
+      PointerToCursor(editor);
     }
     return;
   }

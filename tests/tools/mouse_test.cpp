@@ -157,6 +157,24 @@ TEST(MouseStep, EdgeScrollingRepeatsWhileThePointerRestsAndStopsAtTheCanvasEnds)
   }
 }
 
+// Keys that take the cursor (and with it the pointer) to an edge row do not
+// start the edge scrolling: only a pointer the user put there does.
+TEST(MouseStep, APointerTakenToAnEdgeByKeysDoesNotScroll) {
+  for (const uint16_t key : {kDown, kUp}) {
+    MouseEditor test;
+    test.Place(5, key == kDown ? 112 : 91, 0, 90);
+    test.Idle();
+    test.Press({key});  // to the bottom row, or to the first picture row
+    test.Idle();
+    const EditorState before = test.State();
+    ASSERT_EQ(test.platform.mouse.reading.row, before.screenRow);
+    EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+    test.Idle();
+    EXPECT_EQ(test.State().topLine, before.topLine);
+    EXPECT_EQ(test.State().cursorLine, before.cursorLine);
+  }
+}
+
 // The main loop's wait follows the edge: a timed wait while the pointer scrolls,
 // a blocking one otherwise.
 TEST(MouseStep, TheLoopWaitsOnATimerOnlyWhileThePointerScrolls) {
