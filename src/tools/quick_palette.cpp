@@ -2,10 +2,12 @@
 // swatches and markers of the current colours, changed live by the arrows.
 #include "tools/quick_palette.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/colours.h"
 #include "core/refresh.h"
+#include "core/widgets.h"
 #include "platform/key_codes.h"
 
 namespace vx {
@@ -173,17 +175,57 @@ bool PaletteClick(Editor& editor, int column, int row) {
   return true;
 }
 
+namespace {
+
+// The mouse in the open palette: the cursor follows the pointer; the left
+// button chooses the colour under it; a blink toggled by a held button stays
+// toggled until the button is let go or the pointer leaves the blink mark.
+struct PalettePointer {
+  bool blinkHeld = false;
+
+  void Act(Editor& editor, const MouseReading& reading) {
+    EditorState& state = editor.state;
+    state.screenColumn = static_cast<uint16_t>(std::clamp(reading.column, 1, int{TextScreen::kColumns}));
+    state.screenRow = static_cast<uint16_t>(std::clamp(reading.row, 1, int{state.screenRows}));
+    PlaceCursor(editor);
+    const bool onBlinkMark = state.blinkMode && (reading.column == kBlinkMarkColumn || reading.column == kBlinkMarkColumn + 1);
+    if (!reading.left || !onBlinkMark) blinkHeld = false;
+    if (!reading.left || blinkHeld) return;
+    const std::optional<PaletteColour> colour = ColourUnderPointer(state, reading.column, reading.row);
+    if (!colour) return;
+    const bool same = colour->foreground == state.foreground && colour->background == state.background &&
+                      (!state.blinkMode || colour->blink == state.blink);
+    if (!same) PaletteClick(editor, reading.column, reading.row);
+    blinkHeld = onBlinkMark;
+  }
+};
+
+}  // namespace
+
 void QuickPalette(Editor& editor) {
   EditorState& state = editor.state;
   const uint16_t column = state.screenColumn, row = state.screenRow;
+  // The click that opened the palette does not act in it.
+  if (state.mousePresent) {
+    editor.platform.mouse.WaitRelease();
+    editor.platform.mouse.SetPosition(column, row);
+  }
   PaintPanel(editor);
   DrawPaletteMarkers(editor, true);
   DrawStatusLine(editor);
-  while (!PaletteKey(editor, editor.Keys().ReadKey())) {
+  PalettePointer pointer;
+  for (;;) {
+    const InputEvent input = NextInput(editor);
+    if (input.IsKey() && PaletteKey(editor, input.key)) break;
+    if (!input.IsMouse()) continue;
+    if (input.mouse.right) break;
+    pointer.Act(editor, input.mouse);
   }
+  if (state.mousePresent) editor.platform.mouse.WaitRelease();
   state.editMode = EditMode::Normal;
   state.screenColumn = column;
   state.screenRow = row;
+  if (state.mousePresent) editor.platform.mouse.SetPosition(column, row);
   DrawStatusLine(editor);
   RefreshPicture(editor);
 }

@@ -235,6 +235,37 @@ TEST(MouseStep, ARightClickDoesNothingInTheBlockModes) {
   }
 }
 
+// The right button opens the quick palette in Normal mode; there a left click
+// chooses the colour under the pointer, a held button on the blink mark
+// toggles blink once, and the right button closes it with the cursor back.
+TEST(MouseStep, TheQuickPaletteOpensOnTheRightButtonAndTakesClicks) {
+  MouseEditor test;
+  test.MoveTo({40, 5});
+  const MouseReading clicks[] = {
+      {.column = 40, .row = 5, .right = true},   // opens
+      {.column = 40, .row = 5},                  // let go
+      {.column = 45, .row = 20, .left = true},   // foreground 15
+      {.column = 46, .row = 20, .left = true},   // between the swatches: nothing
+      {.column = 51, .row = 20, .left = true},   // background 0
+      {.column = 64, .row = 20, .left = true},   // background 7
+      {.column = 12, .row = 20, .left = true},   // blink on
+      {.column = 13, .row = 20, .left = true},   // still held on the mark: no second toggle
+      {.column = 13, .row = 20},                 // let go
+      {.column = 30, .row = 3, .right = true},   // closes
+  };
+  for (const MouseReading& reading : clicks) test.platform.keyboard.Push(reading);
+  RunLoopPass(test.editor, 0);
+  const EditorState& state = test.State();
+  EXPECT_EQ(test.platform.keyboard.Pending(), 0u);
+  EXPECT_EQ(state.foreground, 15);
+  EXPECT_EQ(state.background, 7);
+  EXPECT_EQ(state.blink, 1);
+  EXPECT_EQ(state.attribute, 0xFF);
+  EXPECT_EQ(state.screenColumn, 40);
+  EXPECT_EQ(state.screenRow, 5);
+  EXPECT_EQ(state.editMode, EditMode::Normal);
+}
+
 // Readings off the screen are no position: nothing moves.
 TEST(MouseStep, ReadingsOffTheScreenAreIgnored) {
   const MouseReading readings[] = {{.column = 0, .row = 5}, {.column = 81, .row = 5}, {.column = 5, .row = 0},
