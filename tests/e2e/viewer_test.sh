@@ -6,7 +6,9 @@
 source "$(dirname "$0")/e2e_lib.sh"
 PNG_SAME=${2:?usage: $0 path/to/vellumax path/to/vx_png_same}
 
-CORPUS=$(readlink -f "$(dirname "$0")/../../../shared/corpus")
+# No readlink -f: without the corpus beside the project its folder does not
+# exist, and the test skips.
+CORPUS="$(cd "$(dirname "$0")" && pwd)/../../../shared/corpus"
 PICTURE="$CORPUS/ansilove/examples/fil-ping.ans"
 GOLDEN="$(dirname "$0")/../viewer/golden/fil-ping-640-down.png"
 [[ -f "$PICTURE" ]] || { echo "SKIP: no corpus at $CORPUS"; exit 0; }
