@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/editor.h"
 #include "core/refresh.h"
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "test_support.h"
 
 namespace vx::testing {
@@ -124,6 +126,24 @@ inline ::testing::AssertionResult InvariantsHold(const EditorState& s) {
   if (s.topLine > s.lastLine - s.pictureRows + 1) return fail("view past the last line");
   if (s.leftColumn + 80 > s.canvasWidth) return fail("view right of the canvas");
   return ::testing::AssertionSuccess();
+}
+
+// Runs `run` (a dialog over the queued keys) and calls `look` once, when the
+// dialog has taken every queued key and waits for another; `closing` is then
+// typed to end it. True when `look` ran, false when the dialog ended first.
+inline bool LookWhenKeysAreUsedUp(TestEditor& test, const std::function<void()>& run,
+                                  const std::function<void()>& look, uint16_t closing = keys::kEscape) {
+  bool looked = false;
+  test.platform.keyboard.onWait = [&] {
+    if (!looked && test.platform.keyboard.Pending() == 0) {
+      look();
+      looked = true;
+      test.platform.keyboard.Push(closing);
+    }
+  };
+  run();
+  test.platform.keyboard.onWait = nullptr;
+  return looked;
 }
 
 }  // namespace vx::testing

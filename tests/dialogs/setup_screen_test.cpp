@@ -20,16 +20,8 @@ uint16_t Key(char c) { return keys::CharacterKey(static_cast<uint8_t>(c)); }
 bool RunSetup(TestEditor& test, std::initializer_list<uint16_t> keys, const std::function<void()>& look = [] {},
               uint16_t last = keys::CharacterKey('S')) {
   test.platform.keyboard.Push(keys);
-  bool looked = false;
-  test.platform.keyboard.onWait = [&] {
-    if (!looked && test.platform.keyboard.Pending() == 0) {
-      look();
-      looked = true;
-      test.platform.keyboard.Push(last);
-    }
-  };
-  const bool stored = RunSetupScreen(test.editor);
-  test.platform.keyboard.onWait = nullptr;
+  bool stored = false;
+  testing::LookWhenKeysAreUsedUp(test, [&] { stored = RunSetupScreen(test.editor); }, look, last);
   return stored;
 }
 

@@ -31,17 +31,7 @@ void Pick(TestEditor& test, std::initializer_list<uint16_t> keys, const std::fun
   test.platform.keyboard.Push(keys::Alt('a'));
   test.platform.keyboard.Push(keys);
   if (look) {
-    bool looked = false;
-    test.platform.keyboard.onWait = [&] {
-      if (!looked && test.platform.keyboard.Pending() == 0) {
-        look();
-        looked = true;
-        test.platform.keyboard.Push(keys::kEscape);
-      }
-    };
-    RunLoopPass(test.editor, 0);
-    test.platform.keyboard.onWait = nullptr;
-    EXPECT_TRUE(looked);
+    EXPECT_TRUE(testing::LookWhenKeysAreUsedUp(test, [&] { RunLoopPass(test.editor, 0); }, look));
   } else {
     RunLoopPass(test.editor, 0);
   }

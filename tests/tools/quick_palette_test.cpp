@@ -19,17 +19,8 @@ constexpr uint8_t kUpArrow = 0x18, kDownArrow = 0x19;
 void WithPaletteOpen(TestEditor& test, std::initializer_list<uint16_t> keys, const std::function<void()>& look) {
   test.platform.keyboard.Push(keys::kEscape);
   test.platform.keyboard.Push(keys);
-  bool looked = false;
-  test.platform.keyboard.onWait = [&] {
-    if (!looked && test.platform.keyboard.Pending() == 0) {
-      look();
-      looked = true;
-      test.platform.keyboard.Push(keys::kEscape);
-    }
-  };
-  RunLoopPass(test.editor, 0);
-  test.platform.keyboard.onWait = nullptr;
-  EXPECT_TRUE(looked) << "the palette closed before the keys were used up";
+  EXPECT_TRUE(testing::LookWhenKeysAreUsedUp(test, [&] { RunLoopPass(test.editor, 0); }, look))
+      << "the palette closed before the keys were used up";
 }
 
 Cell At(TestEditor& test, int column, int row) { return test.ScreenCell(column - 1, row - 1); }

@@ -22,17 +22,8 @@ const uint16_t kSet = keys::CharacterKey('s'), kErase = keys::CharacterKey('E'),
 void OnRuler(TestEditor& test, std::initializer_list<uint16_t> keys, const std::function<void()>& look = [] {}) {
   test.platform.keyboard.Push(keys::Alt('t'));
   test.platform.keyboard.Push(keys);
-  bool looked = false;
-  test.platform.keyboard.onWait = [&] {
-    if (!looked && test.platform.keyboard.Pending() == 0) {
-      look();
-      looked = true;
-      test.platform.keyboard.Push(keys::kEscape);
-    }
-  };
-  RunLoopPass(test.editor, 0);
-  test.platform.keyboard.onWait = nullptr;
-  EXPECT_TRUE(looked) << "the ruler closed before its keys were used up";
+  EXPECT_TRUE(testing::LookWhenKeysAreUsedUp(test, [&] { RunLoopPass(test.editor, 0); }, look))
+      << "the ruler closed before its keys were used up";
 }
 
 // The ruler row as ♦ = 'T' and · = '.'.
