@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 
 #include "platform/vga_palette.h"
+#include "render/cell_pixels.h"
 #include "render/vga_glyphs.h"
 
 namespace vx {
@@ -30,52 +30,16 @@ uint8_t* PutGlyphRow(uint8_t* out, uint8_t bits, uint8_t foreground, uint8_t bac
   return out;
 }
 
-// How the viewer turns a character into its upper and lower pixel.
-enum class CellClass : uint8_t {
-  LightShade,   // both the light blend
-  MediumShade,  // both the medium blend
-  DarkShade,    // both the dark blend
-  LowerHalf,    // background above, foreground below
-  Nothing,      // both black
-  Solid,        // both foreground
-  Space,        // both background
-  Other,        // foreground above, background below
-};
-
-// Earlier rows of the viewer's table win, so they are applied last.
-constexpr std::array<CellClass, 256> kCellClasses = [] {
-  std::array<CellClass, 256> classes{};
-  classes.fill(CellClass::Other);
-  classes[0x20] = CellClass::Space;
-  for (int c = 0xB3; c <= 0xDB; ++c) classes[c] = CellClass::Solid;
-  for (int c : {0x00, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x1C, 0x1D, 0x1E, 0x1F, 0xFF}) {
-    classes[c] = CellClass::Nothing;
-  }
-  for (int c : {0xA9, 0xAA, 0xB7, 0xB8, 0xBB, 0xBF, 0xC1, 0xC3, 0xC4, 0xC9, 0xCB, 0xCD, 0xCF, 0xD0, 0xD1, 0xD2, 0xD5,
-                0xD6, 0xDA, 0xDC}) {
-    classes[c] = CellClass::LowerHalf;
-  }
-  classes[0xB2] = CellClass::DarkShade;
-  for (int c : {0xB1, 0xDD, 0xDE}) classes[c] = CellClass::MediumShade;
-  classes[0xB0] = CellClass::LightShade;
-  return classes;
-}();
-
-// The viewer mixes shades in the DAC's six-bit levels, with integer division,
-// and the display shows level L as L * 255 / 63.
+// The viewer mixes shades in the DAC's six-bit levels, and the display shows
+// level L as L * 255 / 63.
 constexpr uint8_t DacLevel(uint8_t byte) { return static_cast<uint8_t>(byte * 63 / 255); }
 constexpr uint8_t DisplayByte(int level) { return static_cast<uint8_t>(level * 255 / 63); }
 
-uint8_t BlendComponent(uint8_t foreground, uint8_t background, CellClass shade) {
-  const int f = DacLevel(foreground), b = DacLevel(background);
-  switch (shade) {
-    case CellClass::LightShade: return DisplayByte(f / 4 + 3 * b / 4);
-    case CellClass::MediumShade: return DisplayByte(f / 2 + b / 2);
-    default: return DisplayByte(3 * f / 4 + b / 4);
-  }
+uint8_t BlendComponent(uint8_t foreground, uint8_t background, Shade shade) {
+  return DisplayByte(BlendLevel(DacLevel(foreground), DacLevel(background), shade));
 }
 
-Rgb Blend(int foreground, int background, CellClass shade) {
+Rgb Blend(int foreground, int background, Shade shade) {
   const Rgb f = kVgaColours[foreground], b = kVgaColours[background];
   return {BlendComponent(f.red, b.red, shade), BlendComponent(f.green, b.green, shade),
           BlendComponent(f.blue, b.blue, shade)};
@@ -86,19 +50,17 @@ struct PixelPair {
   Rgb lower;
 };
 
+PixelPair Both(Rgb colour) { return {colour, colour}; }
+
 PixelPair ThumbnailPixels(Cell cell) {
   // The blink bit shows as a bright background, as in the viewer.
   const int foreground = cell.attribute & 0x0F;
   const int background = cell.attribute >> 4;
   const Rgb fore = kVgaColours[foreground], back = kVgaColours[background];
-  const CellClass kind = kCellClasses[cell.character];
-  switch (kind) {
-    case CellClass::LightShade:
-    case CellClass::MediumShade:
-    case CellClass::DarkShade: {
-      const Rgb blend = Blend(foreground, background, kind);
-      return {blend, blend};
-    }
+  switch (kCellClasses[cell.character]) {
+    case CellClass::LightShade: return Both(Blend(foreground, background, Shade::Light));
+    case CellClass::MediumShade: return Both(Blend(foreground, background, Shade::Medium));
+    case CellClass::DarkShade: return Both(Blend(foreground, background, Shade::Dark));
     case CellClass::LowerHalf: return {back, fore};
     case CellClass::Nothing: return {Rgb{}, Rgb{}};
     case CellClass::Solid: return {fore, fore};

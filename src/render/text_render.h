@@ -54,9 +54,10 @@ inline constexpr int kGlyphHeight = 16;
 // pixel columns a cell, with the VGA's 8 x 16 glyphs.
 IndexedImage RenderText(const CellLines& picture, const TextRenderOptions& options);
 
-// The picture as the page viewer draws it: one pixel across and two down a
-// cell, shade characters as the blend of their two colours, half blocks and
-// the line-drawing characters that sit low as background over foreground.
+// The picture as the page viewer draws it (render/cell_pixels.h): one pixel
+// across and two down a cell, shade characters as the blend of their two
+// colours, half blocks and the line-drawing characters that sit low as
+// background over foreground.
 RgbImage RenderThumbnail(const CellLines& picture);
 
 }  // namespace vx
