@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "config/config_record.h"
 #include "core/editor.h"
+#include "core/session.h"
 #include "platform/terminal/terminal_platform.h"
 
 namespace {
