@@ -7,6 +7,7 @@
 #include "core/colours.h"
 #include "core/recovery.h"
 #include "core/session.h"
+#include "load/load_picture.h"
 #include "tools/mouse.h"
 
 namespace vx {
@@ -66,6 +67,7 @@ int RunEditor(Editor& editor, std::span<const char* const> arguments) {
   StartupReport(editor);
   ReadSettingsAtStartUp(editor);
   if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
+  std::optional<StartFile> startFile = OpenStartFile(editor, arguments);
   ReportRecoveredWork(editor);
   editor.platform.host.EnterEditorScreen();
   if (!SetUp(editor)) {
@@ -74,6 +76,10 @@ int RunEditor(Editor& editor, std::span<const char* const> arguments) {
     return 0;
   }
   StartRecovery(editor);
+  if (startFile && startFile->source) {
+    LoadStartFile(editor, *startFile->source, startFile->path);
+    KeepRecoveryPlan(editor);
+  }
   editor.state.quitRequested = false;
   while (!editor.state.quitRequested) RunLoopPass(editor, IdleWait(editor));
   Shutdown(editor);
