@@ -34,6 +34,12 @@ for bad in --hlep -x; do
   [[ $ERR == "vellumax: unknown option '$bad'; try 'vellumax --help'" ]] || fail "$bad: $ERR"
 done
 
+# One file at a time; after "--" nothing is an option.
+run a.ans b.ans
+((RC == 2)) && [[ $ERR == "vellumax: one file at a time; try 'vellumax --help'" ]] || fail "two files: rc $RC, err '$ERR'"
+run -- --help extra
+((RC == 2)) && [[ $ERR == "vellumax: one file at a time; try 'vellumax --help'" ]] || fail "-- two files: rc $RC, err '$ERR'"
+
 # make install's step: the program and the man page under DESTDIR/PREFIX.
 DESTDIR="$WORK/stage" cmake --install "$BUILD" --prefix /opt/vx >"$WORK/install.log" ||
   fail "install failed: $(cat "$WORK/install.log")"
