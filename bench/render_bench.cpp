@@ -3,6 +3,7 @@
 // archive picture is made; the drawing and the encoding apart; the thumbnail.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "load/ansi_loader.h"
-#include "load/canvas_view.h"
+#include "formats/picture.h"
 #include "render/png_encoder.h"
 #include "render/text_render.h"
 
@@ -44,8 +44,6 @@ const std::vector<Picture>& Pictures() {
     std::ifstream manifest(corpus / "MANIFEST.tsv");
     std::string line;
     std::getline(manifest, line);  // the header
-    vx::CanvasBuffer page(80, 999);
-    vx::LoadMonitor monitor;
     while (std::getline(manifest, line)) {
       std::vector<std::string> fields;
       std::stringstream row(line);
@@ -53,18 +51,10 @@ const std::vector<Picture>& Pictures() {
       if (fields.size() < 20 || fields[5] != "ansi") continue;
       std::ifstream in(corpus / fields[3], std::ios::binary);
       const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-      vx::LoadAnsi(bytes, page.View(), monitor);
-      int used = 0;
-      for (int y = 0; y <= page.LastLine(); ++y) {
-        for (int x = 0; x < 80; ++x) {
-          if (page.At(x, y) != vx::kBlankCell) used = y + 1;
-        }
-      }
+      const vx::formats::LoadedPicture loaded = vx::formats::LoadPicture(bytes, vx::LoadFormat::Ansi);
       Picture picture;
-      for (int y = 0; y < std::max(used, 1); ++y) {
-        std::vector<vx::Cell> cells(80);
-        for (int x = 0; x < 80; ++x) cells[static_cast<size_t>(x)] = page.At(x, y);
-        picture.lines.push_back(std::move(cells));
+      for (int y = 0; y < std::max(loaded.UsedLines(), 1); ++y) {
+        picture.lines.emplace_back(loaded.cells.Line(y), loaded.cells.Line(y) + 80);
       }
       for (const auto& cells : picture.lines) picture.pointers.push_back(cells.data());
       found.push_back(std::move(picture));
