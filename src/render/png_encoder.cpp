@@ -1,6 +1,7 @@
 #include "render/png_encoder.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstring>
@@ -29,6 +30,19 @@ std::vector<uint8_t> Encode(png_image& image, const std::vector<uint8_t>& pixels
   return std::vector<uint8_t>(room.get(), room.get() + size);
 }
 
+void AppendBytes(png_structp png, png_bytep bytes, png_size_t length) {
+  auto* file = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  file->insert(file->end(), bytes, bytes + length);
+}
+
+constexpr std::array<png_color, 16> kVgaPalette = [] {
+  std::array<png_color, 16> palette{};
+  for (size_t colour = 0; colour < 16; ++colour) {
+    palette[colour] = png_color{kVgaColours[colour].red, kVgaColours[colour].green, kVgaColours[colour].blue};
+  }
+  return palette;
+}();
+
 png_image BlankImage(int width, int height, png_uint_32 format) {
   png_image image;
   std::memset(&image, 0, sizeof image);
@@ -42,19 +56,40 @@ png_image BlankImage(int width, int height, png_uint_32 format) {
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const IndexedImage& indexed) {
-  static constexpr std::array<uint8_t, 3 * 16> kColourMap = [] {
-    std::array<uint8_t, 3 * 16> map{};
-    for (size_t colour = 0; colour < 16; ++colour) {
-      map[3 * colour] = kVgaColours[colour].red;
-      map[3 * colour + 1] = kVgaColours[colour].green;
-      map[3 * colour + 2] = kVgaColours[colour].blue;
-    }
-    return map;
-  }();
-  png_image image = BlankImage(indexed.width, indexed.height, PNG_FORMAT_RGB_COLORMAP);
-  // Sixteen entries: the file keeps four bits a pixel.
-  image.colormap_entries = 16;
-  return Encode(image, indexed.pixels, 1, kColourMap.data());
+  if (indexed.width <= 0 || indexed.height <= 0 ||
+      indexed.pixels.size() < static_cast<size_t>(indexed.width) * static_cast<size_t>(indexed.height)) {
+    return {};
+  }
+  std::vector<uint8_t> file;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return {};
+  }
+  // libpng reports a failure by jumping back here; nothing with a destructor
+  // is made between here and the writing.
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &file, AppendBytes, nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(indexed.width), static_cast<png_uint_32>(indexed.height), 4,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, kVgaPalette.data(), static_cast<int>(kVgaPalette.size()));
+  // A text picture is runs of a few colours: rows compress as they are, and
+  // run-length matching finds nearly all a full search would, many times faster.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, info);
+  // One byte a pixel in, two pixels a byte in the file.
+  png_set_packing(png);
+  for (int row = 0; row < indexed.height; ++row) {
+    png_write_row(png, indexed.pixels.data() + static_cast<size_t>(row) * static_cast<size_t>(indexed.width));
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return file;
 }
 
 std::vector<uint8_t> EncodePng(const RgbImage& rgb) {
