@@ -37,12 +37,14 @@ test: build
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-bench: setup
+bench:
+	@./scripts/setup --bench
 	@cmake -G Ninja -DCMAKE_BUILD_TYPE=Release -DVX_BENCH=ON -DVX_TESTS=OFF -S . -B build-bench >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/*_bench; do echo "== $$b"; $$b; done
 	@$(CONFIGURE) -S . -B build >/dev/null && cmake --build build -j $(JOBS) --target vellumax
 	@echo "== bench/idle_and_memory.sh"; bench/idle_and_memory.sh build/vellumax
+	@echo "== bench/render_compare.sh"; bench/render_compare.sh build/vellumax
 
 # The editor alone, then the files cmake's install rules name, under
 # $(DESTDIR)$(PREFIX): bin/vellumax and share/man/man1/vellumax.1.
