@@ -241,8 +241,10 @@ class Progress {
   // stderr and the progress line are written under stderr's own lock, so
   // that lines from two workers never mix.
   void Finished(const Job& job, const std::string& failure) {
-    const size_t done = ++done_;
+    // A failure is counted before the file is: a line that shows every file
+    // done shows every failure too.
     if (!failure.empty()) ++failed_;
+    const size_t done = ++done_;
     const bool redraw = shown_ && ShouldRedraw(done);
     if (failure.empty() && !redraw) return;
     flockfile(stderr);
@@ -250,7 +252,7 @@ class Progress {
     if (!failure.empty()) {
       std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), failure.c_str());
     }
-    if (shown_) Draw(done);
+    if (shown_) Draw();
     std::fflush(stderr);
     funlockfile(stderr);
   }
@@ -275,8 +277,9 @@ class Progress {
     return lastDrawn_.compare_exchange_strong(last, now) || done == total_;
   }
 
-  void Draw(size_t done) {
-    std::fprintf(stderr, "vellumax: %zu of %zu files done, %zu failed", done, total_, failed_.load());
+  // The counts as they are now: the last line drawn shows them all.
+  void Draw() {
+    std::fprintf(stderr, "vellumax: %zu of %zu files done, %zu failed", done_.load(), total_, failed_.load());
   }
 
   const size_t total_;

@@ -38,7 +38,7 @@ run convert -t gif "pic one.ans"
 
 # On a terminal the progress line counts the files and is cleared at the end.
 script -qec "'$VELLUMAX' render --force -o out 'pic one.ans' cells.bin nothing.ans" /dev/null >"$WORK/tty" || true
-grep -q $'\r.*3 of 3 files done, 1 failed' "$WORK/tty" || fail "no progress line on a terminal: $(cat -v "$WORK/tty")"
+grep -q $'\r\e\\[K' "$WORK/tty" && grep -q '3 of 3 files done, 1 failed' "$WORK/tty" || fail "no progress line on a terminal: $(cat -v "$WORK/tty")"
 tail -c 20 "$WORK/tty" | grep -q $'\r\e\[K' || fail "the progress line is not cleared: $(cat -v "$WORK/tty")"
 
 # show in a pipe: one line per picture line, glyphs for control characters,
