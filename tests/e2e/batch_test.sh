@@ -54,6 +54,12 @@ run show --width 20 "pic one.ans"
 [[ $(head -1 <<<"$OUT") == $'\e[38;2;255;255;85;48;2;0;0;0mVellumax\e[38;2;170;170;170;48;2;0;0;0m     \e[38;2;170;170;170;48;2;0;0;170mblue\e[38;2;170;170;170;48;2;0;0;0m   \e[0m' ]] ||
   fail "show --width 20: $(head -1 <<<"$OUT" | cat -v)"
 
+run show nothing.ans
+((RC == 1)) && [[ $ERR == "vellumax: nothing.ans: no such file or folder" && -z $OUT ]] || fail "show nothing.ans: rc $RC, err '$ERR'"
+RC=0
+"$VELLUMAX" show cells.bin >&- 2>/dev/null || RC=$?
+((RC == 1)) || fail "show into a closed output: rc $RC"
+
 # A sparse gigabyte: read to the page's end, not to the file's.
 truncate -s 1G huge.ans
 start=$SECONDS
