@@ -216,6 +216,12 @@ int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, 
   return error;
 }
 
+std::string OutputInUse(const Job& job, bool replace) {
+  struct stat existing {};
+  if (replace || lstat(job.output.c_str(), &existing) != 0) return {};
+  return WriteFailure(job.output, EEXIST);
+}
+
 std::string WriteFailure(const std::string& path, int error) {
   if (error == EEXIST) return PrintableName(path) + " exists (--force replaces it)";
   return PrintableName(path) + " not written: " + FileErrorText(error);

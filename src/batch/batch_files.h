@@ -66,6 +66,11 @@ std::string FolderProblem(const std::string& folder);
 // kNotRegularFile); `unique` keeps the temporary names of parallel writers apart.
 int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, size_t unique);
 
+// The reason the job's output cannot be written, known before any work on it:
+// its name is in use and `replace` is not given. Empty when it may be written.
+// WriteNewFile decides again when the file is complete.
+std::string OutputInUse(const Job& job, bool replace);
+
 // The reason for a failed WriteNewFile, for the failure line.
 std::string WriteFailure(const std::string& path, int error);
 

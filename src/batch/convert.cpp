@@ -18,6 +18,9 @@ std::string CutNote(const formats::LoadedPicture& picture) {
 // settings would write it: the used lines, the whole width, the record kept
 // and completed for the new format.
 std::string ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
+  // A second run over a folder refuses what the first one made without
+  // reading and drawing it all again.
+  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
   PictureFile file = ReadPictureFile(job.input, options.width);
   if (!file.picture) return file.failure;
   const formats::LoadedPicture& picture = *file.picture;

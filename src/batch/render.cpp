@@ -12,6 +12,9 @@ namespace {
 // The picture's used lines as the VGA text screen (or the viewer's thumbnail)
 // shows them, as a PNG file.
 std::string RenderFile(const CommandOptions& options, const Job& job, size_t index) {
+  // A second run over a folder refuses what the first one made without
+  // reading and drawing it all again.
+  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
   PictureFile file = ReadPictureFile(job.input, options.width);
   if (!file.picture) return file.failure;
   const formats::LoadedPicture& picture = *file.picture;
