@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -270,6 +272,7 @@ class Progress {
   }
 
   bool AllSucceeded() const { return failed_ == 0; }
+  size_t Done() const { return done_; }
 
  private:
   // A redraw at most every 50 ms, and for the last file: thousands of small
@@ -295,13 +298,52 @@ class Progress {
   std::atomic<int64_t> lastDrawn_{0};
 };
 
+// The signal that asked the call to stop, read by the workers; a handler can
+// reach nothing else.
+volatile sig_atomic_t stopSignal = 0;
+
+void AskToStop(int signal) { stopSignal = signal; }
+
+// While it lives, Ctrl+C, SIGTERM and a hang-up make the workers stop taking
+// files: a file being written is finished (or its temporary file removed), so
+// no half file and no temporary file is left. At the end the signal is raised
+// again with its old action, so that the caller learns of it as usual.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = AskToStop;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t at = 0; at < kSignals.size(); ++at) {
+      sigaction(kSignals[at], nullptr, &old_[at]);
+      // A signal ignored stays ignored: nohup's hang-up must not stop the work.
+      if (old_[at].sa_handler != SIG_IGN) sigaction(kSignals[at], &action, nullptr);
+    }
+  }
+  ~StopOnSignals() {
+    for (size_t at = 0; at < kSignals.size(); ++at) sigaction(kSignals[at], &old_[at], nullptr);
+    if (stopSignal != 0) raise(stopSignal);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  static bool Stopping() { return stopSignal != 0; }
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> old_{};
+};
+
 }  // namespace
 
 int RunJobs(const std::vector<Job>& jobs, const JobWork& work) {
+  const StopOnSignals stop;
   Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
   std::atomic<size_t> next{0};
   const auto worker = [&] {
-    for (size_t index = next++; index < jobs.size(); index = next++) {
+    for (size_t index = next++; index < jobs.size() && !StopOnSignals::Stopping(); index = next++) {
       const Job& job = jobs[index];
       progress.Finished(job, job.refusal.empty() ? work(job, index) : job.refusal);
     }
@@ -313,6 +355,9 @@ int RunJobs(const std::vector<Job>& jobs, const JobWork& work) {
   worker();
   pool.clear();
   progress.Clear();
+  if (StopOnSignals::Stopping()) {
+    std::fprintf(stderr, "vellumax: stopped: %zu of %zu files done\n", progress.Done(), jobs.size());
+  }
   return progress.AllSucceeded() ? 0 : 1;
 }
 

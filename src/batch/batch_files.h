@@ -82,6 +82,8 @@ using JobWork = std::function<std::string(const Job&, size_t index)>;
 // stderr "vellumax: NAME: reason" for each failure and refusal. While stderr
 // is a terminal a progress line there counts the files done and failed; it is
 // cleared at the end. Returns the exit code: 0 when every job succeeded, else 1.
+// SIGINT, SIGTERM or SIGHUP stop it once the files being written are done
+// (none is left half written), and then end the process as the signal would.
 int RunJobs(const std::vector<Job>& jobs, const JobWork& work);
 
 // The number of cores the process may run on (taskset limits it).

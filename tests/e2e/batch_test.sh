@@ -74,4 +74,19 @@ RC=0
 ERR=$(cat "$WORK/err")
 ((RC == 0)) && [[ -z $ERR ]] || fail "3000 files: rc $RC, err '$(head -3 <<<"$ERR")'"
 [[ $(find many -name '*.bin' | wc -l) -eq 3000 ]] || fail "3000 files: $(find many -name '*.bin' | wc -l) written"
+# SIGTERM stops the work: files being written are finished, no temporary
+# file is left, and the program ends as the signal says.
+mkdir tall
+(cd tall && printf '\e[1;3%dmHello %d\n' $(seq 99000 | awk '{print $1 % 8, $1}') | split -l 990 -a 3 - pic)
+"$VELLUMAX" render -o tall tall/pic* 2>"$WORK/err" &
+pid=$!
+sleep 0.3
+kill -TERM $pid
+RC=0
+wait $pid || RC=$?
+((RC == 143 || RC == 0)) || fail "SIGTERM: rc $RC, err '$(cat "$WORK/err")'"
+((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" || fail "SIGTERM: '$(cat "$WORK/err")'"
+leftovers=$(find tall -name '.vellumax-*')
+[[ -z $leftovers ]] || fail "SIGTERM left $leftovers"
+
 echo "PASS: batch_test"
