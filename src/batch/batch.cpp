@@ -158,6 +158,15 @@ int RunBatchCommand(std::span<const char* const> arguments) {
     std::fprintf(stderr, "vellumax: unknown command '%s'\n", PrintableName(name).c_str());
     return 2;
   }
+  // --help before any "--" answers with the command's usage alone.
+  for (const char* argument : arguments.subspan(1)) {
+    const std::string_view option = argument != nullptr ? argument : "";
+    if (option == "--") break;
+    if (option == "--help" || option == "-h") {
+      const bool printed = std::fputs(command->usage, stdout) >= 0 && std::fflush(stdout) == 0;
+      return printed ? 0 : 1;
+    }
+  }
   CommandOptions options;
   if (const std::string mistake = OptionReader(name, arguments).Read(options); !mistake.empty()) {
     std::fprintf(stderr, "vellumax: %s: %s\n%s", std::string(name).c_str(),

@@ -36,6 +36,9 @@ run render -o out --force missing.ans $'gone\x1b[31m.ans' "pic one.ans"
 run convert -t gif "pic one.ans"
 ((RC == 2)) && [[ $ERR == *"usage: vellumax convert "* ]] || fail "bad format: rc $RC, err '$ERR'"
 
+run render --help
+((RC == 0)) && [[ $OUT == "usage: vellumax render "* && -z $ERR ]] || fail "render --help: rc $RC, out '$OUT', err '$ERR'"
+
 # On a terminal the progress line counts the files and is cleared at the end.
 script -qec "'$VELLUMAX' render --force -o out 'pic one.ans' cells.bin nothing.ans" /dev/null >"$WORK/tty" || true
 grep -q $'\r\e\\[K' "$WORK/tty" && grep -q '3 of 3 files done, 1 failed' "$WORK/tty" || fail "no progress line on a terminal: $(cat -v "$WORK/tty")"
