@@ -35,12 +35,12 @@ struct FormatName {
 };
 
 constexpr std::array kFormatNames = {
-    FormatName{"ansi", SaveFormat::Ansi, "ans"},      FormatName{"ans", SaveFormat::Ansi, "ans"},
-    FormatName{"ascii", SaveFormat::Ascii, "asc"},    FormatName{"asc", SaveFormat::Ascii, "asc"},
-    FormatName{"bin", SaveFormat::Binary, "bin"},     FormatName{"binary", SaveFormat::Binary, "bin"},
-    FormatName{"pcb", SaveFormat::PcBoard, "pcb"},    FormatName{"pcboard", SaveFormat::PcBoard, "pcb"},
-    FormatName{"com", SaveFormat::Com, "com"},        FormatName{"pas", SaveFormat::Pascal, "pas"},
-    FormatName{"pascal", SaveFormat::Pascal, "pas"},  FormatName{"c", SaveFormat::C, "c"},
+    FormatName{"ansi", SaveFormat::Ansi, "ans"},     FormatName{"ans", SaveFormat::Ansi, "ans"},
+    FormatName{"ascii", SaveFormat::Ascii, "asc"},   FormatName{"asc", SaveFormat::Ascii, "asc"},
+    FormatName{"bin", SaveFormat::Binary, "bin"},    FormatName{"binary", SaveFormat::Binary, "bin"},
+    FormatName{"pcb", SaveFormat::PcBoard, "pcb"},   FormatName{"pcboard", SaveFormat::PcBoard, "pcb"},
+    FormatName{"com", SaveFormat::Com, "com"},       FormatName{"pas", SaveFormat::Pascal, "pas"},
+    FormatName{"pascal", SaveFormat::Pascal, "pas"}, FormatName{"c", SaveFormat::C, "c"},
     FormatName{"asm", SaveFormat::Asm, "asm"},
 };
 
@@ -93,7 +93,8 @@ class OptionReader {
     const bool show = command_ == "show";
     const bool takesValue = name == "-w" || ((convert || render) && name == "-o") || (convert && name == "-t") ||
                             (render && name == "--font") || (show && name == "--width");
-    const bool flag = ((convert || render) && name == "--force") || (render && (name == "--ice" || name == "--thumbnail"));
+    const bool flag =
+        ((convert || render) && name == "--force") || (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
@@ -126,9 +127,8 @@ class OptionReader {
       }
       return bad + " (ansi, ascii, bin, pcb, com, pas, c or asm)";
     } else if (name == "--font") {
-      if (value == "8x16") options.font = GlyphWidth::Eight;
-      else if (value == "9x16") options.font = GlyphWidth::Nine;
-      else return bad + " (8x16 or 9x16)";
+      if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
+      options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;
     } else if (name == "--width") {
       const auto columns = Number(value);
       if (!columns || *columns < 1 || *columns > kMostColumns) return bad + " (1 to 1000)";
@@ -169,8 +169,8 @@ int RunBatchCommand(std::span<const char* const> arguments) {
   }
   CommandOptions options;
   if (const std::string mistake = OptionReader(name, arguments).Read(options); !mistake.empty()) {
-    std::fprintf(stderr, "vellumax: %s: %s\n%s", std::string(name).c_str(),
-                 PrintableName(mistake).c_str(), command->usage);
+    std::fprintf(stderr, "vellumax: %s: %s\n%s", std::string(name).c_str(), PrintableName(mistake).c_str(),
+                 command->usage);
     return 2;
   }
   if (name != "show") {

@@ -12,8 +12,8 @@ namespace vx::batch {
 
 struct CommandOptions {
   std::vector<std::string> files;
-  int width = 0;        // -w: 80 or 160; 0 lets the file's SAUCE record decide
-  std::string folder;   // -o: where the new files go; empty: the current folder
+  int width = 0;         // -w: 80 or 160; 0 lets the file's SAUCE record decide
+  std::string folder;    // -o: where the new files go; empty: the current folder
   bool replace = false;  // --force: an existing output file is replaced
   // convert
   SaveFormat format = SaveFormat::Ansi;

@@ -36,23 +36,23 @@ uint16_t RecordWord(const SauceRecord& record, int offset) {
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kBinaryTextData = 5;
 
-// 16 lines of a narrow page hold as many cells as 8 of a wide one: the two
-// page shapes the editor has.
-constexpr formats::PageShape kNarrowPage{80, 999};
+// The two pages the editor has, of as many cells: 80 x 1000 and 160 x 500.
+constexpr formats::PageShape kNarrowShape{80, 999};
 constexpr formats::PageShape kWideShape{kWidePage, 499};
 
 }  // namespace
 
 formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record) {
-  if (forcedWidth != 0) return forcedWidth == kWidePage ? kWideShape : kNarrowPage;
-  if (!hasSauce) return kNarrowPage;
+  if (forcedWidth != 0) return forcedWidth == kWidePage ? kWideShape : kNarrowShape;
+  if (!hasSauce) return kNarrowShape;
   const uint8_t dataType = record.bytes[sauce::kDataType];
   int width = 0;
   if (dataType == kCharacterData) width = RecordWord(record, sauce::kTInfo1);
   // Binary text counts its width in pairs of columns: in the file type as
   // most writers put it, in TInfo1 as this program's saves do.
-  if (dataType == kBinaryTextData) width = 2 * std::max<int>(record.bytes[sauce::kFileType], RecordWord(record, sauce::kTInfo1));
-  return width > 80 ? kWideShape : kNarrowPage;
+  if (dataType == kBinaryTextData)
+    width = 2 * std::max<int>(record.bytes[sauce::kFileType], RecordWord(record, sauce::kTInfo1));
+  return width > 80 ? kWideShape : kNarrowShape;
 }
 
 PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
@@ -65,8 +65,8 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
   const SauceLayout layout = LocateSauce(source);
   const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
   LoadMonitor nothingWatching;
-  formats::LoadedPicture picture = formats::LoadPicture(source, ChooseLoader(path, LoadFormat::Auto), shape,
-                                                        nothingWatching);
+  formats::LoadedPicture picture =
+      formats::LoadPicture(source, ChooseLoader(path, LoadFormat::Auto), shape, nothingWatching);
   if (picture.result != LoadResult::Loaded) {
     const int error = source.Error() != 0 ? source.Error() : EIO;
     result.failure = "cannot be read: " + FileErrorText(error);
@@ -124,8 +124,7 @@ std::string OutputName(std::string_view input, std::string_view folder, std::str
   return name;
 }
 
-std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension,
-                          bool replace) {
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension) {
   // Files are told apart by device and inode: two names of one file are one input.
   std::set<std::pair<dev_t, ino_t>> inputFiles;
   for (const std::string& input : inputs) {
@@ -148,7 +147,6 @@ std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view 
     } else {
       taken.emplace(job.output, jobs.size());
     }
-    (void)replace;
     jobs.push_back(std::move(job));
   }
   return jobs;
@@ -278,9 +276,9 @@ class Progress {
   // A redraw at most every 50 ms, and for the last file: thousands of small
   // files would otherwise spend their time on the terminal.
   bool ShouldRedraw(size_t done) {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now().time_since_epoch())
-                            .count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
     int64_t last = lastDrawn_.load();
     if (done != total_ && now - last < 50) return false;
     return lastDrawn_.compare_exchange_strong(last, now) || done == total_;

@@ -51,9 +51,9 @@ struct Job {
 
 // The jobs for the inputs, in their order. An output name another input of the
 // call already takes is refused for the later one; so is an output that is one
-// of the call's inputs (its own or another's), even with `replace`.
-std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension,
-                          bool replace);
+// of the call's inputs (its own or another's), even when outputs may replace
+// existing files.
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension);
 
 // Why `folder` cannot take new files, or empty when it can.
 std::string FolderProblem(const std::string& folder);

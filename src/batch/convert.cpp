@@ -48,7 +48,7 @@ std::string ConvertFile(const CommandOptions& options, const Job& job, size_t in
 }  // namespace
 
 int Convert(const CommandOptions& options) {
-  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension, options.replace);
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension);
   return RunJobs(jobs, [&](const Job& job, size_t index) { return ConvertFile(options, job, index); });
 }
 

@@ -1,4 +1,6 @@
 // The pieces convert and render share, and the text show prints.
+#include "batch/batch_files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
-#include "batch/batch_files.h"
 #include "batch_test_support.h"
 #include "test_support.h"
 
@@ -25,8 +26,10 @@ TEST(PrintableName, NoNameCanReachTheTerminalAsControls) {
       {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays as it is
       {"x\033[2J.ans", "x\\x1b[2J.ans"},
       {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
-      {"latin1-\xe9.ans", "latin1-\\xe9.ans"},     // not UTF-8
-      {"c1-\xc2\x9b" "31m", "c1-\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+      {"latin1-\xe9.ans", "latin1-\\xe9.ans"},  // not UTF-8
+      {"c1-\xc2\x9b"
+       "31m",
+       "c1-\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
       {"lone \x9b", "lone \\x9b"},
       {"del\x7f", "del\\x7f"},
       {"back\\slash", "back\\\\slash"},  // so that an escape cannot be faked
@@ -52,7 +55,8 @@ TEST(OutputName, TheInputsBaseNameWithTheNewExtensionInTheFolder) {
       {"..", "", "png", ""},
       {"a/.", "", "png", ""},
   };
-  for (const auto& test : kCases) EXPECT_EQ(OutputName(test.input, test.folder, test.extension), test.output) << test.input;
+  for (const auto& test : kCases)
+    EXPECT_EQ(OutputName(test.input, test.folder, test.extension), test.output) << test.input;
 }
 
 SauceRecord Record(uint8_t dataType, uint8_t fileType, uint16_t tInfo1) {
@@ -72,16 +76,12 @@ TEST(PageShapeFor, TheChosenWidthElseTheRecordsWidth) {
     int width;
   } kCases[] = {
       {0, false, Record(1, 1, 160), 80},  // a record not taken counts for nothing
-      {0, true, Record(1, 1, 80), 80},
-      {0, true, Record(1, 1, 81), 160},
-      {0, true, Record(1, 1, 160), 160},
-      {0, true, Record(1, 0, 132), 160},  // ASCII text
-      {0, true, Record(5, 40, 0), 80},    // binary text: 40 pairs of columns
-      {0, true, Record(5, 80, 0), 160},
-      {0, true, Record(5, 1, 80), 160},   // as this program's saves write it
-      {0, true, Record(2, 0, 640), 80},   // a bitmap's pixels are no columns
-      {80, true, Record(1, 1, 160), 80},
-      {160, false, Record(0, 0, 0), 160},
+      {0, true, Record(1, 1, 80), 80},   {0, true, Record(1, 1, 81), 160},
+      {0, true, Record(1, 1, 160), 160}, {0, true, Record(1, 0, 132), 160},  // ASCII text
+      {0, true, Record(5, 40, 0), 80},                                       // binary text: 40 pairs of columns
+      {0, true, Record(5, 80, 0), 160},  {0, true, Record(5, 1, 80), 160},   // as this program's saves write it
+      {0, true, Record(2, 0, 640), 80},                                      // a bitmap's pixels are no columns
+      {80, true, Record(1, 1, 160), 80}, {160, false, Record(0, 0, 0), 160},
   };
   for (const auto& test : kCases) {
     const formats::PageShape shape = PageShapeFor(test.forced, test.hasSauce, test.record);
@@ -96,11 +96,12 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   const fs::path& dir = folder.Path();
   fs::create_directory(dir / "a");
   fs::create_directory(dir / "b");
-  for (const char* name : {"a/pic.ans", "b/pic.ans", "a/pic.bin", "a/other.ans"}) testing::WriteWholeFile(dir / name, "x");
+  for (const char* name : {"a/pic.ans", "b/pic.ans", "a/pic.bin", "a/other.ans"})
+    testing::WriteWholeFile(dir / name, "x");
   const std::vector<std::string> inputs = {(dir / "a/pic.ans").string(), (dir / "b/pic.ans").string(),
                                            (dir / "a/other.ans").string(), (dir / "a/").string()};
   // Into a/ as binary: a/pic.bin exists, but is no input: --force may replace it.
-  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin", true);
+  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin");
   ASSERT_EQ(jobs.size(), 4u);
   EXPECT_EQ(jobs[0].output, (dir / "a/pic.bin").string());
   EXPECT_EQ(jobs[0].refusal, "");
@@ -109,7 +110,7 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   EXPECT_EQ(jobs[3].refusal, "it names no file");
 
   // Converting a/other.ans to ANSI in its own folder would write over it.
-  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans", true);
+  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans");
   EXPECT_NE(same[0].refusal.find("is an input file"), std::string::npos) << same[0].refusal;
 }
 
@@ -151,9 +152,14 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
   const std::string white = "38;2;255;255;255", lightRed = "38;2;255;85;85", grey = "38;2;170;170;170";
   const std::string blue = "48;2;0;0;170", black = "48;2;0;0;0", yellow = "38;2;255;255;85";
   EXPECT_EQ(ShowText(picture, 3), "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";" + blue +
-                                      "m\xe2\x98\xba\033[" + grey + ";" + black + "m \033[0m\n"
-                                      "\033[" + grey + ";" + black + "m   \033[0m\n"
-                                      "\033[" + yellow + ";" + black + "m\xe2\x96\x88\033[" + grey + ";" + black + "m  \033[0m\n");
+                                      "m\xe2\x98\xba\033[" + grey + ";" + black +
+                                      "m \033[0m\n"
+                                      "\033[" +
+                                      grey + ";" + black +
+                                      "m   \033[0m\n"
+                                      "\033[" +
+                                      yellow + ";" + black + "m\xe2\x96\x88\033[" + grey + ";" + black +
+                                      "m  \033[0m\n");
 
   formats::LoadedPicture ice = BinaryPicture(cells);
   ice.iceColours = true;
@@ -164,7 +170,8 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
 
 TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {
   std::vector<uint8_t> cells;
-  for (int character = 0; character < 256; ++character) cells.insert(cells.end(), {static_cast<uint8_t>(character), 0x07});
+  for (int character = 0; character < 256; ++character)
+    cells.insert(cells.end(), {static_cast<uint8_t>(character), 0x07});
   const formats::LoadedPicture picture = BinaryPicture(cells);
   for (const int columns : {1, 80, 100}) {
     const std::string text = ShowText(picture, columns);

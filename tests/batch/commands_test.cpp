@@ -74,7 +74,9 @@ TEST(Convert, RoundTripsThroughTheLoaders) {
     std::vector<Source> sources;
   } kCases[] = {
       {"bin", "bin", true,
-       Sources({{"colours-moves-wrap.ans", 80}, {"pcboard-colours.pcb", 80}, {"binary-80-columns.bin", 80},
+       Sources({{"colours-moves-wrap.ans", 80},
+                {"pcboard-colours.pcb", 80},
+                {"binary-80-columns.bin", 80},
                 {"sauce-credits.ans", 80}},
                {{"ansilove/examples/burps/bs-alove.ans", 80},
                 {"ansilove/tests/bs-alove.bin", 80},
@@ -140,7 +142,7 @@ TEST(Convert, KeepsTheSauceRecordCompletedForTheNewFormat) {
 struct BadInput {
   const char* what;
   std::function<std::vector<std::string>(const fs::path& folder)> make;  // the command line
-  std::string message;  // a part of stderr
+  std::string message;                                                   // a part of stderr
   int exitCode;
   bool needsNonRoot = false;
 };
@@ -154,7 +156,10 @@ std::vector<std::string> Render(std::initializer_list<std::string> rest) {
 TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
   const std::string picture = testing::ReadWholeFile(testing::Fixture("colours-moves-wrap.ans"));
   const BadInput kCases[] = {
-      {"missing", [](const fs::path& d) { return Render({"-o", d.string(), (d / "none.ans").string()}); },
+      {"missing",
+       [](const fs::path& d) {
+         return Render({"-o", d.string(), (d / "none.ans").string()});
+       },
        "none.ans: no such file or folder", 1},
       {"empty",
        [](const fs::path& d) {
@@ -249,8 +254,8 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
        "is an input file", 1},
       {"a 160-column picture as ANSI",
        [](const fs::path& d) {
-         return std::vector<std::string>{"convert", "-w", "160", "-o", d.string(),
-                                         testing::Fixture("binary-160-columns.bin").string()};
+         return std::vector<std::string>{"convert", "-w",       "160",
+                                         "-o",      d.string(), testing::Fixture("binary-160-columns.bin").string()};
        },
        "binary-160-columns.bin: a picture 160 columns wide cannot be written as .ans", 1},
   };

@@ -58,7 +58,8 @@ TEST(Render, GoldenPictures) {
     const auto result = testing::RunCommand(command);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
     const fs::path made = out.Path() / (source.stem().string() + ".png");
-    const fs::path kept = testing::SourceDirectory() / "tests" / "batch" / "golden" / (std::string(golden.name) + ".png");
+    const fs::path kept =
+        testing::SourceDirectory() / "tests" / "batch" / "golden" / (std::string(golden.name) + ".png");
     if (updating) fs::copy_file(made, kept, fs::copy_options::overwrite_existing);
     const testing::RgbPixels expected = testing::ReadPng(kept);
     ASSERT_GT(expected.width, 0) << "cannot read " << kept;
