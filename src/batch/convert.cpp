@@ -42,7 +42,13 @@ std::string ConvertFile(const CommandOptions& options, const Job& job, size_t in
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
     return WriteFailure(job.output, error);
   }
-  return picture.cut ? CutNote(picture) : std::string();
+  if (picture.cut) return CutNote(picture);
+  // The source exports hold 400 lines at most, a COM file 100 rows.
+  if (written->region.bottom < region.bottom) {
+    return "only its first " + std::to_string(written->region.bottom + 1) + " of " +
+           std::to_string(region.bottom + 1) + " lines were written: ." + options.extension + " files hold no more";
+  }
+  return {};
 }
 
 }  // namespace

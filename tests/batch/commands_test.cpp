@@ -252,6 +252,12 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return std::vector<std::string>{"convert", "--force", "-o", d.string(), (d / "a.ans").string()};
        },
        "is an input file", 1},
+      {"more lines than a source export holds",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "tall.bin", std::string(2 * 80 * 410, 'x'));
+         return std::vector<std::string>{"convert", "-t", "pas", "-o", d.string(), (d / "tall.bin").string()};
+       },
+       "tall.bin: only its first 400 of 410 lines were written: .pas files hold no more", 1},
       {"a 160-column picture as ANSI",
        [](const fs::path& d) {
          return std::vector<std::string>{"convert", "-w",       "160",
