@@ -243,21 +243,20 @@ class Progress {
  public:
   Progress(size_t total, bool shown) : total_(total), shown_(shown) {}
 
-  // One job finished; `failure` is its reason when it failed. The line on
-  // stderr and the progress line are written under stderr's own lock, so
-  // that lines from two workers never mix.
-  void Finished(const Job& job, const std::string& failure) {
+  // One job finished. Its line on stderr and the progress line are written
+  // under stderr's own lock, so that lines from two workers never mix.
+  void Finished(const Job& job, const JobOutcome& outcome) {
+    const bool failed = !outcome.failure.empty();
     // A failure is counted before the file is: a line that shows every file
     // done shows every failure too.
-    if (!failure.empty()) ++failed_;
+    if (failed) ++failed_;
     const size_t done = ++done_;
     const bool redraw = shown_ && ShouldRedraw(done);
-    if (failure.empty() && !redraw) return;
+    const std::string& said = failed ? outcome.failure : outcome.note;
+    if (said.empty() && !redraw) return;
     flockfile(stderr);
     if (shown_) std::fputs("\r\033[K", stderr);
-    if (!failure.empty()) {
-      std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), failure.c_str());
-    }
+    if (!said.empty()) std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), said.c_str());
     if (shown_) Draw();
     std::fflush(stderr);
     funlockfile(stderr);
@@ -343,7 +342,7 @@ int RunJobs(const std::vector<Job>& jobs, const JobWork& work) {
   const auto worker = [&] {
     for (size_t index = next++; index < jobs.size() && !StopOnSignals::Stopping(); index = next++) {
       const Job& job = jobs[index];
-      progress.Finished(job, job.refusal.empty() ? work(job, index) : job.refusal);
+      progress.Finished(job, job.refusal.empty() ? work(job, index) : Failed(job.refusal));
     }
   };
   const size_t threads = std::min<size_t>(UsableCores(), jobs.size());

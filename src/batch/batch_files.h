@@ -74,12 +74,19 @@ std::string OutputInUse(const Job& job, bool replace);
 // The reason for a failed WriteNewFile, for the failure line.
 std::string WriteFailure(const std::string& path, int error);
 
-// The work on one job: empty when it succeeded, else the reason it failed.
-using JobWork = std::function<std::string(const Job&, size_t index)>;
+// How the work on one job went.
+struct JobOutcome {
+  std::string failure;  // empty when it succeeded
+  std::string note;     // what a success still has to say, or empty
+};
+inline JobOutcome Failed(std::string reason) { return {std::move(reason), {}}; }
+
+using JobWork = std::function<JobOutcome(const Job&, size_t index)>;
 
 // Does `work` for every job not refused, on as many threads as the process
 // may use cores (each takes the next job until none is left), and says on
-// stderr "vellumax: NAME: reason" for each failure and refusal. While stderr
+// stderr "vellumax: NAME: reason" for each failure and refusal (and in the
+// same form each success's note). While stderr
 // is a terminal a progress line there counts the files done and failed; it is
 // cleared at the end. Returns the exit code: 0 when every job succeeded, else 1.
 // SIGINT, SIGTERM or SIGHUP stop it once the files being written are done

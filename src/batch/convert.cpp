@@ -17,37 +17,42 @@ std::string CutNote(const formats::LoadedPicture& picture) {
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
 // and completed for the new format.
-std::string ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
+JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
-  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
+  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return Failed(inUse);
   PictureFile file = ReadPictureFile(job.input, options.width);
-  if (!file.picture) return file.failure;
+  if (!file.picture) return Failed(file.failure);
   const formats::LoadedPicture& picture = *file.picture;
   const PageView page = picture.cells.View();
   if (NeedsEightyColumns(options.format) && page.Width() > 80) {
-    return "a picture 160 columns wide cannot be written as ." + options.extension +
-           " (80 columns at most; -w 80 takes its left half)";
+    return Failed("a picture 160 columns wide cannot be written as ." + options.extension +
+                  " (80 columns at most; -w 80 takes its left half)");
   }
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
   writeOptions.ansi.iceColours = picture.iceColours;
   auto written = formats::WritePicture(options.format, page, region, writeOptions);
-  if (!written) return "the format has no writer";
+  if (!written) return Failed("the format has no writer");
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
     AppendSauce(written->bytes, record, options.format, written->region, LocalDate(),
                 SauceExtras{picture.iceColours, picture.sauceComments});
   }
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
-    return WriteFailure(job.output, error);
+    return Failed(WriteFailure(job.output, error));
   }
-  if (picture.cut) return CutNote(picture);
+  if (picture.cut) return Failed(CutNote(picture));
   // The source exports hold 400 lines at most, a COM file 100 rows.
   if (written->region.bottom < region.bottom) {
-    return "only its first " + std::to_string(written->region.bottom + 1) + " of " +
-           std::to_string(region.bottom + 1) + " lines were written: ." + options.extension + " files hold no more";
+    return Failed("only its first " + std::to_string(written->region.bottom + 1) + " of " +
+                  std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
+                  " files hold no more");
   }
+  // The save asks before it writes such cells; here the format was asked
+  // for, and the user learns what changed.
+  const UncarriedCells uncarried = formats::UncarriedCellsOf(options.format, page, region);
+  if (uncarried.count > 0) return JobOutcome{{}, "written; " + DescribeUncarried(uncarried)};
   return {};
 }
 

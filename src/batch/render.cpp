@@ -40,7 +40,7 @@ std::string RenderFile(const CommandOptions& options, const Job& job, size_t ind
 
 int Render(const CommandOptions& options) {
   const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png");
-  return RunJobs(jobs, [&](const Job& job, size_t index) { return RenderFile(options, job, index); });
+  return RunJobs(jobs, [&](const Job& job, size_t index) { return Failed(RenderFile(options, job, index)); });
 }
 
 }  // namespace vx::batch

@@ -258,6 +258,14 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return std::vector<std::string>{"convert", "-t", "pas", "-o", d.string(), (d / "tall.bin").string()};
        },
        "tall.bin: only its first 400 of 410 lines were written: .pas files hold no more", 1},
+      {"cells the format cannot keep: written, and said",
+       [](const fs::path& d) {
+         return std::vector<std::string>{"convert", "-t",       "ansi",
+                                         "-o",      d.string(), testing::Fixture("binary-80-columns.bin").string()};
+       },
+       "binary-80-columns.bin: written; 9 cells this format cannot keep (characters 7, 8, 9, 10, 11, 12, 13, 26 and "
+       "27).",
+       0},
       {"a 160-column picture as ANSI",
        [](const fs::path& d) {
          return std::vector<std::string>{"convert", "-w",       "160",
