@@ -62,19 +62,20 @@ constexpr const char* kUsage =
     "       vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] FILE...\n"
     "                              write each file in another format: ansi (the\n"
     "                              default), ascii, bin, pcb, com, pas, c, asm\n"
-    "       vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail]\n"
-    "                       [--force] FILE...\n"
+    "       vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice]\n"
+    "                       [--thumbnail] [--force] FILE...\n"
     "                              each picture as a PNG file, as the VGA shows it\n"
     "       vellumax show [--width N] [-w 80|160] FILE\n"
     "                              print the picture as coloured text\n"
     "       vellumax --help        show this text\n"
     "       vellumax --version     show the version\n"
     "\n"
-    "A full-screen editor for text-mode art (ANSI art) in a terminal. Alt+H shows the\n"
-    "keys, Alt+X leaves. The settings are kept in $XDG_CONFIG_HOME/vellumax/vellumax.cfg\n"
-    "(~/.config/vellumax/vellumax.cfg by default); work not saved when the editor is\n"
-    "killed or loses its terminal is kept in files beside it. A file whose name is a\n"
-    "command or starts with '-' is opened as ./NAME or after '--'. See vellumax(1).\n";
+    "A full-screen editor for text-mode art (ANSI art) in a terminal. Alt+H shows\n"
+    "the keys, Alt+X leaves. The settings are kept in\n"
+    "$XDG_CONFIG_HOME/vellumax/vellumax.cfg (~/.config/vellumax/vellumax.cfg by\n"
+    "default); work not saved when the editor is killed or loses its terminal is\n"
+    "kept in files beside it. A file whose name is a command or starts with '-' is\n"
+    "opened as ./NAME or after '--'. See vellumax(1).\n";
 
 // What the standard output was given, flushed: a closed or full output makes
 // the answer a failure, not a success.
