@@ -20,12 +20,17 @@ fi
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/vellumax-render-bench-XXXXXX")
 trap 'rm -rf "$OUT"' EXIT
 
-# The pictures both programs read: ANSI, ASCII, PCBoard and binary files.
+# The pictures both programs read: ANSI, ASCII, PCBoard and binary files; one
+# of those that share a name (vellumax refuses a second input with the same
+# output name in one call).
 files=()
 bytes=0
+declare -A taken
 while IFS=$'\t' read -r _ _ _ file size type _; do
+  name=$(basename "${file%.*}")
+  [[ -n ${taken[$name]:-} ]] && continue
   case $type in
-    ansi | ascii | diz | pcboard | bin) files+=("$CORPUS/$file"); bytes=$((bytes + size)) ;;
+    ansi | ascii | diz | pcboard | bin) files+=("$CORPUS/$file"); bytes=$((bytes + size)); taken[$name]=1 ;;
   esac
 done < <(tail -n +2 "$CORPUS/MANIFEST.tsv")
 count=${#files[@]}
@@ -73,7 +78,7 @@ per_file() { awk -v ns="$1" -v n="$count" 'BEGIN { printf "%.2f ms", ns / n / 1e
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
 echo "corpus: $count files, $(awk -v b="$bytes" 'BEGIN { printf "%.2f MiB", b / 1048576 }'), 9 x 16 cells"
 echo "ansilove, one process a file, one core:  $(per_file "$ansilove_ns") a file"
-echo "vellumax render, one call, one core:     $(per_file "$one_core_ns") a file  ($(ratio "$ansilove_ns" "$one_core_ns") faster; $failures files refused)"
+echo "vellumax render, one call, one core:     $(per_file "$one_core_ns") a file  ($(ratio "$ansilove_ns" "$one_core_ns") faster; $failures lines of failures: pictures taller than the page, empty ones)"
 echo "vellumax render, one call, $cores cores:      $(per_file "$all_cores_ns") a file  ($(ratio "$ansilove_ns" "$all_cores_ns") faster)"
 echo "vellumax render, one process a file:     $(per_file "$each_ns") a file  ($(ratio "$ansilove_ns" "$each_ns") faster)"
 awk -v ns="$convert_ns" -v n="$count" -v b="$bytes" -v c="$cores" \
