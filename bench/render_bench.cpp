@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_corpus.h"
 #include "formats/picture.h"
 #include "render/png_encoder.h"
 #include "render/text_render.h"
@@ -19,16 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Corpus() {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  for (const fs::path& candidate : {fs::path(source != nullptr ? source : "") / ".." / "shared" / "corpus",
-                                    fs::path("../shared/corpus"), fs::path("../../shared/corpus"),
-                                    fs::path("/work/shared/corpus")}) {
-    if (fs::exists(candidate / "MANIFEST.tsv")) return candidate;
-  }
-  return {};
-}
 
 // A loaded picture: its used lines, 80 cells each.
 struct Picture {

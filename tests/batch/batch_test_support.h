@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "png_pictures.h"
 
 namespace vx::testing {
 
@@ -56,44 +56,6 @@ inline std::filesystem::path CorpusFile(const std::string& path) {
 
 inline std::filesystem::path Fixture(const std::string& name) {
   return SourceDirectory() / "tests" / "formats" / "fixtures" / name;
-}
-
-// A PNG file's pixels as red, green, blue bytes; width 0 when it cannot be read.
-struct RgbPixels {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
-
-inline RgbPixels ReadPng(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  RgbPixels pixels;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return pixels;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return pixels;
-  }
-  return {static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb)};
-}
-
-// Empty when the two match pixel for pixel, else the first difference.
-inline std::string PixelDifference(const RgbPixels& expected, const RgbPixels& actual) {
-  if (expected.width != actual.width || expected.height != actual.height) {
-    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " instead of " +
-           std::to_string(expected.width) + "x" + std::to_string(expected.height);
-  }
-  for (size_t at = 0; at < expected.rgb.size(); ++at) {
-    if (expected.rgb[at] != actual.rgb[at]) {
-      const size_t pixel = at / 3;
-      return "pixel " + std::to_string(pixel % static_cast<size_t>(expected.width)) + "," +
-             std::to_string(pixel / static_cast<size_t>(expected.width)) + " differs";
-    }
-  }
-  return {};
 }
 
 }  // namespace vx::testing

@@ -309,7 +309,7 @@ TEST(BatchCommands, AnExistingOutputIsKeptUnlessForced) {
       << refused.errors;
   EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.png"), "mine");
   EXPECT_EQ(RunCommand({"render", "--force", "-o", folder.Path().string(), input.string()}).exitCode, 0);
-  EXPECT_GT(testing::ReadPng(folder.Path() / "colours-moves-wrap.png").width, 0);
+  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.png").width, 0);
 }
 
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {

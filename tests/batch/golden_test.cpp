@@ -61,9 +61,9 @@ TEST(Render, GoldenPictures) {
     const fs::path kept =
         testing::SourceDirectory() / "tests" / "batch" / "golden" / (std::string(golden.name) + ".png");
     if (updating) fs::copy_file(made, kept, fs::copy_options::overwrite_existing);
-    const testing::RgbPixels expected = testing::ReadPng(kept);
+    const testing::RgbPicture expected = testing::ReadPngColours(kept);
     ASSERT_GT(expected.width, 0) << "cannot read " << kept;
-    EXPECT_EQ(testing::PixelDifference(expected, testing::ReadPng(made)), "") << kept;
+    EXPECT_EQ(testing::PictureDifference(expected, testing::ReadPngColours(made)), "") << kept;
   }
 }
 
