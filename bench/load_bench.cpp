@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_corpus.h"
 #include "formats/ansi_loader.h"
 #include "formats/block_reader.h"
 #include "formats/page_view.h"
@@ -21,16 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path Corpus() {
-  const char* source = std::getenv("VX_SOURCE_DIR");
-  for (const fs::path& candidate : {fs::path(source != nullptr ? source : "") / ".." / "shared" / "corpus",
-                                    fs::path("../shared/corpus"), fs::path("../../shared/corpus"),
-                                    fs::path("/work/shared/corpus")}) {
-    if (fs::exists(candidate / "MANIFEST.tsv")) return candidate;
-  }
-  return {};
-}
 
 std::vector<uint8_t> ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,10 +1,13 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
+#include "batch/batch.h"
 #include "core/session.h"
 #include "dialogs/setup_screen.h"
 #include "platform/file_errors.h"
@@ -48,8 +51,50 @@ bool IsSwitch(std::span<const char* const> arguments, const char* name) {
   return arguments.size() >= 2 && arguments[1] != nullptr && UpperCase(arguments[1]) == name;
 }
 
-// Long enough to read the one line about the settings file.
+// Long enough to read the one line about the settings file or the file named
+// on the command line.
 constexpr int kProblemPauseMilliseconds = 2000;
+
+constexpr const char* kUsage =
+    "Usage: vellumax [FILE]        start the editor, with FILE loaded\n"
+    "       vellumax '!CONFIG'     change the settings on the setup screen\n"
+    "       vellumax '!RESET'      restore the factory settings\n"
+    "       vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] FILE...\n"
+    "                              write each file in another format: ansi (the\n"
+    "                              default), ascii, bin, pcb, com, pas, c, asm\n"
+    "       vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice]\n"
+    "                       [--thumbnail] [--force] FILE...\n"
+    "                              each picture as a PNG file, as the VGA shows it\n"
+    "       vellumax show [--width N] [-w 80|160] FILE\n"
+    "                              print the picture as coloured text\n"
+    "       vellumax --help        show this text\n"
+    "       vellumax --version     show the version\n"
+    "\n"
+    "A full-screen editor for text-mode art (ANSI art) in a terminal. Alt+H shows\n"
+    "the keys, Alt+X leaves. The settings are kept in\n"
+    "$XDG_CONFIG_HOME/vellumax/vellumax.cfg (~/.config/vellumax/vellumax.cfg by\n"
+    "default); work not saved when the editor is killed or loses its terminal is\n"
+    "kept in files beside it. A file whose name is a command or starts with '-' is\n"
+    "opened as ./NAME or after '--'. See vellumax(1).\n";
+
+// What the standard output was given, flushed: a closed or full output makes
+// the answer a failure, not a success.
+int Printed(int written) { return written >= 0 && std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1; }
+
+int UsageMistake(const std::string& what) {
+  std::fprintf(stderr, "vellumax: %s; try 'vellumax --help'\n", what.c_str());
+  return 2;
+}
+
+bool IsOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
+
+// The arguments after the program's name, with a leading "--" taken away: it
+// ends the options, so that a file may start with '-'.
+std::span<const char* const> Operands(std::span<const char* const> arguments, bool& endOfOptions) {
+  std::span<const char* const> rest = arguments.size() > 1 ? arguments.subspan(1) : arguments.subspan(arguments.size());
+  endOfOptions = !rest.empty() && rest[0] != nullptr && std::string_view(rest[0]) == "--";
+  return endOfOptions ? rest.subspan(1) : rest;
+}
 
 }  // namespace
 
@@ -67,7 +112,18 @@ int ResetSettings(ConfigFile& file, std::string& message) {
 }
 
 std::optional<int> HandleCommandLineWithoutTerminal(std::span<const char* const> arguments, const std::string& configPath) {
-  if (!IsSwitch(arguments, "!RESET")) return std::nullopt;
+  bool endOfOptions = false;
+  const std::span<const char* const> operands = Operands(arguments, endOfOptions);
+  if (operands.empty() || operands[0] == nullptr) return std::nullopt;
+  const std::string_view first = operands[0];
+  if (!endOfOptions) {
+    if (first == "--help" || first == "-h") return Printed(std::fputs(kUsage, stdout));
+    if (first == "--version") return Printed(std::printf("vellumax %s\n", kVersionText));
+    if (batch::IsBatchCommand(first)) return batch::RunBatchCommand(operands);
+    if (IsOption(first)) return UsageMistake("unknown option '" + std::string(first) + "'");
+  }
+  if (operands.size() > 1) return UsageMistake("one file at a time");
+  if (endOfOptions || !IsSwitch(arguments, "!RESET")) return std::nullopt;
   ConfigFile file{configPath};
   std::string message;
   const int exitCode = ResetSettings(file, message);
@@ -83,7 +139,27 @@ void ReadSettingsAtStartUp(Editor& editor) {
   editor.platform.clock.Wait(kProblemPauseMilliseconds);
 }
 
+std::optional<StartFile> OpenStartFile(Editor& editor, std::span<const char* const> arguments) {
+  bool endOfOptions = false;
+  const std::span<const char* const> operands = Operands(arguments, endOfOptions);
+  if (operands.empty() || operands[0] == nullptr) return std::nullopt;
+  StartFile file{operands[0], std::make_unique<FileSource>(operands[0])};
+  // The name is the one the first save writes, also when the file is not there yet.
+  editor.state.currentFileName = file.path;
+  if (!file.source->IsOpen()) {
+    const int error = file.source->Error();
+    file.source.reset();
+    editor.platform.host.ConsoleWrite(file.path + " not loaded: " +
+                                      (error == ENOENT ? std::string("no such file") : FileErrorText(error)) + ".\n");
+    editor.platform.clock.Wait(kProblemPauseMilliseconds);
+  }
+  return file;
+}
+
 std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments) {
+  bool endOfOptions = false;
+  Operands(arguments, endOfOptions);
+  if (endOfOptions) return std::nullopt;
   if (IsSwitch(arguments, "!CONFIG")) return ConfigSwitch(editor);
   if (IsSwitch(arguments, "!RESET")) return ResetSwitch(editor);
   return std::nullopt;

@@ -5,7 +5,9 @@
 #include "app/command_line.h"
 #include "app/key_table.h"
 #include "core/colours.h"
+#include "core/recovery.h"
 #include "core/session.h"
+#include "load/load_picture.h"
 #include "tools/mouse.h"
 
 namespace vx {
@@ -51,10 +53,13 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
   if (editor.config.flashingCursor != 0) event = FlashCursorCell(editor);
   if (event.kind == InputEvent::Kind::Timeout) event = keyboard.WaitForInput(waitMilliseconds);
   if (editor.state.mousePresent) mouseStep(editor, event);
-  if (!event.IsKey()) return;
-  editor.state.lastKey = event.key;
-  DispatchKey(editor, editor.state.lastKey);
-  if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
+  if (event.IsKey()) {
+    editor.state.lastKey = event.key;
+    DispatchKey(editor, editor.state.lastKey);
+    if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
+  }
+  // A key or the mouse may have changed the file name or a page's record.
+  if (event.kind != InputEvent::Kind::Timeout) KeepRecoveryPlan(editor);
 }
 
 int RunEditor(Editor& editor, std::span<const char* const> arguments) {
@@ -62,11 +67,18 @@ int RunEditor(Editor& editor, std::span<const char* const> arguments) {
   StartupReport(editor);
   ReadSettingsAtStartUp(editor);
   if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
+  std::optional<StartFile> startFile = OpenStartFile(editor, arguments);
+  ReportRecoveredWork(editor);
   editor.platform.host.EnterEditorScreen();
   if (!SetUp(editor)) {
     editor.platform.host.LeaveEditorScreen();
     ReportSetUpFailure(editor);
     return 0;
+  }
+  StartRecovery(editor);
+  if (startFile && startFile->source) {
+    LoadStartFile(editor, *startFile->source, startFile->path);
+    KeepRecoveryPlan(editor);
   }
   editor.state.quitRequested = false;
   while (!editor.state.quitRequested) RunLoopPass(editor, IdleWait(editor));

@@ -7,6 +7,7 @@
 #include "config/config_record.h"
 #include "core/editor_state.h"
 #include "platform/page_memory.h"
+#include "platform/recovery_plan.h"
 #include "platform/services.h"
 
 namespace vx {
@@ -24,6 +25,8 @@ using BlockDecoration = void (*)(Editor& editor, CompositionBuffer& buffer);
 // Every operation of the editor is a free function over it.
 struct Editor {
   explicit Editor(Platform services) : platform(services) {}
+  // The recovery plan never outlives the pages it reads.
+  ~Editor() { platform.recovery.Watch(nullptr, nullptr); }
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/recovery.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "screens/screen_images.h"
@@ -53,6 +54,7 @@ void ReportSetUpFailure(Editor& editor) {
 }
 
 void Shutdown(Editor& editor) {
+  StopRecovery(editor);
   ReleasePages(editor.pages, editor.platform.xms);
   if (!editor.state.startDirectory.empty() && chdir(editor.state.startDirectory.c_str()) != 0) {
     editor.platform.host.LeaveEditorScreen();

@@ -55,6 +55,24 @@ void TakeIceColours(Editor& editor, bool iceColours) {
 
 std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
 
+// Reads an opened file into the working page with the loader ChooseLoader
+// names; see LoadFileWithReport.
+LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path, LoadFormat choice,
+                          LoadMonitor& monitor) {
+  const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
+  const formats::LoadedPicture picture = formats::LoadPicture(source, ChooseLoader(path, choice), shape, monitor);
+  // A file whose first read failed leaves the page as it was; any other keeps
+  // what was read.
+  if (picture.ending != LoadEnding::NotStarted) PutOnPage(editor, picture.cells);
+  LoadReport report{picture.result, picture.cut, 0};
+  if (report.result == LoadResult::NotLoaded) report.error = source.Error();
+  if (report.result == LoadResult::Loaded) {
+    ReadSauce(editor, picture);
+    TakeIceColours(editor, picture.iceColours);
+  }
+  return report;
+}
+
 // The selector, the chosen file read into the page, and the bottom row's word
 // when the file could not be read.
 LoadReport LoadChosenFile(Editor& editor) {
@@ -98,18 +116,25 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
   FileSource source(path);
   if (!source.IsOpen()) return {LoadResult::NotLoaded, false, source.Error()};
   EditorLoadMonitor monitor(editor);
-  const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
-  const formats::LoadedPicture picture = formats::LoadPicture(source, ChooseLoader(path, choice), shape, monitor);
-  // A file whose first read failed leaves the page as it was; any other keeps
-  // what was read.
-  if (picture.ending != LoadEnding::NotStarted) PutOnPage(editor, picture.cells);
-  LoadReport report{picture.result, picture.cut, 0};
-  if (report.result == LoadResult::NotLoaded) report.error = source.Error();
-  if (report.result == LoadResult::Loaded) {
-    ReadSauce(editor, picture);
-    TakeIceColours(editor, picture.iceColours);
+  return LoadFromSource(editor, source, path, choice, monitor);
+}
+
+void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) {
+  // No hourglass: there is no file selector frame for it to turn in.
+  LoadMonitor monitor;
+  const LoadReport report = LoadFromSource(editor, source, path, LoadFormat::Auto, monitor);
+  EditorState& state = editor.state;
+  state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
+  UpdateScreenPosition(state);
+  editor.CurrentPageInfo().modified = 0;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+  if (report.error != 0) {
+    ErrorBeep(editor.platform.speaker);
+    ShowFileMessage(editor, path, " not loaded: " + LoadErrorText(report.error) + ".");
+  } else if (report.cut) {
+    ShowCutPicture(editor);
   }
-  return report;
 }
 
 // A file without a record leaves the page without one: no title, author or group.

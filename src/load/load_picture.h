@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "formats/byte_source.h"
 #include "formats/load_result.h"
 #include "formats/picture.h"
 
@@ -46,6 +47,14 @@ struct LoadReport {
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
 // LoadFile, telling also whether the picture was cut and why a file was not read.
 LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice);
+
+// Reads the file named on the command line, opened before the editor screen,
+// into the first page once the pages are set up, as Alt+L reads a file: with
+// the loader the extension names, its SAUCE record and its wish for bright
+// backgrounds taken over. The picture shows from its top and the page counts as
+// unchanged; a picture cut at the page's end, or a file whose reading failed
+// part-way, is told on the bottom row until a key is pressed.
+void LoadStartFile(Editor& editor, FileSource& source, const std::string& path);
 
 // Fills the current page's SAUCE record and its comment lines from the file
 // just loaded: its last 128 bytes when they are a record, else zeros. A page

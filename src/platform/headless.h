@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recovery_plan.h"
 #include "platform/services.h"
 #include "platform/xms.h"
 
@@ -150,7 +151,9 @@ struct HeadlessPlatform {
   HeadlessPlatform(const HeadlessPlatform&) = delete;
   HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
-  Platform Services() { return Platform{screen, keyboard, speaker, clock, mouse, host, xms, video, graphics}; }
+  Platform Services() {
+    return Platform{screen, keyboard, speaker, clock, mouse, host, xms, video, graphics, recovery};
+  }
 
   TextScreen screen;
   ScriptedMouse mouse;
@@ -161,6 +164,8 @@ struct HeadlessPlatform {
   XmsDriver xms;
   VideoAdapter video;
   HeadlessGraphics graphics;
+  // Never carried out by a signal here: a test calls it.
+  RecoveryPlan recovery;
 };
 
 }  // namespace vx

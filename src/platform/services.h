@@ -10,6 +10,7 @@
 
 namespace vx {
 
+class RecoveryPlan;
 class XmsDriver;
 
 struct MouseReading {
@@ -119,6 +120,8 @@ struct Platform {
   // The display adapter's graphics side (the viewer) and what shows its frame.
   VideoAdapter& video;
   GraphicsPort& graphics;
+  // What is written of the pages when the program is killed or crashes.
+  RecoveryPlan& recovery;
 };
 
 }  // namespace vx

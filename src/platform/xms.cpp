@@ -80,6 +80,12 @@ bool XmsDriver::CopyFrom(uint16_t handle, uint32_t offset, void* destination, ui
   return block != nullptr;
 }
 
+std::span<const uint8_t> XmsDriver::BlockBytes(uint16_t handle) const {
+  const auto found = blocks_.find(handle);
+  if (found == blocks_.end()) return {};
+  return found->second;
+}
+
 std::string XmsVersionText(uint16_t version) {
   return std::to_string(version >> 8) + "." + std::to_string(version & 0xFF);
 }

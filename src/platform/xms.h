@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,10 @@ class XmsDriver {
   bool CopyTo(uint16_t handle, uint32_t offset, const void* source, uint32_t length);
   bool CopyFrom(uint16_t handle, uint32_t offset, void* destination, uint32_t length);
   uint8_t LastError() const { return lastError_; }
+  // The bytes of block `handle`, empty when there is no such block. It only
+  // reads, allocates nothing and sets no error byte, so a signal handler may
+  // use it while nothing else changes the driver.
+  std::span<const uint8_t> BlockBytes(uint16_t handle) const;
 
  private:
   // The block a move of `length` bytes at `offset` may use, or null with the

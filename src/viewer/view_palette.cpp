@@ -9,19 +9,6 @@ const std::array<DacColour, 16> kBasePalette = {{
     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 }};
 
-namespace {
-
-uint8_t BlendLevel(int foreground, int background, Shade shade) {
-  switch (shade) {
-    case Shade::Light: return static_cast<uint8_t>(foreground / 4 + 3 * background / 4);
-    case Shade::Medium: return static_cast<uint8_t>(foreground / 2 + background / 2);
-    case Shade::Dark: return static_cast<uint8_t>(3 * foreground / 4 + background / 4);
-  }
-  return 0;
-}
-
-}  // namespace
-
 DacColour BlendColour(int foreground, int background, Shade shade) {
   const DacColour f = kBasePalette[foreground & 15];
   const DacColour b = kBasePalette[background & 15];

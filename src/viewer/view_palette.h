@@ -4,17 +4,15 @@
 #include <cstdint>
 
 #include "platform/video_adapter.h"
+#include "render/cell_pixels.h"
 
 namespace vx {
 
 // The 16 text colours as pixel values 0-15 hold them after a mode change.
 extern const std::array<DacColour, 16> kBasePalette;
 
-enum class Shade : uint8_t { Light, Medium, Dark };
-
 // The colour a shade character of foreground `foreground` on background
-// `background` (0-15 each) is seen as, per component with integer division:
-// light f/4 + 3b/4, medium f/2 + b/2, dark 3f/4 + b/4.
+// `background` (0-15 each) is seen as, each level by BlendLevel.
 DacColour BlendColour(int foreground, int background, Shade shade);
 
 // The viewer's copy of the colour registers, to find the blend colours it has

@@ -2,7 +2,7 @@
 // pixels, 1 (saying where they first differ) when not, 2 when one is unreadable.
 #include <cstdio>
 
-#include "viewer_test_support.h"
+#include "png_pictures.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <png.h>
-
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "png_pictures.h"
 #include "platform/page_memory.h"
 #include "platform/video_adapter.h"
 #include "viewer/vga_renderer.h"
@@ -38,13 +37,6 @@ inline uint8_t PixelAt(const VideoAdapter& adapter, int x, int y) {
   return frame.pixels[static_cast<size_t>(y) * static_cast<size_t>(frame.width) + static_cast<size_t>(x)];
 }
 
-// A picture as 8-bit red, green, blue triples, row by row.
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;
-};
-
 // The frame as the display shows it: each pixel through the DAC, levels times 255 / 63.
 inline RgbPicture FrameColours(const GraphicsFrame& frame) {
   RgbPicture picture{frame.width, frame.height, {}};
@@ -55,39 +47,6 @@ inline RgbPicture FrameColours(const GraphicsFrame& frame) {
                        {DacLevelToByte(colour.red), DacLevelToByte(colour.green), DacLevelToByte(colour.blue)});
   }
   return picture;
-}
-
-// A PNG file's pixels as RGB; width 0 when it cannot be read.
-inline RgbPicture ReadPngColours(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  RgbPicture picture;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return picture;
-  }
-  picture = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb)};
-  return picture;
-}
-
-// Empty when the pictures match pixel for pixel, else where they first differ.
-inline std::string PictureDifference(const RgbPicture& expected, const RgbPicture& actual) {
-  if (expected.width != actual.width || expected.height != actual.height) {
-    return "size " + std::to_string(actual.width) + "x" + std::to_string(actual.height) + " instead of " +
-           std::to_string(expected.width) + "x" + std::to_string(expected.height);
-  }
-  for (size_t i = 0; i < expected.rgb.size(); i += 3) {
-    if (std::memcmp(&expected.rgb[i], &actual.rgb[i], 3) != 0) {
-      const size_t pixel = i / 3;
-      return "pixel " + std::to_string(pixel % static_cast<size_t>(expected.width)) + "," +
-             std::to_string(pixel / static_cast<size_t>(expected.width)) + " differs";
-    }
-  }
-  return {};
 }
 
 }  // namespace vx::testing

@@ -11,6 +11,7 @@
 #include "platform/terminal/terminal_services.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/recovery_plan.h"
 #include "platform/xms.h"
 
 namespace vx {
@@ -26,15 +27,19 @@ class RealTerminalPlatform final : public TerminalPlatform {
         clock_(session_),
         mouse_(session_),
         host_(session_),
-        graphics_(session_) {}
+        graphics_(session_) {
+    terminal_signals::SetRecoveryPlan(&recovery_);
+  }
+  ~RealTerminalPlatform() override { terminal_signals::SetRecoveryPlan(nullptr); }
 
   Platform Services() override {
-    return Platform{screen_, keyboard_, speaker_, clock_, mouse_, host_, xms_, video_, graphics_};
+    return Platform{screen_, keyboard_, speaker_, clock_, mouse_, host_, xms_, video_, graphics_, recovery_};
   }
 
  private:
   TextScreen screen_;
   XmsDriver xms_{true, XmsDriver::kDefaultCapacityKb};
+  RecoveryPlan recovery_;
   TerminalSession session_;
   TerminalKeyboard keyboard_;
   TerminalSpeaker speaker_;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/recovery_plan.h"
+
 namespace vx::terminal_signals {
 
 namespace {
@@ -28,8 +30,13 @@ volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 int wakePipe[2] = {-1, -1};
 bool installed = false;
+RecoveryPlan* volatile recoveryPlan = nullptr;
+// Set by the first deadly signal: a second one (a fault in the recovery
+// itself) only gives the terminal back.
+volatile sig_atomic_t dying = 0;
 
-constexpr int kDeadlySignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kKillSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -59,15 +66,35 @@ void SetHandler(int signal, void (*handler)(int), int flags) {
   sigaction(signal, &action, nullptr);
 }
 
-// Restores, then lets the signal do what it would have done. The signal stays
-// blocked until the handler returns, so the re-raised one is delivered with the
-// default action right after; a fault re-executes and now meets the default.
+void WriteRecovery() {
+  if (dying) return;
+  dying = 1;
+  if (RecoveryPlan* plan = recoveryPlan) plan->WriteModifiedPages();
+}
+
+// Writes the unsaved work, restores, then lets the signal do what it would
+// have done. The kill signals stay blocked while the handler runs, so that a
+// second one cannot cut the recovery short, and the re-raised one is delivered
+// with the default action right after it returns; the fault signals are not
+// blocked (SA_NODEFER), so that a fault in the recovery comes back here at
+// once and the terminal is still given back. A fault re-executes and now
+// meets the default.
 void OnDeadlySignal(int signal) {
   const int savedErrno = errno;
+  WriteRecovery();
   RestoreNow();
   SetHandler(signal, SIG_DFL, 0);
   raise(signal);
   errno = savedErrno;
+}
+
+void SetDeadlyHandler(int signal) {
+  struct sigaction action {};
+  action.sa_handler = OnDeadlySignal;
+  action.sa_flags = SA_NODEFER;
+  sigemptyset(&action.sa_mask);
+  for (const int kill : kKillSignals) sigaddset(&action.sa_mask, kill);
+  sigaction(signal, &action, nullptr);
 }
 
 // Gives the terminal back and stops. The session takes the terminal again as
@@ -109,7 +136,8 @@ bool Install(std::string& error) {
     error = std::string("cannot create a pipe: ") + std::strerror(errno);
     return false;
   }
-  for (const int signal : kDeadlySignals) SetHandler(signal, OnDeadlySignal, 0);
+  for (const int signal : kKillSignals) SetDeadlyHandler(signal);
+  for (const int signal : kFaultSignals) SetDeadlyHandler(signal);
   SetHandler(SIGTSTP, OnStop, SA_RESTART);
   SetHandler(SIGCONT, OnContinue, SA_RESTART);
   SetHandler(SIGWINCH, OnResize, SA_RESTART);
@@ -139,6 +167,8 @@ bool TakeContinued() {
   return true;
 }
 
+void SetRecoveryPlan(RecoveryPlan* plan) { recoveryPlan = plan; }
+
 void Arm(int outputFd, int ttyFd, const termios& saved, std::string_view leave) {
   armed = 0;
   restoreState.leaveLength = std::min(leave.size(), sizeof restoreState.leave);
@@ -158,6 +188,7 @@ void RestoreNow() {
 }
 
 void DieOfHangup() {
+  WriteRecovery();
   RestoreNow();
   SetHandler(SIGHUP, SIG_DFL, 0);
   raise(SIGHUP);

@@ -7,6 +7,8 @@
 
 namespace vx {
 
+class RecoveryPlan;
+
 // The process-wide side of the terminal: signal handlers can only reach
 // process-wide state, so this is the one place that holds it. At most one
 // terminal platform exists in a process.
@@ -16,7 +18,13 @@ namespace vx {
 // SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals (SIGSEGV, SIGABRT,
 // SIGBUS, SIGFPE, SIGILL) by writing the prepared leave bytes and the saved
 // termios from the handler (write and tcsetattr are async-signal-safe), then
-// dying of the same signal with its default action. SIGTSTP gives the terminal
+// dying of the same signal with its default action.
+//
+// Before the terminal is given back on one of those signals, or when the
+// terminal is gone, the recovery plan writes the unsaved pages: first, because
+// giving back a terminal that nobody reads can block. A fault while it writes
+// (the crash may have left the pages unreadable) ends the writing: the
+// terminal is given back and the process dies of that fault. SIGTSTP gives the terminal
 // back before stopping and notes that the session must take it again once the
 // program runs on; SIGWINCH is noted too; both wake the session's poll()
 // through a pipe.
@@ -31,6 +39,10 @@ void DrainWake();
 // True once after each SIGWINCH / after each stop while armed.
 bool TakeResize();
 bool TakeContinued();
+
+// The plan the deadly signals and the hang-up carry out; null for none. The
+// plan must outlive its registration.
+void SetRecoveryPlan(RecoveryPlan* plan);
 
 // Arms the restore: `leave` is written to `outputFd` and `saved` applied to
 // `ttyFd`. At most 512 bytes of `leave` are kept.

@@ -1,0 +1,361 @@
+#include "batch/batch_files.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <thread>
+#include <utility>
+
+#include "formats/format_detection.h"
+#include "formats/sauce_reading.h"
+#include "platform/cp437.h"
+#include "platform/file_errors.h"
+
+namespace vx::batch {
+
+namespace {
+
+constexpr int kWidePage = 160;
+
+uint16_t RecordWord(const SauceRecord& record, int offset) {
+  return static_cast<uint16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8);
+}
+
+// The record's data types that describe a text picture's width.
+constexpr uint8_t kCharacterData = 1;
+constexpr uint8_t kBinaryTextData = 5;
+
+// The two pages the editor has, of as many cells: 80 x 1000 and 160 x 500.
+constexpr formats::PageShape kNarrowShape{80, 999};
+constexpr formats::PageShape kWideShape{kWidePage, 499};
+
+}  // namespace
+
+formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record) {
+  if (forcedWidth != 0) return forcedWidth == kWidePage ? kWideShape : kNarrowShape;
+  if (!hasSauce) return kNarrowShape;
+  const uint8_t dataType = record.bytes[sauce::kDataType];
+  int width = 0;
+  if (dataType == kCharacterData) width = RecordWord(record, sauce::kTInfo1);
+  // Binary text counts its width in pairs of columns: in the file type as
+  // most writers put it, in TInfo1 as this program's saves do.
+  if (dataType == kBinaryTextData)
+    width = 2 * std::max<int>(record.bytes[sauce::kFileType], RecordWord(record, sauce::kTInfo1));
+  return width > 80 ? kWideShape : kNarrowShape;
+}
+
+PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
+  PictureFile result;
+  FileSource source(path);
+  if (!source.IsOpen()) {
+    result.failure = FileErrorText(source.Error());
+    return result;
+  }
+  const SauceLayout layout = LocateSauce(source);
+  const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
+  LoadMonitor nothingWatching;
+  formats::LoadedPicture picture =
+      formats::LoadPicture(source, ChooseLoader(path, LoadFormat::Auto), shape, nothingWatching);
+  if (picture.result != LoadResult::Loaded) {
+    const int error = source.Error() != 0 ? source.Error() : EIO;
+    result.failure = "cannot be read: " + FileErrorText(error);
+    return result;
+  }
+  if (picture.UsedLines() == 0) {
+    result.failure = "the picture is empty";
+    return result;
+  }
+  result.picture.emplace(std::move(picture));
+  return result;
+}
+
+std::string PrintableName(std::string_view name) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string printable;
+  const auto escape = [&](uint8_t byte) {
+    printable += "\\x";
+    printable += kDigits[byte >> 4];
+    printable += kDigits[byte & 15];
+  };
+  for (size_t at = 0; at < name.size();) {
+    const Utf8Character character = Utf8CharacterAt(name, at);
+    const std::string_view bytes = name.substr(at, character.length);
+    at += character.length;
+    if (!character.codepoint) {
+      escape(static_cast<uint8_t>(bytes[0]));
+      continue;
+    }
+    const char32_t codepoint = *character.codepoint;
+    const bool control = codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
+    if (control) {
+      for (const char byte : bytes) escape(static_cast<uint8_t>(byte));
+    } else if (codepoint == '\\') {
+      printable += "\\\\";
+    } else {
+      printable += bytes;
+    }
+  }
+  return printable;
+}
+
+std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension) {
+  const size_t slash = input.rfind('/');
+  std::string_view base = slash == std::string_view::npos ? input : input.substr(slash + 1);
+  if (base.empty() || base == "." || base == "..") return {};
+  // A leading dot starts a hidden name, not an extension.
+  const size_t dot = base.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+  std::string name(folder);
+  if (!name.empty() && name.back() != '/') name += '/';
+  name += base;
+  name += '.';
+  name += extension;
+  return name;
+}
+
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension) {
+  // Files are told apart by device and inode: two names of one file are one input.
+  std::set<std::pair<dev_t, ino_t>> inputFiles;
+  for (const std::string& input : inputs) {
+    struct stat info {};
+    if (stat(input.c_str(), &info) == 0) inputFiles.emplace(info.st_dev, info.st_ino);
+  }
+  std::map<std::string, size_t> taken;  // output name -> the job that has it
+  std::vector<Job> jobs;
+  jobs.reserve(inputs.size());
+  for (const std::string& input : inputs) {
+    Job job{input, OutputName(input, folder, extension), {}};
+    struct stat info {};
+    if (job.output.empty()) {
+      job.refusal = "it names no file";
+    } else if (const auto first = taken.find(job.output); first != taken.end()) {
+      job.refusal = "its output " + PrintableName(job.output) + " is the output of " +
+                    PrintableName(jobs[first->second].input) + " already";
+    } else if (stat(job.output.c_str(), &info) == 0 && inputFiles.contains({info.st_dev, info.st_ino})) {
+      job.refusal = "its output " + PrintableName(job.output) + " is an input file";
+    } else {
+      taken.emplace(job.output, jobs.size());
+    }
+    jobs.push_back(std::move(job));
+  }
+  return jobs;
+}
+
+std::string FolderProblem(const std::string& folder) {
+  struct stat info {};
+  if (stat(folder.c_str(), &info) != 0) return FileErrorText(errno);
+  if (!S_ISDIR(info.st_mode)) return "it is not a folder";
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return "the folder is not writable";
+  return {};
+}
+
+namespace {
+
+int WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+// Renames `from` to `to` unless `to` exists; the kernel decides atomically
+// where it can, else a hard link does (it fails on an existing name too).
+int RenameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, size_t unique) {
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) == 0) {
+    if (!replace) return EEXIST;
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+      return S_ISDIR(existing.st_mode) ? EISDIR : kNotRegularFile;
+    }
+  }
+  const std::string stem = path.substr(0, path.rfind('/') + 1) + ".vellumax-" + std::to_string(getpid()) + "-" +
+                           std::to_string(unique) + "-";
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    temporary = stem + std::to_string(attempt) + ".tmp";
+    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) return errno;
+  }
+  if (descriptor < 0) return EEXIST;
+  int error = WriteAll(descriptor, bytes);
+  if (close(descriptor) != 0 && error == 0) error = errno;
+  if (error == 0) {
+    if (replace) {
+      error = rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+    } else {
+      error = RenameWithoutReplacing(temporary, path);
+    }
+  }
+  if (error != 0) unlink(temporary.c_str());
+  return error;
+}
+
+std::string OutputInUse(const Job& job, bool replace) {
+  struct stat existing {};
+  if (replace || lstat(job.output.c_str(), &existing) != 0) return {};
+  return WriteFailure(job.output, EEXIST);
+}
+
+std::string WriteFailure(const std::string& path, int error) {
+  if (error == EEXIST) return PrintableName(path) + " exists (--force replaces it)";
+  return PrintableName(path) + " not written: " + FileErrorText(error);
+}
+
+unsigned UsableCores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
+}
+
+namespace {
+
+// The counts the workers share, and the progress line they keep up to date.
+class Progress {
+ public:
+  Progress(size_t total, bool shown) : total_(total), shown_(shown) {}
+
+  // One job finished. Its line on stderr and the progress line are written
+  // under stderr's own lock, so that lines from two workers never mix.
+  void Finished(const Job& job, const JobOutcome& outcome) {
+    const bool failed = !outcome.failure.empty();
+    // A failure is counted before the file is: a line that shows every file
+    // done shows every failure too.
+    if (failed) ++failed_;
+    const size_t done = ++done_;
+    const bool redraw = shown_ && ShouldRedraw(done);
+    const std::string& said = failed ? outcome.failure : outcome.note;
+    if (said.empty() && !redraw) return;
+    flockfile(stderr);
+    if (shown_) std::fputs("\r\033[K", stderr);
+    if (!said.empty()) std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), said.c_str());
+    if (shown_) Draw();
+    std::fflush(stderr);
+    funlockfile(stderr);
+  }
+
+  void Clear() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+  }
+
+  bool AllSucceeded() const { return failed_ == 0; }
+  size_t Done() const { return done_; }
+
+ private:
+  // A redraw at most every 50 ms, and for the last file: thousands of small
+  // files would otherwise spend their time on the terminal.
+  bool ShouldRedraw(size_t done) {
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    int64_t last = lastDrawn_.load();
+    if (done != total_ && now - last < 50) return false;
+    return lastDrawn_.compare_exchange_strong(last, now) || done == total_;
+  }
+
+  // The counts as they are now: the last line drawn shows them all.
+  void Draw() {
+    std::fprintf(stderr, "vellumax: %zu of %zu files done, %zu failed", done_.load(), total_, failed_.load());
+  }
+
+  const size_t total_;
+  const bool shown_;
+  std::atomic<size_t> done_{0};
+  std::atomic<size_t> failed_{0};
+  std::atomic<int64_t> lastDrawn_{0};
+};
+
+// The signal that asked the call to stop, read by the workers; a handler can
+// reach nothing else.
+volatile sig_atomic_t stopSignal = 0;
+
+void AskToStop(int signal) { stopSignal = signal; }
+
+// While it lives, Ctrl+C, SIGTERM and a hang-up make the workers stop taking
+// files: a file being written is finished (or its temporary file removed), so
+// no half file and no temporary file is left. At the end the signal is raised
+// again with its old action, so that the caller learns of it as usual.
+class StopOnSignals {
+ public:
+  StopOnSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = AskToStop;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (size_t at = 0; at < kSignals.size(); ++at) {
+      sigaction(kSignals[at], nullptr, &old_[at]);
+      // A signal ignored stays ignored: nohup's hang-up must not stop the work.
+      if (old_[at].sa_handler != SIG_IGN) sigaction(kSignals[at], &action, nullptr);
+    }
+  }
+  ~StopOnSignals() {
+    for (size_t at = 0; at < kSignals.size(); ++at) sigaction(kSignals[at], &old_[at], nullptr);
+    if (stopSignal != 0) raise(stopSignal);
+  }
+  StopOnSignals(const StopOnSignals&) = delete;
+  StopOnSignals& operator=(const StopOnSignals&) = delete;
+
+  static bool Stopping() { return stopSignal != 0; }
+
+ private:
+  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+  std::array<struct sigaction, 3> old_{};
+};
+
+}  // namespace
+
+int RunJobs(const std::vector<Job>& jobs, const JobWork& work) {
+  const StopOnSignals stop;
+  Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
+  std::atomic<size_t> next{0};
+  const auto worker = [&] {
+    for (size_t index = next++; index < jobs.size() && !StopOnSignals::Stopping(); index = next++) {
+      const Job& job = jobs[index];
+      progress.Finished(job, job.refusal.empty() ? work(job, index) : Failed(job.refusal));
+    }
+  };
+  const size_t threads = std::min<size_t>(UsableCores(), jobs.size());
+  std::vector<std::jthread> pool;
+  // The calling thread is one of the workers.
+  for (size_t thread = 1; thread < threads; ++thread) pool.emplace_back(worker);
+  worker();
+  pool.clear();
+  progress.Clear();
+  if (StopOnSignals::Stopping()) {
+    std::fprintf(stderr, "vellumax: stopped: %zu of %zu files done\n", progress.Done(), jobs.size());
+  }
+  return progress.AllSucceeded() ? 0 : 1;
+}
+
+}  // namespace vx::batch

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/picture.h"
+#include "platform/sauce_record.h"
+
+// What convert and render share: reading a picture from a named file, naming
+// and writing the file made from it, and working through many files at once.
+namespace vx::batch {
+
+// The page a file's picture is read into: `forcedWidth` (80 or 160) when the
+// user chose one, else 160 columns when the file's SAUCE record says the
+// picture is wider than 80 (a binary-text record counts its width in pairs of
+// columns), else 80.
+formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record);
+
+// A picture read from a file, or why it could not be.
+struct PictureFile {
+  std::optional<formats::LoadedPicture> picture;
+  std::string failure;  // empty when the picture was read
+};
+
+// Reads `path` with the loader its extension picks (as the editor's load
+// does), in the page PageShapeFor gives. A picture with no used line is a
+// failure ("the picture is empty"): there is nothing to write.
+PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
+
+// The name as given, safe to print on a terminal: control bytes, bytes that
+// are not UTF-8 and the C1 controls become \xNN (a backslash becomes \\), so
+// that no name can move the cursor or change the terminal's state.
+std::string PrintableName(std::string_view name);
+
+// `folder`/BASE.`extension`, where BASE is the input's last component without
+// its extension; empty when the input names no file ("dir/", "..").
+std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension);
+
+// One file of a call: what it is read from, what it becomes, and a refusal
+// decided before any work starts.
+struct Job {
+  std::string input;
+  std::string output;
+  std::string refusal;  // not empty: the file is not worked on
+};
+
+// The jobs for the inputs, in their order. An output name another input of the
+// call already takes is refused for the later one; so is an output that is one
+// of the call's inputs (its own or another's), even when outputs may replace
+// existing files.
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension);
+
+// Why `folder` cannot take new files, or empty when it can.
+std::string FolderProblem(const std::string& folder);
+
+// Writes `bytes` as the new file `path` through a temporary file beside it,
+// renamed into place only when complete, so that a failure leaves nothing
+// behind. Without `replace` an existing name (a dangling link too) is never
+// replaced: EEXIST. With it only a regular file or a link is replaced (the
+// link itself, not the file it leads to). Returns 0 or an errno value (or
+// kNotRegularFile); `unique` keeps the temporary names of parallel writers apart.
+int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, size_t unique);
+
+// The reason the job's output cannot be written, known before any work on it:
+// its name is in use and `replace` is not given. Empty when it may be written.
+// WriteNewFile decides again when the file is complete.
+std::string OutputInUse(const Job& job, bool replace);
+
+// The reason for a failed WriteNewFile, for the failure line.
+std::string WriteFailure(const std::string& path, int error);
+
+// How the work on one job went.
+struct JobOutcome {
+  std::string failure;  // empty when it succeeded
+  std::string note;     // what a success still has to say, or empty
+};
+inline JobOutcome Failed(std::string reason) { return {std::move(reason), {}}; }
+
+using JobWork = std::function<JobOutcome(const Job&, size_t index)>;
+
+// Does `work` for every job not refused, on as many threads as the process
+// may use cores (each takes the next job until none is left), and says on
+// stderr "vellumax: NAME: reason" for each failure and refusal (and in the
+// same form each success's note). While stderr
+// is a terminal a progress line there counts the files done and failed; it is
+// cleared at the end. Returns the exit code: 0 when every job succeeded, else 1.
+// SIGINT, SIGTERM or SIGHUP stop it once the files being written are done
+// (none is left half written), and then end the process as the signal would.
+int RunJobs(const std::vector<Job>& jobs, const JobWork& work);
+
+// The number of cores the process may run on (taskset limits it).
+unsigned UsableCores();
+
+}  // namespace vx::batch

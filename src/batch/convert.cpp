@@ -1,0 +1,66 @@
+#include <string>
+#include <utility>
+
+#include "batch/batch_commands.h"
+#include "batch/batch_files.h"
+#include "formats/sauce.h"
+
+namespace vx::batch {
+
+namespace {
+
+std::string CutNote(const formats::LoadedPicture& picture) {
+  return "only its first " + std::to_string(picture.cells.LastLine() + 1) +
+         " lines were written: the picture is taller than the page";
+}
+
+// The picture in the chosen format, written as a save with the factory
+// settings would write it: the used lines, the whole width, the record kept
+// and completed for the new format.
+JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
+  // A second run over a folder refuses what the first one made without
+  // reading and drawing it all again.
+  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return Failed(inUse);
+  PictureFile file = ReadPictureFile(job.input, options.width);
+  if (!file.picture) return Failed(file.failure);
+  const formats::LoadedPicture& picture = *file.picture;
+  const PageView page = picture.cells.View();
+  if (NeedsEightyColumns(options.format) && page.Width() > 80) {
+    return Failed("a picture 160 columns wide cannot be written as ." + options.extension +
+                  " (80 columns at most; -w 80 takes its left half)");
+  }
+  const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
+  formats::WriteOptions writeOptions;
+  writeOptions.ansi.iceColours = picture.iceColours;
+  auto written = formats::WritePicture(options.format, page, region, writeOptions);
+  if (!written) return Failed("the format has no writer");
+  if (picture.hasSauce) {
+    SauceRecord record = picture.sauce;
+    AppendSauce(written->bytes, record, options.format, written->region, LocalDate(),
+                SauceExtras{picture.iceColours, picture.sauceComments});
+  }
+  if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
+    return Failed(WriteFailure(job.output, error));
+  }
+  if (picture.cut) return Failed(CutNote(picture));
+  // The source exports hold 400 lines at most, a COM file 100 rows.
+  if (written->region.bottom < region.bottom) {
+    return Failed("only its first " + std::to_string(written->region.bottom + 1) + " of " +
+                  std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
+                  " files hold no more");
+  }
+  // The save asks before it writes such cells; here the format was asked
+  // for, and the user learns what changed.
+  const UncarriedCells uncarried = formats::UncarriedCellsOf(options.format, page, region);
+  if (uncarried.count > 0) return JobOutcome{{}, "written; " + DescribeUncarried(uncarried)};
+  return {};
+}
+
+}  // namespace
+
+int Convert(const CommandOptions& options) {
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension);
+  return RunJobs(jobs, [&](const Job& job, size_t index) { return ConvertFile(options, job, index); });
+}
+
+}  // namespace vx::batch

@@ -1,0 +1,46 @@
+#include <string>
+#include <vector>
+
+#include "batch/batch_commands.h"
+#include "batch/batch_files.h"
+#include "render/png_encoder.h"
+
+namespace vx::batch {
+
+namespace {
+
+// The picture's used lines as the VGA text screen (or the viewer's thumbnail)
+// shows them, as a PNG file.
+std::string RenderFile(const CommandOptions& options, const Job& job, size_t index) {
+  // A second run over a folder refuses what the first one made without
+  // reading and drawing it all again.
+  if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
+  PictureFile file = ReadPictureFile(job.input, options.width);
+  if (!file.picture) return file.failure;
+  const formats::LoadedPicture& picture = *file.picture;
+  std::vector<const Cell*> lines(static_cast<size_t>(picture.UsedLines()));
+  for (size_t line = 0; line < lines.size(); ++line) lines[line] = picture.cells.Line(static_cast<int>(line));
+  const CellLines cells{lines, picture.cells.Width()};
+  const bool ice = options.ice || picture.iceColours;
+  const std::vector<uint8_t> png =
+      options.thumbnail
+          ? EncodePng(RenderThumbnail(cells))
+          : EncodePng(RenderText(cells, {options.font, ice ? BitSeven::BrightBackground : BitSeven::Blink}));
+  if (png.empty()) return "the picture could not be encoded as PNG";
+  const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+  if (const int error = WriteNewFile(job.output, bytes, options.replace, index); error != 0) {
+    return WriteFailure(job.output, error);
+  }
+  if (!picture.cut) return {};
+  return "only its first " + std::to_string(picture.cells.LastLine() + 1) +
+         " lines were drawn: the picture is taller than the page";
+}
+
+}  // namespace
+
+int Render(const CommandOptions& options) {
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png");
+  return RunJobs(jobs, [&](const Job& job, size_t index) { return Failed(RenderFile(options, job, index)); });
+}
+
+}  // namespace vx::batch

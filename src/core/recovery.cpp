@@ -1,0 +1,90 @@
+#include "core/recovery.h"
+
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+
+#include "formats/sauce.h"
+#include "platform/file_input.h"
+#include "platform/recovery_plan.h"
+
+namespace vx {
+
+namespace {
+
+// The settings folder, whole: the editor may change its working folder.
+std::string RecoveryFolder(const Editor& editor) {
+  const std::string& settings = editor.configFile.programPath;
+  const size_t slash = settings.find_last_of('/');
+  if (settings.empty()) return {};
+  std::string folder = slash == std::string::npos ? "." : settings.substr(0, slash == 0 ? 1 : slash);
+  if (folder.front() != '/' && !editor.state.startDirectory.empty()) folder = editor.state.startDirectory + "/" + folder;
+  return folder;
+}
+
+long LocalUtcOffset() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (localtime_r(&now, &local) == nullptr) return 0;
+  return local.tm_gmtoff;
+}
+
+std::string RecoveryList(const Editor& editor) {
+  const std::string folder = RecoveryFolder(editor);
+  return folder.empty() ? std::string() : folder + "/" + std::string(RecoveryPlan::kListName);
+}
+
+// Long enough to read a line or two before the editor screen covers them;
+// they stay in the terminal's scrollback.
+constexpr int kReportPauseMilliseconds = 3000;
+// More than any list of recovered files: a larger one is not ours.
+constexpr uint64_t kMostListBytes = 64 * 1024;
+
+}  // namespace
+
+void StartRecovery(Editor& editor) {
+  RecoveryPlan& plan = editor.platform.recovery;
+  plan.SetFolder(RecoveryFolder(editor));
+  KeepRecoveryPlan(editor);
+  plan.Watch(&editor.pages, &editor.platform.xms);
+}
+
+void KeepRecoveryPlan(Editor& editor) {
+  RecoveryPlan& plan = editor.platform.recovery;
+  plan.SetFileName(editor.state.currentFileName);
+  plan.SetUtcOffset(LocalUtcOffset());
+  for (int page = 1; page <= editor.pages.pageCount; ++page) {
+    SauceRecord record = editor.pages.pages[static_cast<size_t>(page - 1)].sauce;
+    // Size, lines, date and comments are the write's to fill in.
+    CompleteSauce(record, SauceFacts{SaveFormat::Binary, editor.state.canvasWidth, 0, 0, SauceDate{},
+                                     !editor.state.blinkMode, 0});
+    plan.SetSauce(page, record);
+  }
+}
+
+void StopRecovery(Editor& editor) { editor.platform.recovery.Watch(nullptr, nullptr); }
+
+void ReportRecoveredWork(Editor& editor) {
+  const std::string list = RecoveryList(editor);
+  if (list.empty()) return;
+  RegularFile file(list);
+  if (!file.IsOpen() || file.Size() == 0 || file.Size() > kMostListBytes) return;
+  std::string names(file.Size(), '\0');
+  const int64_t read = file.ReadAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(names.data()), names.size()));
+  if (read <= 0) return;
+  names.resize(static_cast<size_t>(read));
+  if (names.back() != '\n') names += '\n';
+  std::string report = "Work not saved when Vellumax last ended was kept in:\n";
+  for (size_t start = 0; start < names.size();) {
+    const size_t end = names.find('\n', start);
+    if (end > start) report += "  " + names.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  editor.platform.host.ConsoleWrite(report);
+  // Reported once: the files themselves stay until the user removes them.
+  unlink(list.c_str());
+  editor.platform.clock.Wait(kReportPauseMilliseconds);
+}
+
+}  // namespace vx

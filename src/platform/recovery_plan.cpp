@@ -1,0 +1,313 @@
+#include "platform/recovery_plan.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace vx {
+
+namespace {
+
+// Text put together in a fixed buffer; what does not fit is dropped and the
+// text marked as cut, so that a cut name is never used.
+class Appender {
+ public:
+  Appender(char* buffer, size_t capacity) : buffer_(buffer), capacity_(capacity) {}
+
+  Appender& Text(std::string_view text) {
+    for (const char c : text) Char(c);
+    return *this;
+  }
+  Appender& Char(char c) {
+    if (length_ + 1 < capacity_) {
+      buffer_[length_++] = c;
+    } else {
+      cut_ = true;
+    }
+    buffer_[std::min(length_, capacity_ - 1)] = '\0';
+    return *this;
+  }
+  // `value` (0 or more) in decimal, with zeros in front to `digits` places.
+  Appender& Number(long value, int digits = 1) {
+    char text[24];
+    int count = 0;
+    do {
+      text[count++] = static_cast<char>('0' + value % 10);
+      value /= 10;
+    } while (value > 0 && count < 20);
+    while (count < digits && count < 20) text[count++] = '0';
+    while (count > 0) Char(text[--count]);
+    return *this;
+  }
+  size_t Length() const { return length_; }
+  bool Cut() const { return cut_; }
+
+ private:
+  char* buffer_;
+  size_t capacity_;
+  size_t length_ = 0;
+  bool cut_ = false;
+};
+
+bool WriteAll(int fd, const void* bytes, size_t length) {
+  const char* at = static_cast<const char*>(bytes);
+  while (length > 0) {
+    const ssize_t written = write(fd, at, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    at += written;
+    length -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+void PutDigits(uint8_t* field, long value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    field[i] = static_cast<uint8_t>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+void PutLittleEndian(uint8_t* field, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) field[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+bool IsBlankLine(const Cell* line, int width) {
+  if (line == nullptr) return true;
+  for (int column = 0; column < width; ++column) {
+    if (line[column] != kBlankCell) return false;
+  }
+  return true;
+}
+
+constexpr uint8_t kEndOfFileMark = 26;
+
+}  // namespace
+
+void RecoveryPlan::SetFolder(std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  // Room is kept for the file's own name after the folder's.
+  if (folder.size() >= kPathSize) folder = {};
+  std::copy(folder.begin(), folder.end(), folder_.begin());
+  folderLength_ = folder.size();
+}
+
+void RecoveryPlan::Watch(const PageStore* store, const XmsDriver* xms) {
+  store_ = store;
+  xms_ = xms;
+}
+
+void RecoveryPlan::SetFileName(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  if (name.empty()) name = "unnamed";
+  if (name.size() > kNameSize) {
+    name = name.substr(0, kNameSize);
+    // A cut name ends before a character, never in the middle of one.
+    while (!name.empty() && (static_cast<uint8_t>(name.back()) & 0xC0) == 0x80) name.remove_suffix(1);
+    if (!name.empty() && static_cast<uint8_t>(name.back()) >= 0xC0) name.remove_suffix(1);
+  }
+  // Control bytes would make an awkward file name and break the list of
+  // recovered files, one name a line.
+  std::transform(name.begin(), name.end(), name_.begin(),
+                 [](char c) { return static_cast<uint8_t>(c) < 0x20 || c == 0x7F ? '_' : c; });
+  nameLength_ = name.size();
+}
+
+void RecoveryPlan::SetSauce(int page, const SauceRecord& record) {
+  if (page >= 1 && page <= PageStore::kMaxPages) records_[static_cast<size_t>(page - 1)] = record;
+}
+
+RecoveryPlan::LocalTime RecoveryPlan::ToLocal(std::time_t now) const {
+  // The days since 1970-01-01 to a date of the Gregorian calendar, counted in
+  // eras of 400 years that begin on a 1st of March.
+  const long long seconds = static_cast<long long>(now) + utcOffset_;
+  long long days = seconds / 86400;
+  long long rest = seconds % 86400;
+  if (rest < 0) {
+    rest += 86400;
+    --days;
+  }
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long dayOfEra = days - era * 146097;
+  const long long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long monthFromMarch = (5 * dayOfYear + 2) / 153;
+  const int day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  const int month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
+  return {std::clamp(year, 0, 9999), month, day, static_cast<int>(rest / 3600), static_cast<int>(rest % 3600 / 60)};
+}
+
+int RecoveryPlan::WriteModifiedPages(std::time_t now) {
+  const PageStore* store = store_;
+  if (store == nullptr || folderLength_ == 0) return 0;
+  if (now == -1) {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    now = clock.tv_sec;
+  }
+  const LocalTime time = ToLocal(now);
+  const int pages = std::clamp(store->pageCount, 0, PageStore::kMaxPages);
+  bool folderMade = false;
+  int written = 0;
+  for (int page = 1; page <= pages; ++page) {
+    if (store->pages[static_cast<size_t>(page - 1)].modified == 0) continue;
+    if (!folderMade) MakeFolder();
+    folderMade = true;
+    if (WritePage(page, time)) ++written;
+  }
+  return written;
+}
+
+void RecoveryPlan::MakeFolder() {
+  std::memcpy(path_.data(), folder_.data(), folderLength_);
+  path_[folderLength_] = '\0';
+  for (size_t at = 1; at < folderLength_; ++at) {
+    if (path_[at] != '/') continue;
+    path_[at] = '\0';
+    mkdir(path_.data(), 0755);
+    path_[at] = '/';
+  }
+  mkdir(path_.data(), 0755);
+}
+
+const Cell* RecoveryPlan::PageLine(int page, int line) const {
+  const PageStore& store = *store_;
+  if (page == store.currentPage) return store.workingLines[line];
+  if (xms_ == nullptr || page > store.xmsPageCount) return nullptr;
+  const CanvasGeometry geometry = store.geometry;
+  const int perQuarter = geometry.Lines() / PageStore::kQuarters;
+  if (perQuarter <= 0 || line / perQuarter >= PageStore::kQuarters) return nullptr;
+  const uint16_t handle = store.xmsSlots[static_cast<size_t>(page - 1)][static_cast<size_t>(line / perQuarter)];
+  const std::span<const uint8_t> block = xms_->BlockBytes(handle);
+  const size_t offset = static_cast<size_t>(line % perQuarter) * static_cast<size_t>(geometry.LineBytes());
+  if (offset + static_cast<size_t>(geometry.LineBytes()) > block.size()) return nullptr;
+  return reinterpret_cast<const Cell*>(block.data() + offset);
+}
+
+int RecoveryPlan::LastUsedLine(int page) const {
+  const int width = store_->geometry.canvasWidth;
+  for (int line = std::min(store_->geometry.lastLine, kTableLines - 1); line > 0; --line) {
+    if (!IsBlankLine(PageLine(page, line), width)) return line;
+  }
+  return 0;
+}
+
+bool RecoveryPlan::WritePage(int page, const LocalTime& time) {
+  const int fd = CreateFile(page, time);
+  if (fd < 0) return false;
+  const int lines = LastUsedLine(page) + 1;
+  buffered_ = 0;
+  const bool complete = WriteCells(fd, page, lines) && WriteTail(fd, page, lines, time) && Flush(fd);
+  fsync(fd);
+  close(fd);
+  // Even a file cut short by a full disk holds work: it is listed all the same.
+  NoteWritten();
+  return complete;
+}
+
+int RecoveryPlan::CreateFile(int page, const LocalTime& time) {
+  constexpr int kMostTries = 100;
+  for (int attempt = 1; attempt <= kMostTries; ++attempt) {
+    Appender path(path_.data(), path_.size());
+    path.Text({folder_.data(), folderLength_}).Char('/').Text("recovered-");
+    path.Number(time.year, 4).Char('-').Number(time.month, 2).Char('-').Number(time.day, 2).Char('-');
+    path.Number(time.hour, 2).Number(time.minute, 2).Char('-');
+    path.Text(nameLength_ == 0 ? std::string_view("unnamed") : std::string_view(name_.data(), nameLength_));
+    path.Text("-page").Number(page);
+    if (attempt > 1) path.Char('-').Number(attempt);
+    path.Text(".bin");
+    if (path.Cut()) return -1;
+    int fd;
+    do {
+      fd = open(path_.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      std::memcpy(written_.data(), path_.data(), path.Length());
+      writtenLength_ = path.Length();
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+bool RecoveryPlan::Put(int fd, const void* bytes, size_t length) {
+  const auto* at = static_cast<const uint8_t*>(bytes);
+  while (length > 0) {
+    if (buffered_ == buffer_.size() && !Flush(fd)) return false;
+    const size_t step = std::min(length, buffer_.size() - buffered_);
+    std::memcpy(buffer_.data() + buffered_, at, step);
+    buffered_ += step;
+    at += step;
+    length -= step;
+  }
+  return true;
+}
+
+bool RecoveryPlan::Flush(int fd) {
+  const bool done = WriteAll(fd, buffer_.data(), buffered_);
+  buffered_ = 0;
+  return done;
+}
+
+bool RecoveryPlan::WriteCells(int fd, int page, int lines) {
+  const int width = std::min(store_->geometry.canvasWidth, 160);
+  static constexpr std::array<Cell, 160> kBlankRow = [] {
+    std::array<Cell, 160> row{};
+    row.fill(kBlankCell);
+    return row;
+  }();
+  for (int line = 0; line < lines; ++line) {
+    const Cell* cells = PageLine(page, line);
+    if (!Put(fd, cells != nullptr ? cells : kBlankRow.data(), 2 * static_cast<size_t>(width))) return false;
+  }
+  return true;
+}
+
+// The end-of-file mark, the comment block the page keeps, and the record.
+bool RecoveryPlan::WriteTail(int fd, int page, int lines, const LocalTime& time) {
+  const PageInfo& info = store_->pages[static_cast<size_t>(page - 1)];
+  const size_t commentLines = std::min<size_t>(info.sauceComments.size() / sauce::kCommentLineSize, 255);
+  const uint32_t pictureBytes = 2u * static_cast<uint32_t>(store_->geometry.canvasWidth * lines) + 1;
+  SauceRecord record = records_[static_cast<size_t>(page - 1)];
+  uint8_t* bytes = record.bytes.data();
+  std::memcpy(bytes + sauce::kId, "SAUCE00", 7);
+  PutDigits(bytes + sauce::kDate, time.year, 4);
+  PutDigits(bytes + sauce::kDate + 4, time.month, 2);
+  PutDigits(bytes + sauce::kDate + 6, time.day, 2);
+  PutLittleEndian(bytes + sauce::kFileSize, pictureBytes, 4);
+  PutLittleEndian(bytes + sauce::kTInfo2, static_cast<uint32_t>(lines), 2);
+  bytes[sauce::kComments] = static_cast<uint8_t>(commentLines);
+  if (!Put(fd, &kEndOfFileMark, 1)) return false;
+  if (commentLines > 0 &&
+      !(Put(fd, "COMNT", 5) && Put(fd, info.sauceComments.data(), commentLines * sauce::kCommentLineSize))) {
+    return false;
+  }
+  return Put(fd, bytes, record.bytes.size());
+}
+
+void RecoveryPlan::NoteWritten() {
+  Appender path(path_.data(), path_.size());
+  path.Text({folder_.data(), folderLength_}).Char('/').Text(kListName);
+  if (path.Cut()) return;
+  int fd;
+  do {
+    fd = open(path_.data(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return;
+  // One write for the line, so that two programs ending at once do not mix
+  // their lines.
+  written_[writtenLength_] = '\n';
+  WriteAll(fd, written_.data(), writtenLength_ + 1);
+  written_[writtenLength_] = '\0';
+  close(fd);
+}
+
+}  // namespace vx

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/cell.h"
+
+// Pictures of cells as the VGA shows them, for files and thumbnails. Nothing
+// here knows the editor or the terminal: cells in, pixels out.
+namespace vx {
+
+// The cells of a picture: one pointer a line to `width` cells each; a null
+// line reads as blank cells.
+struct CellLines {
+  std::span<const Cell* const> lines;
+  int width = 80;
+
+  int Height() const { return static_cast<int>(lines.size()); }
+};
+
+// The width of a character cell in pixels. The VGA's text mode shows nine: the
+// ninth column is the background's, but for the line-drawing characters
+// C0h-DFh, which repeat their eighth column there so that their lines join.
+enum class GlyphWidth : uint8_t { Eight = 8, Nine = 9 };
+
+// What attribute bit 7 means: blinking (the cell shows in its visible phase,
+// on the background of bits 4-6), or a bright background (iCE colours).
+enum class BitSeven : uint8_t { Blink, BrightBackground };
+
+struct TextRenderOptions {
+  GlyphWidth glyphWidth = GlyphWidth::Nine;
+  BitSeven bitSeven = BitSeven::Blink;
+};
+
+// Pixels as indexes 0-15 of the VGA colours (platform/vga_palette.h), one byte
+// a pixel, row after row.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+// Pixels as three bytes, red, green, blue, row after row.
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+inline constexpr int kGlyphHeight = 16;
+
+// The picture as the text screen shows it: 16 pixel rows a line, 8 or 9
+// pixel columns a cell, with the VGA's 8 x 16 glyphs.
+IndexedImage RenderText(const CellLines& picture, const TextRenderOptions& options);
+
+// The picture as the page viewer draws it (render/cell_pixels.h): one pixel
+// across and two down a cell, shade characters as the blend of their two
+// colours, half blocks and the line-drawing characters that sit low as
+// background over foreground.
+RgbImage RenderThumbnail(const CellLines& picture);
+
+}  // namespace vx

@@ -1,0 +1,204 @@
+// The pieces convert and render share, and the text show prints.
+#include "batch/batch_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch/batch_commands.h"
+#include "batch_test_support.h"
+#include "test_support.h"
+
+namespace vx::batch {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PrintableName, NoNameCanReachTheTerminalAsControls) {
+  const struct {
+    std::string name;
+    std::string printed;
+  } kCases[] = {
+      {"dir/my picture.ans", "dir/my picture.ans"},
+      {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays as it is
+      {"x\033[2J.ans", "x\\x1b[2J.ans"},
+      {"tab\there\r\n", "tab\\x09here\\x0d\\x0a"},
+      {"latin1-\xe9.ans", "latin1-\\xe9.ans"},  // not UTF-8
+      {"c1-\xc2\x9b"
+       "31m",
+       "c1-\\xc2\\x9b31m"},  // U+009B, the one-byte CSI
+      {"lone \x9b", "lone \\x9b"},
+      {"del\x7f", "del\\x7f"},
+      {"back\\slash", "back\\\\slash"},  // so that an escape cannot be faked
+  };
+  for (const auto& test : kCases) EXPECT_EQ(PrintableName(test.name), test.printed) << test.printed;
+}
+
+TEST(OutputName, TheInputsBaseNameWithTheNewExtensionInTheFolder) {
+  const struct {
+    const char* input;
+    const char* folder;
+    const char* extension;
+    const char* output;
+  } kCases[] = {
+      {"art/pic.ans", "out", "png", "out/pic.png"},
+      {"art/pic.ans", "out/", "png", "out/pic.png"},
+      {"/abs/PIC.BIN", "", "ans", "PIC.ans"},
+      {"pic", "", "png", "pic.png"},
+      {"a.tar.bin", "", "c", "a.tar.c"},
+      {"dir/.hidden", "o", "png", "o/.hidden.png"},
+      {"my picture.ans", "", "bin", "my picture.bin"},
+      {"dir/", "", "png", ""},
+      {"..", "", "png", ""},
+      {"a/.", "", "png", ""},
+  };
+  for (const auto& test : kCases)
+    EXPECT_EQ(OutputName(test.input, test.folder, test.extension), test.output) << test.input;
+}
+
+SauceRecord Record(uint8_t dataType, uint8_t fileType, uint16_t tInfo1) {
+  SauceRecord record;
+  record.bytes[sauce::kDataType] = dataType;
+  record.bytes[sauce::kFileType] = fileType;
+  record.bytes[sauce::kTInfo1] = static_cast<uint8_t>(tInfo1);
+  record.bytes[sauce::kTInfo1 + 1] = static_cast<uint8_t>(tInfo1 >> 8);
+  return record;
+}
+
+TEST(PageShapeFor, TheChosenWidthElseTheRecordsWidth) {
+  const struct {
+    int forced;
+    bool hasSauce;
+    SauceRecord record;
+    int width;
+  } kCases[] = {
+      {0, false, Record(1, 1, 160), 80},  // a record not taken counts for nothing
+      {0, true, Record(1, 1, 80), 80},   {0, true, Record(1, 1, 81), 160},
+      {0, true, Record(1, 1, 160), 160}, {0, true, Record(1, 0, 132), 160},  // ASCII text
+      {0, true, Record(5, 40, 0), 80},                                       // binary text: 40 pairs of columns
+      {0, true, Record(5, 80, 0), 160},  {0, true, Record(5, 1, 80), 160},   // as this program's saves write it
+      {0, true, Record(2, 0, 640), 80},                                      // a bitmap's pixels are no columns
+      {80, true, Record(1, 1, 160), 80}, {160, false, Record(0, 0, 0), 160},
+  };
+  for (const auto& test : kCases) {
+    const formats::PageShape shape = PageShapeFor(test.forced, test.hasSauce, test.record);
+    EXPECT_EQ(shape.width, test.width);
+    // The page holds as many cells either way.
+    EXPECT_EQ(shape.lastLine, test.width == 80 ? 999 : 499);
+  }
+}
+
+TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
+  testing::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
+  fs::create_directory(dir / "a");
+  fs::create_directory(dir / "b");
+  for (const char* name : {"a/pic.ans", "b/pic.ans", "a/pic.bin", "a/other.ans"})
+    testing::WriteWholeFile(dir / name, "x");
+  const std::vector<std::string> inputs = {(dir / "a/pic.ans").string(), (dir / "b/pic.ans").string(),
+                                           (dir / "a/other.ans").string(), (dir / "a/").string()};
+  // Into a/ as binary: a/pic.bin exists, but is no input: --force may replace it.
+  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin");
+  ASSERT_EQ(jobs.size(), 4u);
+  EXPECT_EQ(jobs[0].output, (dir / "a/pic.bin").string());
+  EXPECT_EQ(jobs[0].refusal, "");
+  EXPECT_NE(jobs[1].refusal.find("is the output of " + inputs[0] + " already"), std::string::npos) << jobs[1].refusal;
+  EXPECT_EQ(jobs[2].refusal, "");
+  EXPECT_EQ(jobs[3].refusal, "it names no file");
+
+  // Converting a/other.ans to ANSI in its own folder would write over it.
+  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans");
+  EXPECT_NE(same[0].refusal.find("is an input file"), std::string::npos) << same[0].refusal;
+}
+
+TEST(WriteNewFile, AllOrNothingAndNeverOverAnExistingNameUnlessAsked) {
+  testing::TemporaryFolder folder;
+  const fs::path file = folder.Path() / "out.bin";
+  ASSERT_EQ(WriteNewFile(file.string(), "first", false, 0), 0);
+  EXPECT_EQ(WriteNewFile(file.string(), "second", false, 1), EEXIST);
+  EXPECT_EQ(testing::ReadWholeFile(file), "first");
+  EXPECT_EQ(WriteNewFile(file.string(), "third", true, 2), 0);
+  EXPECT_EQ(testing::ReadWholeFile(file), "third");
+  // A dangling link is a name in use too: the file it points at is not made.
+  fs::create_symlink(folder.Path() / "elsewhere", folder.Path() / "link.bin");
+  EXPECT_EQ(WriteNewFile((folder.Path() / "link.bin").string(), "x", false, 3), EEXIST);
+  EXPECT_FALSE(fs::exists(folder.Path() / "elsewhere"));
+  fs::create_directory(folder.Path() / "dir.bin");
+  EXPECT_NE(WriteNewFile((folder.Path() / "dir.bin").string(), "x", true, 4), 0);
+  EXPECT_NE(WriteNewFile((folder.Path() / "missing" / "x.bin").string(), "x", false, 5), 0);
+  // No temporary file is left behind by any of them.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dir.bin", "link.bin", "out.bin"}));
+}
+
+// A picture of binary cells, character then attribute.
+formats::LoadedPicture BinaryPicture(std::vector<uint8_t> cells) {
+  return formats::LoadPicture(cells, LoadFormat::Binary, formats::PageShape{80, 999});
+}
+
+TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
+  // Line 0: "A" white on blue, character 1 (the smiley) bright red on blue
+  // with bit 7 set, then blank cells. Line 1 blank; line 2 character 0xDB.
+  std::vector<uint8_t> cells = {'A', 0x1F, 0x01, 0x9C};
+  cells.resize(2 * 80 * 2, 0);
+  for (size_t at = 4; at < cells.size(); at += 2) cells[at + 1] = 0x07;
+  cells.insert(cells.end(), {0xDB, 0x0E});
+  const formats::LoadedPicture picture = BinaryPicture(cells);
+  const std::string white = "38;2;255;255;255", lightRed = "38;2;255;85;85", grey = "38;2;170;170;170";
+  const std::string blue = "48;2;0;0;170", black = "48;2;0;0;0", yellow = "38;2;255;255;85";
+  EXPECT_EQ(ShowText(picture, 3), "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";" + blue +
+                                      "m\xe2\x98\xba\033[" + grey + ";" + black +
+                                      "m \033[0m\n"
+                                      "\033[" +
+                                      grey + ";" + black +
+                                      "m   \033[0m\n"
+                                      "\033[" +
+                                      yellow + ";" + black + "m\xe2\x96\x88\033[" + grey + ";" + black +
+                                      "m  \033[0m\n");
+
+  formats::LoadedPicture ice = BinaryPicture(cells);
+  ice.iceColours = true;
+  const std::string text = ShowText(ice, 2);
+  EXPECT_EQ(text.substr(0, text.find('\n')),
+            "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";48;2;85;85;255m\xe2\x98\xba\033[0m");
+}
+
+TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {
+  std::vector<uint8_t> cells;
+  for (int character = 0; character < 256; ++character)
+    cells.insert(cells.end(), {static_cast<uint8_t>(character), 0x07});
+  const formats::LoadedPicture picture = BinaryPicture(cells);
+  for (const int columns : {1, 80, 100}) {
+    const std::string text = ShowText(picture, columns);
+    // One line per used line, each the same number of characters.
+    size_t lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines) {
+      const size_t end = text.find('\n', start);
+      ASSERT_NE(end, std::string::npos);
+      std::string line = text.substr(start, end - start);
+      ASSERT_TRUE(line.ends_with("\033[0m")) << line;
+      size_t characters = 0;
+      for (size_t at = 0; at < line.size(); ++at) {
+        const auto byte = static_cast<uint8_t>(line[at]);
+        if (byte == 0x1B) {
+          at = line.find('m', at);
+          continue;
+        }
+        ASSERT_GE(byte, 0x20) << "control byte " << int(byte) << " written raw";
+        ASSERT_NE(byte, 0x7F);
+        if ((byte & 0xC0) != 0x80) ++characters;
+      }
+      EXPECT_EQ(characters, static_cast<size_t>(columns));
+      start = end + 1;
+    }
+    EXPECT_EQ(lines, 4u);
+  }
+}
+
+}  // namespace
+}  // namespace vx::batch

@@ -1,0 +1,339 @@
+// convert, render and show as the command line runs them: round trips through
+// the loaders, the SAUCE record carried over, bad input, exit codes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/batch_files.h"
+#include "batch_test_support.h"
+#include "formats/format_detection.h"
+#include "formats/picture.h"
+#include "test_support.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunCommand;
+
+struct Source {
+  fs::path path;  // empty: a corpus file and no corpus
+  int width;      // the page it is read into
+};
+
+std::vector<Source> Sources(std::initializer_list<std::pair<std::string, int>> fixtures,
+                            std::initializer_list<std::pair<std::string, int>> corpus) {
+  std::vector<Source> sources;
+  for (const auto& [name, width] : fixtures) sources.push_back({testing::Fixture(name), width});
+  for (const auto& [name, width] : corpus) {
+    if (fs::path file = testing::CorpusFile(name); !file.empty()) sources.push_back({file, width});
+  }
+  return sources;
+}
+
+formats::LoadedPicture LoadFile(const fs::path& file, int width) {
+  const std::string bytes = testing::ReadWholeFile(file);
+  const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+  return formats::LoadPicture(data, ChooseLoader(file.string(), LoadFormat::Auto),
+                              formats::PageShape{width, width == 80 ? 999 : 499});
+}
+
+// The cells look the same: equal, or both drawing nothing on one background
+// (ANSI writes an empty cell as a space or a cursor move, which reads back as
+// a space or a blank cell).
+bool LookTheSame(Cell a, Cell b) {
+  if (a == b) return true;
+  if (!IsBlankGlyph(a.character) || !IsBlankGlyph(b.character)) return false;
+  return (a.attribute & 0xF0) == (b.attribute & 0xF0);
+}
+
+void ExpectSameCells(const formats::LoadedPicture& expected, const formats::LoadedPicture& actual, bool exact) {
+  ASSERT_EQ(expected.cells.Width(), actual.cells.Width());
+  ASSERT_EQ(expected.UsedLines(), actual.UsedLines());
+  for (int line = 0; line < expected.UsedLines(); ++line) {
+    for (int column = 0; column < expected.cells.Width(); ++column) {
+      const Cell want = expected.cells.At(column, line);
+      const Cell got = actual.cells.At(column, line);
+      ASSERT_TRUE(exact ? want == got : LookTheSame(want, got))
+          << "column " << column << ", line " << line << ": " << got << " instead of " << want;
+    }
+  }
+}
+
+TEST(Convert, RoundTripsThroughTheLoaders) {
+  const struct {
+    const char* format;
+    const char* extension;
+    bool exact;
+    std::vector<Source> sources;
+  } kCases[] = {
+      {"bin", "bin", true,
+       Sources({{"colours-moves-wrap.ans", 80},
+                {"pcboard-colours.pcb", 80},
+                {"binary-80-columns.bin", 80},
+                {"sauce-credits.ans", 80}},
+               {{"ansilove/examples/burps/bs-alove.ans", 80},
+                {"ansilove/tests/bs-alove.bin", 80},
+                {"ansilove/tests/bs-alove.pcb", 80},
+                {"ansilove/examples/burps/bs-ansilove.ans", 80},
+                {"retrotxtgo/static/bbs/testcase.ans", 160}})},
+      // ANSI and PCBoard sources hold no character the ANSI writer cannot carry.
+      {"ansi", "ans", false,
+       Sources({{"pcboard-colours.pcb", 80}},
+               {{"ansilove/tests/bs-alove.pcb", 80}, {"ansilove/examples/nail/n-silove.ans", 80}})},
+  };
+  for (const auto& test : kCases) {
+    for (const Source& source : test.sources) {
+      SCOPED_TRACE(source.path.string() + " to " + test.format);
+      testing::TemporaryFolder out;
+      const auto result = RunCommand({"convert", "-t", test.format, "-o", out.Path().string(), source.path.string()});
+      ASSERT_EQ(result.exitCode, 0) << result.errors;
+      const fs::path written = out.Path() / (source.path.stem().string() + "." + test.extension);
+      ExpectSameCells(LoadFile(source.path, source.width), LoadFile(written, source.width), test.exact);
+    }
+  }
+  // A page 160 columns wide is chosen with -w when no record says it.
+  testing::TemporaryFolder out;
+  const fs::path wide = testing::Fixture("binary-160-columns.bin");
+  ASSERT_EQ(RunCommand({"convert", "-w", "160", "-t", "bin", "-o", out.Path().string(), wide.string()}).exitCode, 0);
+  ExpectSameCells(LoadFile(wide, 160), LoadFile(out.Path() / "binary-160-columns.bin", 160), true);
+}
+
+std::string RecordText(const formats::LoadedPicture& picture, int offset, int size) {
+  return std::string(reinterpret_cast<const char*>(picture.sauce.bytes.data()) + offset, static_cast<size_t>(size));
+}
+
+TEST(Convert, KeepsTheSauceRecordCompletedForTheNewFormat) {
+  testing::TemporaryFolder out;
+  const fs::path credits = testing::Fixture("sauce-credits.ans");
+  for (const char* format : {"bin", "ansi", "c"}) {
+    ASSERT_EQ(RunCommand({"convert", "-t", format, "-o", out.Path().string(), credits.string()}).exitCode, 0);
+  }
+  const formats::LoadedPicture binary = LoadFile(out.Path() / "sauce-credits.bin", 80);
+  ASSERT_TRUE(binary.hasSauce);
+  EXPECT_EQ(RecordText(binary, sauce::kTitle, 7), "Fixture");
+  EXPECT_EQ(RecordText(binary, sauce::kAuthor, 14), "Vellumax tests");
+  EXPECT_EQ(binary.sauce.bytes[sauce::kDataType], 5);  // binary text now
+  EXPECT_EQ(binary.sauce.bytes[sauce::kTInfo1], 40);   // 80 columns, in pairs
+  const formats::LoadedPicture ansi = LoadFile(out.Path() / "sauce-credits.ans", 80);
+  ASSERT_TRUE(ansi.hasSauce);
+  EXPECT_EQ(RecordText(ansi, sauce::kGroup, 8), "Vellumax");
+  EXPECT_EQ(ansi.sauce.bytes[sauce::kTInfo2], 1);  // one line
+  const std::string source = testing::ReadWholeFile(out.Path() / "sauce-credits.c");
+  ASSERT_GE(source.size(), 128u);
+  EXPECT_EQ(source.substr(source.size() - 128, 7), "SAUCE00");
+
+  // No record is made up for a file that has none.
+  ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", out.Path().string(),
+                        testing::Fixture("colours-moves-wrap.ans").string()})
+                .exitCode,
+            0);
+  EXPECT_FALSE(LoadFile(out.Path() / "colours-moves-wrap.bin", 80).hasSauce);
+}
+
+// One kind of bad input: what is made in the folder, then the command's
+// arguments after the file names, the line expected on stderr and the exit code.
+struct BadInput {
+  const char* what;
+  std::function<std::vector<std::string>(const fs::path& folder)> make;  // the command line
+  std::string message;                                                   // a part of stderr
+  int exitCode;
+  bool needsNonRoot = false;
+};
+
+std::vector<std::string> Render(std::initializer_list<std::string> rest) {
+  std::vector<std::string> command = {"render"};
+  command.insert(command.end(), rest);
+  return command;
+}
+
+TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
+  const std::string picture = testing::ReadWholeFile(testing::Fixture("colours-moves-wrap.ans"));
+  const BadInput kCases[] = {
+      {"missing",
+       [](const fs::path& d) {
+         return Render({"-o", d.string(), (d / "none.ans").string()});
+       },
+       "none.ans: no such file or folder", 1},
+      {"empty",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "empty.ans", "");
+         return Render({"-o", d.string(), (d / "empty.ans").string()});
+       },
+       "empty.ans: the picture is empty", 1},
+      {"unreadable",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "locked.ans", picture);
+         chmod((d / "locked.ans").c_str(), 0);
+         return Render({"-o", d.string(), (d / "locked.ans").string()});
+       },
+       "locked.ans: permission denied", 1, true},
+      {"a folder",
+       [](const fs::path& d) {
+         fs::create_directory(d / "dir.ans");
+         return Render({"-o", d.string(), (d / "dir.ans").string()});
+       },
+       "dir.ans: it is a folder", 1},
+      {"a FIFO, which must not block",
+       [](const fs::path& d) {
+         mkfifo((d / "fifo.ans").c_str(), 0600);
+         return Render({"-o", d.string(), (d / "fifo.ans").string()});
+       },
+       "fifo.ans: it is not a regular file", 1},
+      {"a sparse gigabyte: read to the page's end only",
+       [](const fs::path& d) {
+         fs::resize_file((testing::WriteWholeFile(d / "huge.bin", "\xdb\x4e"), d / "huge.bin"), 1ULL << 30);
+         return Render({"-o", d.string(), (d / "huge.bin").string()});
+       },
+       "huge.bin: only its first 1000 lines were drawn: the picture is taller than the page", 1},
+      {"garbage is read as ANSI text",
+       [](const fs::path& d) {
+         std::string noise;
+         for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919 + i / 13) & 0xFF);
+         testing::WriteWholeFile(d / "noise.ans", noise);
+         return Render({"-o", d.string(), (d / "noise.ans").string()});
+       },
+       "", 0},
+      {"names with spaces and bytes that are not UTF-8",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "my pic\xff\x1b[2J.ans", picture);
+         return Render({"-o", d.string(), (d / "my pic\xff\x1b[2J.ans").string(), (d / "gone\x1b.ans").string()});
+       },
+       "gone\\x1b.ans: no such file or folder", 1},
+      {"no output folder",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         return Render({"-o", (d / "no/such").string(), (d / "a.ans").string()});
+       },
+       "no/such: no such file or folder", 1},
+      {"an output folder that is a file",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         return Render({"-o", (d / "a.ans").string(), (d / "a.ans").string()});
+       },
+       "a.ans: it is not a folder", 1},
+      {"an output folder that takes no files",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         return Render({"-o", "/proc", (d / "a.ans").string()});
+       },
+       "a.ans: /proc/a.png not written", 1},
+      {"two inputs, one output name: the second is refused",
+       [&](const fs::path& d) {
+         fs::create_directory(d / "x");
+         testing::WriteWholeFile(d / "a.ans", picture);
+         testing::WriteWholeFile(d / "x/a.ans", picture);
+         return Render({"-o", d.string(), (d / "a.ans").string(), (d / "x/a.ans").string()});
+       },
+       "x/a.ans: its output", 1},
+      {"an existing output",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         testing::WriteWholeFile(d / "a.png", "mine");
+         return Render({"-o", d.string(), (d / "a.ans").string()});
+       },
+       "a.png exists (--force replaces it)", 1},
+      {"an existing output with --force",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         testing::WriteWholeFile(d / "a.png", "mine");
+         return Render({"--force", "-o", d.string(), (d / "a.ans").string()});
+       },
+       "", 0},
+      {"the input as its own output, even with --force",
+       [&](const fs::path& d) {
+         testing::WriteWholeFile(d / "a.ans", picture);
+         return std::vector<std::string>{"convert", "--force", "-o", d.string(), (d / "a.ans").string()};
+       },
+       "is an input file", 1},
+      {"more lines than a source export holds",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "tall.bin", std::string(2 * 80 * 410, 'x'));
+         return std::vector<std::string>{"convert", "-t", "pas", "-o", d.string(), (d / "tall.bin").string()};
+       },
+       "tall.bin: only its first 400 of 410 lines were written: .pas files hold no more", 1},
+      {"cells the format cannot keep: written, and said",
+       [](const fs::path& d) {
+         return std::vector<std::string>{"convert", "-t",       "ansi",
+                                         "-o",      d.string(), testing::Fixture("binary-80-columns.bin").string()};
+       },
+       "binary-80-columns.bin: written; 9 cells this format cannot keep (characters 7, 8, 9, 10, 11, 12, 13, 26 and "
+       "27).",
+       0},
+      {"a 160-column picture as ANSI",
+       [](const fs::path& d) {
+         return std::vector<std::string>{"convert", "-w",       "160",
+                                         "-o",      d.string(), testing::Fixture("binary-160-columns.bin").string()};
+       },
+       "binary-160-columns.bin: a picture 160 columns wide cannot be written as .ans", 1},
+  };
+  for (const BadInput& test : kCases) {
+    SCOPED_TRACE(test.what);
+    if (test.needsNonRoot && geteuid() == 0) {
+      std::printf("skipped '%s': root reads every file\n", test.what);
+      continue;
+    }
+    testing::TemporaryFolder folder;
+    const std::vector<std::string> command = test.make(folder.Path());
+    const auto result = RunCommand(command);
+    EXPECT_EQ(result.exitCode, test.exitCode) << result.errors;
+    if (test.message.empty()) {
+      EXPECT_EQ(result.errors, "");
+    } else {
+      EXPECT_NE(result.errors.find(test.message), std::string::npos) << result.errors;
+      EXPECT_TRUE(result.errors.starts_with("vellumax: ")) << result.errors;
+    }
+    // Not a terminal: no progress line.
+    EXPECT_EQ(result.errors.find('\r'), std::string::npos);
+    // The raw name never reaches stderr.
+    EXPECT_EQ(result.errors.find('\x1b'), std::string::npos);
+    for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+      EXPECT_FALSE(entry.path().filename().string().starts_with(".vellumax-")) << "left behind: " << entry.path();
+    }
+  }
+}
+
+TEST(BatchCommands, AnExistingOutputIsKeptUnlessForced) {
+  testing::TemporaryFolder folder;
+  const fs::path input = testing::Fixture("colours-moves-wrap.ans");
+  testing::WriteWholeFile(folder.Path() / "colours-moves-wrap.png", "mine");
+  const auto refused = RunCommand({"render", "-o", folder.Path().string(), input.string()});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.errors.find("colours-moves-wrap.png exists (--force replaces it)"), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.png"), "mine");
+  EXPECT_EQ(RunCommand({"render", "--force", "-o", folder.Path().string(), input.string()}).exitCode, 0);
+  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.png").width, 0);
+}
+
+TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
+  const std::vector<std::string> kMistakes[] = {
+      {"convert"},
+      {"render", "-o"},
+      {"show"},
+      {"show", "a.ans", "b.ans"},
+      {"convert", "-t", "gif", "a.ans"},
+      {"convert", "-w", "100", "a.ans"},
+      {"convert", "--ice", "a.ans"},
+      {"render", "--font", "10x20", "a.ans"},
+      {"render", "--thumbnail=yes", "a.ans"},
+      {"show", "--width", "0", "a.ans"},
+      {"show", "--width=12x", "a.ans"},
+      {"show", "-o", "x", "a.ans"},
+  };
+  for (const auto& command : kMistakes) {
+    SCOPED_TRACE(command.back());
+    const auto result = RunCommand(command);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.errors.find("\nusage: vellumax " + command[0] + " "), std::string::npos) << result.errors;
+  }
+}
+
+}  // namespace
+}  // namespace vx

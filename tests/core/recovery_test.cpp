@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <tuple>
+
+#include "core/recovery.h"
+#include "core/session.h"
+#include "load/load_picture.h"
+#include "platform/key_codes.h"
+#include "test_editor.h"
+
+namespace vx {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::EditorOptions;
+using testing::TestEditor;
+
+// A running editor with its recovery plan started, as the program has it.
+struct RecoveringEditor : TestEditor {
+  RecoveringEditor() { StartRecovery(editor); }
+  std::string WriteRecovery() {
+    EXPECT_GT(platform.recovery.WriteModifiedPages(), 0);
+    return std::string(platform.recovery.LastWritten());
+  }
+};
+
+TEST(Recovery, TheModifiedPageLoadsBackWithItsRecordAndColours) {
+  RecoveringEditor test;
+  test.State().currentFileName = "/art/PIC.ANS";
+  std::memcpy(test.editor.CurrentPageInfo().sauce.bytes.data() + sauce::kTitle, "Sunset", 6);
+  test.Type("AB");
+  test.Press({keys::Alt('z')});  // bright backgrounds
+  ASSERT_FALSE(test.State().blinkMode);
+  const std::string path = test.WriteRecovery();
+  EXPECT_EQ(fs::path(path).parent_path(), test.folder.Path());
+  EXPECT_TRUE(fs::path(path).filename().string().ends_with("-PIC.ANS-page1.bin")) << path;
+
+  TestEditor reader;
+  reader.State().blinkMode = true;
+  ASSERT_EQ(LoadFile(reader.editor, path, LoadFormat::Auto), LoadResult::Loaded);
+  EXPECT_EQ(reader.PageCell(0, 0), test.PageCell(0, 0));
+  EXPECT_EQ(reader.PageCell(1, 0).character, 'B');
+  EXPECT_FALSE(reader.State().blinkMode) << "the record's iCE flag";
+  const auto& record = reader.editor.CurrentPageInfo().sauce.bytes;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(record.data()) + sauce::kTitle, 6), "Sunset");
+  EXPECT_EQ(record[sauce::kDataType], 5);  // binary text
+}
+
+TEST(Recovery, BothPagesAreWrittenWhereverTheyLie) {
+  RecoveringEditor test;
+  test.Type("one");
+  test.Later({keys::CharacterKey('2')});
+  test.Press({keys::Alt('e')});
+  test.Type("two");
+  ASSERT_EQ(test.platform.recovery.WriteModifiedPages(), 2);
+  const std::string list = test.folder.Path() / "recovered.list";
+  ASSERT_TRUE(fs::exists(list));
+
+  // The cursor stayed where "one" ended: "two" is three cells further on.
+  for (const auto& [page, text, column] : {std::tuple{1, "one", 0}, std::tuple{2, "two", 3}}) {
+    std::string name;
+    for (const auto& entry : fs::directory_iterator(test.folder.Path())) {
+      if (entry.path().filename().string().ends_with("-unnamed-page" + std::to_string(page) + ".bin")) {
+        name = entry.path().string();
+      }
+    }
+    ASSERT_FALSE(name.empty()) << "page " << page;
+    TestEditor reader;
+    ASSERT_EQ(LoadFile(reader.editor, name, LoadFormat::Auto), LoadResult::Loaded);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(reader.PageCell(column + i, 0).character, text[i]);
+  }
+}
+
+TEST(Recovery, NothingIsWrittenOfSavedOrClearedWorkOrAfterLeaving) {
+  RecoveringEditor test;
+  EXPECT_EQ(test.platform.recovery.WriteModifiedPages(), 0);
+  test.Type("x");
+  test.editor.CurrentPageInfo().modified = 0;  // as after a save
+  EXPECT_EQ(test.platform.recovery.WriteModifiedPages(), 0);
+  test.Type("y");
+  Shutdown(test.editor);
+  EXPECT_EQ(test.platform.recovery.WriteModifiedPages(), 0);
+}
+
+TEST(Recovery, TheNextStartReportsTheFilesOnce) {
+  RecoveringEditor crashed;
+  crashed.Type("x");
+  const std::string path = crashed.WriteRecovery();
+
+  TestEditor next(EditorOptions{.setUp = false});
+  next.editor.configFile.programPath = crashed.editor.configFile.programPath;
+  ReportRecoveredWork(next.editor);
+  EXPECT_EQ(next.platform.host.console, "Work not saved when Vellumax last ended was kept in:\n  " + path + "\n");
+  EXPECT_EQ(next.platform.clock.now, 3000u) << "a pause to read it";
+  EXPECT_TRUE(fs::exists(path)) << "the work itself stays";
+  next.platform.host.console.clear();
+  ReportRecoveredWork(next.editor);
+  EXPECT_EQ(next.platform.host.console, "");
+}
+
+}  // namespace
+}  // namespace vx

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# convert, render and show run by the real program, with no terminal: their
+# exit codes and failure lines, the progress line only on a terminal, show's
+# text in a pipe, and thousands of files in one call with few descriptors.
+source "$(dirname "$0")/e2e_lib.sh"
+FIXTURES="$(dirname "$(readlink -f "$0")")/../formats/fixtures"
+
+run() {
+  RC=0
+  OUT=$("$VELLUMAX" "$@" </dev/null 2>"$WORK/err") || RC=$?
+  ERR=$(cat "$WORK/err")
+}
+
+cd "$WORK"
+cp "$FIXTURES/colours-moves-wrap.ans" "pic one.ans"
+cp "$FIXTURES/binary-80-columns.bin" "cells.bin"
+printf 'x' >$'odd\xff\x1b[2Jname.ans'
+mkdir out
+
+# Into the current folder by default; exit 0 when all went well, nothing said.
+run convert -t bin "pic one.ans"
+((RC == 0)) && [[ -z $ERR && -s "pic one.bin" ]] || fail "convert: rc $RC, err '$ERR'"
+run render -o out "pic one.ans" cells.bin $'odd\xff\x1b[2Jname.ans'
+((RC == 0)) && [[ -z $ERR ]] || fail "render: rc $RC, err '$ERR'"
+[[ $(head -c 8 "out/pic one.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "render wrote no PNG"
+[[ -f out/$'odd\xff\x1b[2Jname.png' ]] || fail "the odd name's picture is missing"
+
+# A failure: named with its control bytes escaped, the others still done, exit 1.
+run render -o out --force missing.ans $'gone\x1b[31m.ans' "pic one.ans"
+((RC == 1)) || fail "render with missing files: rc $RC"
+[[ $ERR == *"vellumax: missing.ans: no such file or folder"* ]] || fail "no failure line: $ERR"
+[[ $ERR == *'vellumax: gone\x1b[31m.ans: no such file or folder'* ]] || fail "the name is not escaped: $ERR"
+[[ $ERR != *$'\r'* ]] || fail "a progress line into a file: $ERR"
+
+# Usage mistakes: 2 and the command's usage line.
+run convert -t gif "pic one.ans"
+((RC == 2)) && [[ $ERR == *"usage: vellumax convert "* ]] || fail "bad format: rc $RC, err '$ERR'"
+
+run render --help
+((RC == 0)) && [[ $OUT == "usage: vellumax render "* && -z $ERR ]] || fail "render --help: rc $RC, out '$OUT', err '$ERR'"
+
+# On a terminal the progress line counts the files and is cleared at the end.
+script -qec "'$VELLUMAX' render --force -o out 'pic one.ans' cells.bin nothing.ans" /dev/null >"$WORK/tty" || true
+grep -q $'\r\e\\[K' "$WORK/tty" && grep -q '3 of 3 files done, 1 failed' "$WORK/tty" || fail "no progress line on a terminal: $(cat -v "$WORK/tty")"
+tail -c 20 "$WORK/tty" | grep -q $'\r\e\[K' || fail "the progress line is not cleared: $(cat -v "$WORK/tty")"
+
+# show in a pipe: one line per picture line, glyphs for control characters,
+# exact colours, a reset at each line end, no terminal modes touched.
+run show cells.bin
+((RC == 0)) || fail "show: rc $RC, err '$ERR'"
+[[ $(wc -l <<<"$OUT") -eq 3 ]] || fail "show: $(wc -l <<<"$OUT") lines for 3"
+[[ $(sed 's/\x1b\[[0-9;]*m//g' <<<"$OUT") == " ☺☻♥♦♣♠"* ]] || fail "show: no glyphs for the control characters"
+[[ $(LC_ALL=C tr -d '\033\n' <<<"$OUT" | LC_ALL=C tr -d '\040-\377' | wc -c) -eq 0 ]] || fail "show wrote control bytes raw"
+[[ $OUT != *$'\e[?'* ]] || fail "show changed a terminal mode"
+while IFS= read -r line; do [[ $line == *$'\e[0m' ]] || fail "a line without its reset"; done <<<"$OUT"
+run show --width 20 "pic one.ans"
+[[ $(head -1 <<<"$OUT") == $'\e[38;2;255;255;85;48;2;0;0;0mVellumax\e[38;2;170;170;170;48;2;0;0;0m     \e[38;2;170;170;170;48;2;0;0;170mblue\e[38;2;170;170;170;48;2;0;0;0m   \e[0m' ]] ||
+  fail "show --width 20: $(head -1 <<<"$OUT" | cat -v)"
+
+run show nothing.ans
+((RC == 1)) && [[ $ERR == "vellumax: nothing.ans: no such file or folder" && -z $OUT ]] || fail "show nothing.ans: rc $RC, err '$ERR'"
+RC=0
+"$VELLUMAX" show cells.bin >&- 2>/dev/null || RC=$?
+((RC == 1)) || fail "show into a closed output: rc $RC"
+
+# A sparse gigabyte: read to the page's end, not to the file's.
+truncate -s 1G huge.ans
+start=$SECONDS
+run render -o out huge.ans
+((SECONDS - start < 10)) || fail "a sparse gigabyte took $((SECONDS - start)) s"
+
+# Thousands of files in one call with 64 descriptors: one open file per task.
+mkdir many
+(cd many && printf '\e[1;33mHi%.0s\n' $(seq 3000) | split -l 1 -a 4 - pic)
+RC=0
+(ulimit -n 64 && exec "$VELLUMAX" convert -t bin -o many many/pic*) </dev/null 2>"$WORK/err" || RC=$?
+ERR=$(cat "$WORK/err")
+((RC == 0)) && [[ -z $ERR ]] || fail "3000 files: rc $RC, err '$(head -3 <<<"$ERR")'"
+[[ $(find many -name '*.bin' | wc -l) -eq 3000 ]] || fail "3000 files: $(find many -name '*.bin' | wc -l) written"
+# SIGTERM stops the work: files being written are finished, no temporary
+# file is left, and the program ends as the signal says.
+mkdir tall
+(cd tall && printf '\e[1;3%dmHello %d\n' $(seq 99000 | awk '{print $1 % 8, $1}') | split -l 990 -a 3 - pic)
+"$VELLUMAX" render -o tall tall/pic* 2>"$WORK/err" &
+pid=$!
+sleep 0.3
+kill -TERM $pid
+RC=0
+wait $pid || RC=$?
+((RC == 143 || RC == 0)) || fail "SIGTERM: rc $RC, err '$(cat "$WORK/err")'"
+((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" || fail "SIGTERM: '$(cat "$WORK/err")'"
+leftovers=$(find tall -name '.vellumax-*')
+[[ -z $leftovers ]] || fail "SIGTERM left $leftovers"
+
+echo "PASS: batch_test"

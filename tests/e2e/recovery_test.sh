@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Unsaved work outlives the program: killed with SIGHUP or SIGTERM, or with its
+# terminal closed, the editor writes each modified page to a new file in the
+# settings folder before it gives the terminal back, and the next start says
+# where the files are. A page without changes leaves nothing behind.
+source "$(dirname "$0")/e2e_lib.sh"
+
+settings="$XDG_CONFIG_HOME/vellumax"
+
+# The editor's process: the child of the pane's shell.
+editor_pid() {
+  local shell tries=0 pid
+  shell=$(tmux -L "$SOCKET" list-panes -F '#{pane_pid}' | head -n 1)
+  while :; do
+    pid=$(ps -o pid= --ppid "$shell" | tr -d ' ' | head -n 1)
+    [[ -n $pid ]] && { echo "$pid"; return; }
+    tries=$((tries + 1))
+    ((tries < 50)) || fail "no editor process under the shell"
+    sleep 0.1
+  done
+}
+
+# Waits until the folder holds `count` recovery files.
+await_recovered() {
+  local count=$1 tries=0
+  until (($(ls "$settings" 2>/dev/null | grep -c '^recovered-.*\.bin$') == count)); do
+    tries=$((tries + 1))
+    ((tries < 100)) || fail "expected $count recovery files, found: $(ls "$settings" 2>/dev/null)"
+    sleep 0.1
+  done
+}
+
+# The bytes of the first `count` cells of a file, in hexadecimal.
+first_cells() { head -c $((2 * $2)) "$1" | od -An -tx1 | tr -d ' \n'; }
+
+start_shell 25
+send "cd '$WORK' && '$VELLUMAX'" Enter
+wait_for 'Page:1'
+pid=$(editor_pid)
+kill -HUP "$pid"
+wait_for 'e2e\$ ?$'
+[[ ! -e $settings ]] || [[ -z $(ls "$settings" | grep '^recovered') ]] || fail "an unchanged page was written"
+
+# Killed with SIGHUP: "hi" in grey on black on line 1 comes back.
+send "'$VELLUMAX'" Enter
+wait_for 'Page:1'
+send h i
+wait_for '^hi'
+kill -HUP "$(editor_pid)"
+wait_for 'e2e\$ ?$'
+await_recovered 1
+first=$(ls "$settings"/recovered-*-unnamed-page1.bin)
+[[ $(first_cells "$first" 3) == 680769070007 ]] || fail "the recovery file holds $(first_cells "$first" 3)"
+tail -c 128 "$first" | head -c 7 | grep -q 'SAUCE00' || fail "the recovery file has no SAUCE record"
+
+# The next start names the file, then the editor runs; killed with SIGTERM
+# after a change, it keeps that page too, under a new name.
+send clear Enter
+send "'$VELLUMAX'" Enter
+wait_for '^Work not saved when Vellumax last ended was kept in:'
+# The name is longer than a row: read with the wrapped rows joined.
+tmux -L "$SOCKET" capture-pane -p -J | grep -qxF "  $first" || fail "the start-up report does not name $first"
+wait_for 'Page:1'
+send o k
+wait_for '^ok'
+kill -TERM "$(editor_pid)"
+wait_for 'e2e\$ ?$'
+await_recovered 2
+[[ -e $first ]] || fail "the first recovery file is gone"
+second=$(ls -t "$settings"/recovered-*.bin | head -n 1)
+[[ $(first_cells "$second" 2) == 6f076b07 ]] || fail "the second recovery file holds $(first_cells "$second" 2)"
+
+# The terminal closed under the editor: the window goes, the work stays.
+send "'$VELLUMAX'" Enter
+wait_for 'Page:1'
+send z
+wait_for '^z'
+tmux -L "$SOCKET" kill-server
+await_recovered 3
+echo "PASS: recovery_test"

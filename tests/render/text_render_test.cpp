@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/vga_palette.h"
+#include "render/text_render.h"
+#include "render/vga_glyphs.h"
+
+namespace vx {
+namespace {
+
+// The glyph of `character` as text, one row of '#' and '.' a line.
+std::string GlyphPicture(uint8_t character, int firstRow, int rows) {
+  std::string text;
+  for (int row = firstRow; row < firstRow + rows; ++row) {
+    for (int bit = 7; bit >= 0; --bit) text += (kVgaGlyphs[character][row] >> bit & 1) != 0 ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+// A picture of one line.
+struct OneLine {
+  explicit OneLine(std::vector<Cell> line) : cells(std::move(line)) {}
+  CellLines View() const { return {std::span<const Cell* const>(&pointer, 1), static_cast<int>(cells.size())}; }
+  std::vector<Cell> cells;
+  const Cell* pointer = cells.data();
+};
+
+TEST(VgaGlyphs, AreTheVgaRomFontNotALookAlike) {
+  // Shapes the VGA's own font has and the Linux console's 8 x 16 fonts do not:
+  // the dotted zero, the narrow M with its seventh column empty, the T with
+  // its serifs on the second row.
+  EXPECT_EQ(GlyphPicture('0', 2, 10),
+            "..###...\n.##.##..\n##...##.\n##...##.\n##.#.##.\n##.#.##.\n##...##.\n##...##.\n.##.##..\n..###...\n");
+  EXPECT_EQ(GlyphPicture('M', 2, 3), "##...##.\n###.###.\n#######.\n");
+  EXPECT_EQ(GlyphPicture('T', 2, 3), ".######.\n.######.\n.#.##.#.\n");
+  // Blank characters, the full block, and the line-drawing pieces reaching
+  // both edges of the cell.
+  EXPECT_EQ(kVgaGlyphs[0x00], (std::array<uint8_t, 16>{}));
+  EXPECT_EQ(kVgaGlyphs[0xFF], (std::array<uint8_t, 16>{}));
+  EXPECT_EQ(kVgaGlyphs[0x20], (std::array<uint8_t, 16>{}));
+  std::array<uint8_t, 16> full{};
+  full.fill(0xFF);
+  EXPECT_EQ(kVgaGlyphs[0xDB], full);
+  EXPECT_EQ(kVgaGlyphs[0xC4][7], 0xFF);
+  EXPECT_EQ(GlyphPicture(0xB0, 0, 4), "...#...#\n.#...#..\n...#...#\n.#...#..\n");
+}
+
+TEST(TextRender, SizeIsNineOrEightPixelsACellAndSixteenALine) {
+  const Cell blank = kBlankCell;
+  const std::vector<Cell> line(80, blank);
+  const std::array<const Cell*, 3> lines{line.data(), line.data(), nullptr};
+  const CellLines picture{lines, 80};
+  const IndexedImage nine = RenderText(picture, {GlyphWidth::Nine, BitSeven::Blink});
+  EXPECT_EQ(nine.width, 720);
+  EXPECT_EQ(nine.height, 48);
+  EXPECT_EQ(nine.pixels.size(), 720u * 48u);
+  const IndexedImage eight = RenderText(picture, {GlyphWidth::Eight, BitSeven::Blink});
+  EXPECT_EQ(eight.width, 640);
+  EXPECT_EQ(eight.height, 48);
+}
+
+// The colour index at pixel (x, y) of a one-cell picture of `cell`.
+IndexedImage RenderCell(Cell cell, TextRenderOptions options) {
+  const OneLine line({cell});
+  return RenderText(line.View(), options);
+}
+
+TEST(TextRender, GlyphPixelsTakeTheForegroundAndTheRestTheBackground) {
+  // 'A' in yellow on blue: row 2 is ...#.... in the font.
+  const IndexedImage image = RenderCell({'A', 0x1E}, {GlyphWidth::Eight, BitSeven::Blink});
+  ASSERT_EQ(image.width, 8);
+  const std::vector<uint8_t> row2(image.pixels.begin() + 2 * 8, image.pixels.begin() + 3 * 8);
+  EXPECT_EQ(row2, (std::vector<uint8_t>{1, 1, 1, 14, 1, 1, 1, 1}));
+  EXPECT_EQ(image.pixels[0], 1);  // row 0 is empty: all background
+}
+
+TEST(TextRender, NinthColumnRepeatsTheEighthOnlyForTheLineDrawingCharacters) {
+  struct Case {
+    uint8_t character;
+    int row;
+    uint8_t ninth;  // 15 foreground, 4 background
+  };
+  const Case cases[] = {
+      {0xC4, 7, 15},  // ─ joins the next cell
+      {0xDB, 0, 15},  // █ is in the range too
+      {0xDF, 0, 15},  // ▀, the end of the range
+      {0xC0, 7, 15},  // └, the start of the range
+      {0xB2, 0, 4},   // ▓ has its eighth column set, but lies before the range
+      {0xB0, 0, 4},   // so has ░
+      {0xC4, 0, 4},   // ─'s empty rows stay background
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "character " << std::hex << int(c.character) << " row " << std::dec << c.row);
+    const IndexedImage image = RenderCell({c.character, 0x4F}, {GlyphWidth::Nine, BitSeven::Blink});
+    ASSERT_EQ(image.width, 9);
+    const uint8_t eighth = image.pixels[static_cast<size_t>(c.row * 9 + 7)];
+    EXPECT_EQ(image.pixels[static_cast<size_t>(c.row * 9 + 8)], c.ninth) << "eighth column: " << int(eighth);
+  }
+}
+
+TEST(TextRender, BitSevenBlinksInItsVisiblePhaseOrBrightensTheBackground) {
+  // Attribute 9Eh: bit 7, blue background, yellow foreground. A full block
+  // shows the foreground, a space the background.
+  const Cell block{0xDB, 0x9E}, space{' ', 0x9E};
+  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::Blink}).pixels[0], 14);
+  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::Blink}).pixels[0], 1);
+  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::BrightBackground}).pixels[0], 14);
+  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::BrightBackground}).pixels[0], 9);
+}
+
+TEST(TextRender, LinesAndCellsLandInTheirPlace) {
+  // Two lines of two cells: a full block of a different colour in each.
+  const std::vector<Cell> first{{0xDB, 0x01}, {0xDB, 0x02}};
+  const std::vector<Cell> second{{0xDB, 0x03}, {0xDB, 0x04}};
+  const std::array<const Cell*, 2> lines{first.data(), second.data()};
+  const IndexedImage image = RenderText({lines, 2}, {GlyphWidth::Nine, BitSeven::Blink});
+  ASSERT_EQ(image.width, 18);
+  ASSERT_EQ(image.height, 32);
+  auto at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y * 18 + x)]; };
+  EXPECT_EQ(at(0, 0), 1);
+  EXPECT_EQ(at(17, 15), 2);
+  EXPECT_EQ(at(0, 16), 3);
+  EXPECT_EQ(at(17, 31), 4);
+}
+
+Rgb ThumbnailPixel(const RgbImage& image, int x, int y) {
+  const size_t at = 3 * static_cast<size_t>(y * image.width + x);
+  return {image.pixels[at], image.pixels[at + 1], image.pixels[at + 2]};
+}
+
+TEST(Thumbnail, EachCellIsOnePixelAcrossAndTwoDownAsTheViewerDrawsIt) {
+  struct Case {
+    Cell cell;
+    Rgb upper;
+    Rgb lower;
+  };
+  const Rgb white = kVgaColours[15], black = kVgaColours[0], blue = kVgaColours[1], red = kVgaColours[4];
+  const Case cases[] = {
+      {{'A', 0x14}, red, blue},                    // any other character: foreground over background
+      {{' ', 0x14}, blue, blue},                   // a space: the background
+      {{0x00, 0x14}, black, black},                // character 0 draws black, whatever its colours
+      {{0xDB, 0x14}, red, red},                    // the full block: the foreground
+      {{0xDC, 0x14}, blue, red},                   // the lower half block: background over foreground
+      {{0xC4, 0x14}, blue, red},                   // ─ sits low
+      {{0xB0, 0x0F}, {60, 60, 60}, {60, 60, 60}},  // ░ white on black: a quarter of level 63 is 15
+      {{0xB1, 0x0F}, {125, 125, 125}, {125, 125, 125}},  // ▒: level 31
+      {{0xB2, 0x0F}, {190, 190, 190}, {190, 190, 190}},  // ▓: level 47
+      {{' ', 0xF0}, white, white},                 // the blink bit shows as a bright background
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.cell);
+    const OneLine line({c.cell});
+    const RgbImage image = RenderThumbnail(line.View());
+    ASSERT_EQ(image.width, 1);
+    ASSERT_EQ(image.height, 2);
+    EXPECT_EQ(ThumbnailPixel(image, 0, 0), c.upper);
+    EXPECT_EQ(ThumbnailPixel(image, 0, 1), c.lower);
+  }
+}
+
+}  // namespace
+}  // namespace vx
