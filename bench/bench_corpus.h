@@ -9,8 +9,7 @@ inline std::filesystem::path Corpus() {
   namespace fs = std::filesystem;
   const char* source = std::getenv("VX_SOURCE_DIR");
   for (const fs::path& candidate : {fs::path(source != nullptr ? source : "") / ".." / "shared" / "corpus",
-                                    fs::path("../shared/corpus"), fs::path("../../shared/corpus"),
-                                    fs::path("/work/shared/corpus")}) {
+                                    fs::path("../shared/corpus"), fs::path("../../shared/corpus")}) {
     if (fs::exists(candidate / "MANIFEST.tsv")) return candidate;
   }
   return {};
