@@ -77,4 +77,9 @@ send z
 wait_for '^z'
 tmux -L "$SOCKET" kill-server
 await_recovered 3
+# The hang-up signal that follows the closed terminal must not cut the work
+# short: the file is listed for the next start too.
+third=$(ls -t "$settings"/recovered-*.bin | head -n 1)
+for _ in $(seq 50); do grep -qxF "$third" "$settings/recovered.list" 2>/dev/null && break; sleep 0.1; done
+grep -qxF "$third" "$settings/recovered.list" || fail "the file written when the terminal closed is not listed"
 echo "PASS: recovery_test"

@@ -188,10 +188,19 @@ void RestoreNow() {
 }
 
 void DieOfHangup() {
+  // The hang-up signal of the closed terminal comes while the work is being
+  // written, and its handler would end the program before the file is listed:
+  // the kill signals wait until the writing is done.
+  sigset_t kills;
+  sigemptyset(&kills);
+  for (const int kill : kKillSignals) sigaddset(&kills, kill);
+  sigprocmask(SIG_BLOCK, &kills, nullptr);
   WriteRecovery();
   RestoreNow();
   SetHandler(SIGHUP, SIG_DFL, 0);
   raise(SIGHUP);
+  // The raised hang-up (or one that came meanwhile) ends the program here.
+  sigprocmask(SIG_UNBLOCK, &kills, nullptr);
   std::_Exit(128 + SIGHUP);
 }
 
