@@ -126,7 +126,8 @@ void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) 
   EditorState& state = editor.state;
   state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
   UpdateScreenPosition(state);
-  editor.CurrentPageInfo().modified = 0;
+  // As after Alt+L: only a picture read whole counts as unchanged.
+  if (report.result == LoadResult::Loaded) editor.CurrentPageInfo().modified = 0;
   RefreshPicture(editor);
   DrawStatusLine(editor);
   if (report.error != 0) {

@@ -51,9 +51,9 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
 // Reads the file named on the command line, opened before the editor screen,
 // into the first page once the pages are set up, as Alt+L reads a file: with
 // the loader the extension names, its SAUCE record and its wish for bright
-// backgrounds taken over. The picture shows from its top and the page counts as
-// unchanged; a picture cut at the page's end, or a file whose reading failed
-// part-way, is told on the bottom row until a key is pressed.
+// backgrounds taken over. The picture shows from its top; a page that loaded
+// counts as unchanged. A picture cut at the page's end, or a file whose reading
+// failed part-way, is told on the bottom row until a key is pressed.
 void LoadStartFile(Editor& editor, FileSource& source, const std::string& path);
 
 // Fills the current page's SAUCE record and its comment lines from the file
