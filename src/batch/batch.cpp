@@ -1,5 +1,6 @@
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -146,7 +147,9 @@ class OptionReader {
 
 }  // namespace
 
-bool IsBatchCommand(std::string_view name) { return name == "convert" || name == "render" || name == "show"; }
+bool IsBatchCommand(std::string_view name) {
+  return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; });
+}
 
 int RunBatchCommand(std::span<const char* const> arguments) {
   const std::string_view name = arguments.empty() || arguments[0] == nullptr ? "" : arguments[0];

@@ -28,14 +28,6 @@ namespace {
 
 constexpr int kWidePage = 160;
 
-uint16_t RecordWord(const SauceRecord& record, int offset) {
-  return static_cast<uint16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8);
-}
-
-// The record's data types that describe a text picture's width.
-constexpr uint8_t kCharacterData = 1;
-constexpr uint8_t kBinaryTextData = 5;
-
 // The two pages the editor has, of as many cells: 80 x 1000 and 160 x 500.
 constexpr formats::PageShape kNarrowShape{80, 999};
 constexpr formats::PageShape kWideShape{kWidePage, 499};
@@ -44,15 +36,7 @@ constexpr formats::PageShape kWideShape{kWidePage, 499};
 
 formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record) {
   if (forcedWidth != 0) return forcedWidth == kWidePage ? kWideShape : kNarrowShape;
-  if (!hasSauce) return kNarrowShape;
-  const uint8_t dataType = record.bytes[sauce::kDataType];
-  int width = 0;
-  if (dataType == kCharacterData) width = RecordWord(record, sauce::kTInfo1);
-  // Binary text counts its width in pairs of columns: in the file type as
-  // most writers put it, in TInfo1 as this program's saves do.
-  if (dataType == kBinaryTextData)
-    width = 2 * std::max<int>(record.bytes[sauce::kFileType], RecordWord(record, sauce::kTInfo1));
-  return width > 80 ? kWideShape : kNarrowShape;
+  return hasSauce && SauceWidth(record) > 80 ? kWideShape : kNarrowShape;
 }
 
 PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {

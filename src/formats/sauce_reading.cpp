@@ -1,5 +1,6 @@
 #include "formats/sauce_reading.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -8,6 +9,9 @@ namespace vx {
 namespace {
 
 constexpr uint8_t kSauceId[5] = {'S', 'A', 'U', 'C', 'E'};
+// The record's data types of a text picture.
+constexpr uint8_t kCharacterData = 1;
+constexpr uint8_t kBinaryTextData = 5;
 constexpr uint8_t kCommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 
 bool ReadExactly(ByteSource& source, uint64_t offset, std::span<uint8_t> buffer) {
@@ -56,9 +60,16 @@ std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& la
 }
 
 bool SauceSaysIce(const SauceRecord& record) {
-  constexpr uint8_t kCharacter = 1, kBinaryText = 5;
   const uint8_t dataType = record.bytes[sauce::kDataType];
-  return (dataType == kCharacter || dataType == kBinaryText) && (record.bytes[sauce::kTFlags] & 1) != 0;
+  return (dataType == kCharacterData || dataType == kBinaryTextData) && (record.bytes[sauce::kTFlags] & 1) != 0;
+}
+
+int SauceWidth(const SauceRecord& record) {
+  const uint8_t dataType = record.bytes[sauce::kDataType];
+  const int tinfo1 = record.bytes[sauce::kTInfo1] | record.bytes[sauce::kTInfo1 + 1] << 8;
+  if (dataType == kCharacterData) return tinfo1;
+  if (dataType == kBinaryTextData) return 2 * std::max<int>(record.bytes[sauce::kFileType], tinfo1);
+  return 0;
 }
 
 }  // namespace vx

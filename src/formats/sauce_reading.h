@@ -36,4 +36,9 @@ std::vector<uint8_t> ReadSauceComments(ByteSource& source, const SauceLayout& la
 // attribute bit 7 is a bright background.
 bool SauceSaysIce(const SauceRecord& record);
 
+// The width in columns a character or binary-text record gives its picture;
+// 0 when it gives none. Binary text counts its width in pairs of columns: in
+// the file type as most writers put it, in TInfo1 as this program's saves do.
+int SauceWidth(const SauceRecord& record);
+
 }  // namespace vx
