@@ -4,11 +4,9 @@
 // column per key.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "app/features.h"
+#include "dense_editor.h"
 #include "app/main_loop.h"
 #include "blocks/blocks.h"
 #include "core/editor.h"
@@ -20,33 +18,9 @@
 namespace vx {
 namespace {
 
-// An editor on the headless platform, canvas 80 or 160 columns wide, every cell
-// of its page a different shade in a different colour.
-struct BenchEditor {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "vellumax-blocks-bench";
-  HeadlessPlatform platform;
-  Editor editor{platform.Services()};
-
-  explicit BenchEditor(bool wide) {
-    std::filesystem::create_directories(folder);
-    editor.configFile.programPath = (folder / (wide ? "wide.cfg" : "narrow.cfg")).string();
-    ConfigRecord record;
-    ResetConfig(record);
-    record.screenWidth = wide ? 1 : 0;
-    ConfigFile file{editor.configFile.programPath};
-    WriteConfig(record, file);
-    InstallFeatures(editor);
-    editor.state.xmsPresent = true;
-    editor.state.startMemory = 64u << 20;
-    SetUp(editor);
-    std::mt19937 random(7);
-    for (int line = 0; line <= editor.state.lastLine; ++line) {
-      for (int column = 0; column < editor.state.canvasWidth; ++column) {
-        CellAt(editor, column, line) =
-            Cell{static_cast<uint8_t>(176 + random() % 40), static_cast<uint8_t>(random() & 0x7F)};
-      }
-    }
-  }
+// The dense editor with the block commands' set-ups.
+struct BenchEditor : DenseEditor {
+  explicit BenchEditor(bool wide) : DenseEditor("blocks", wide) {}
 
   // The whole canvas marked, the cursor on its last cell and the view at the end.
   void MarkWholePage() {

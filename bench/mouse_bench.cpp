@@ -3,11 +3,9 @@
 // so a step should cost a cursor move and a few status cells.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "app/features.h"
+#include "dense_editor.h"
 #include "app/main_loop.h"
 #include "core/editor.h"
 #include "core/refresh.h"
@@ -17,27 +15,10 @@
 namespace vx {
 namespace {
 
-// An 80-column editor whose every cell is a different shade in a different colour.
-struct DenseEditor {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "vellumax-mouse-bench";
-  HeadlessPlatform platform;
-  Editor editor{platform.Services()};
-
-  DenseEditor() {
-    std::filesystem::create_directories(folder);
-    editor.configFile.programPath = (folder / "vellumax.cfg").string();
-    InstallFeatures(editor);
-    editor.state.xmsPresent = true;
-    editor.state.startMemory = 64u << 20;
-    SetUp(editor);
+// The dense editor with the mouse present and its page on the screen.
+struct MouseEditor : DenseEditor {
+  MouseEditor() : DenseEditor("mouse", false) {
     editor.state.mousePresent = true;
-    std::mt19937 random(7);
-    for (int line = 0; line <= editor.state.lastLine; ++line) {
-      for (int column = 0; column < editor.state.canvasWidth; ++column) {
-        CellAt(editor, column, line) =
-            Cell{static_cast<uint8_t>(176 + random() % 40), static_cast<uint8_t>(random() & 0x7F)};
-      }
-    }
     RefreshPicture(editor);
   }
 };
@@ -45,7 +26,7 @@ struct DenseEditor {
 // The pointer moves one cell a report along the picture's inner rows and
 // columns (never an edge, which would scroll the view).
 void PointerAcrossDenseScreen(benchmark::State& state) {
-  DenseEditor bench;
+  MouseEditor bench;
   Presenter presenter(static_cast<ColourMode>(state.range(0)));
   presenter.SetTerminalSize(80, 25);
   std::string out;
