@@ -1,7 +1,6 @@
 #include "app/command_line.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -10,6 +9,7 @@
 #include "batch/batch.h"
 #include "core/session.h"
 #include "dialogs/setup_screen.h"
+#include "load/load_picture.h"
 #include "platform/file_errors.h"
 
 namespace vx {
@@ -149,8 +149,7 @@ std::optional<StartFile> OpenStartFile(Editor& editor, std::span<const char* con
   if (!file.source->IsOpen()) {
     const int error = file.source->Error();
     file.source.reset();
-    editor.platform.host.ConsoleWrite(file.path + " not loaded: " +
-                                      (error == ENOENT ? std::string("no such file") : FileErrorText(error)) + ".\n");
+    editor.platform.host.ConsoleWrite(file.path + " not loaded: " + LoadErrorText(error) + ".\n");
     editor.platform.clock.Wait(kProblemPauseMilliseconds);
   }
   return file;

@@ -53,8 +53,6 @@ void TakeIceColours(Editor& editor, bool iceColours) {
   if (editor.state.blinkMode && iceColours) ToggleBlinkMode(editor);
 }
 
-std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
-
 // Reads an opened file into the working page with the loader ChooseLoader
 // names; see LoadFileWithReport.
 LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path, LoadFormat choice,
@@ -107,6 +105,8 @@ void ShowCutPicture(Editor& editor) {
 }
 
 }  // namespace
+
+std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
 
 LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) {
   return LoadFileWithReport(editor, path, choice).result;

@@ -48,6 +48,10 @@ LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
 // LoadFile, telling also whether the picture was cut and why a file was not read.
 LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice);
 
+// Why a file was not loaded, as the user is told: "no such file" or the
+// error's text.
+std::string LoadErrorText(int error);
+
 // Reads the file named on the command line, opened before the editor screen,
 // into the first page once the pages are set up, as Alt+L reads a file: with
 // the loader the extension names, its SAUCE record and its wish for bright
