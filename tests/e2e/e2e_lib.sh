@@ -19,8 +19,12 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*" >&2
-  echo "---- screen ----" >&2
-  screen >&2 || true
+  # A test that never started its terminal (or whose terminal is gone) has no
+  # screen to show: only what failed is said.
+  if tmux -L "$SOCKET" has-session 2>/dev/null; then
+    echo "---- screen ----" >&2
+    screen >&2 2>/dev/null || true
+  fi
   exit 1
 }
 
