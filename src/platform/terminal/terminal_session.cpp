@@ -240,9 +240,16 @@ bool TerminalSession::HasKey() {
 
 uint16_t TerminalSession::TakeKey() { return TakeInput().key; }
 
+// A key ends a drag: a press whose release never came (a report lost, the
+// pointer let go outside the window) would otherwise hold the buttons down for
+// ever. So does the window losing the focus. The release comes before the key.
 void TerminalSession::Take(const TerminalEvent& event) {
   switch (event.kind) {
-    case TerminalEvent::Kind::Key: input_.push_back(InputEvent::KeyPress(event.key)); break;
+    case TerminalEvent::Kind::Key:
+      ReleaseButtons();
+      input_.push_back(InputEvent::KeyPress(event.key));
+      break;
+    case TerminalEvent::Kind::FocusOut: ReleaseButtons(); break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;
@@ -274,6 +281,13 @@ void TerminalSession::TakeMouse(const MouseReport& report) {
   // Reports that change nothing the program can read (the middle button, a
   // wheel) are no event.
   if (const MouseReading after = MouseState(); after != before) QueueMouseChange(before, after);
+}
+
+void TerminalSession::ReleaseButtons() {
+  if (!left_ && !right_) return;
+  const MouseReading before = MouseState();
+  left_ = right_ = false;
+  QueueMouseChange(before, MouseState());
 }
 
 // Motion that piles up while the program is busy is one change: only where the

@@ -87,6 +87,8 @@ class TerminalSession {
   void Decode(bool force, bool& decodedSomething);
   void Take(const TerminalEvent& event);
   void TakeMouse(const MouseReport& report);
+  // Both buttons up, queued as a mouse change when one was down.
+  void ReleaseButtons();
   void QueueMouseChange(const MouseReading& before, const MouseReading& after);
   void WriteOutput(std::string_view bytes);
   BlinkPhase CurrentBlinkPhase() const;
