@@ -33,6 +33,11 @@ std::string TitleBytes(bool scrollLock);
 // and no output processing (the presenter sends CR and LF itself).
 termios RawMode(const termios& saved);
 
+// The terminal before the editor screen: the saved settings with no echo and
+// keys delivered as typed (no line editing), all else as it was: output
+// processing, and Ctrl+C still an interrupt.
+termios QuietMode(const termios& saved);
+
 // Translates "\n" into "\r\n" for a terminal whose output processing is off.
 std::string WithCarriageReturns(std::string_view text);
 

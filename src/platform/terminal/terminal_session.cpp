@@ -40,10 +40,29 @@ TerminalSession::TerminalSession(int inputFd, int outputFd, const termios& saved
       presenter_(mode) {
   const TerminalSize size = QueryTerminalSize(outputFd_);
   presenter_.SetTerminalSize(size.columns, size.rows);
+  TakeQuietMode();
 }
 
 TerminalSession::~TerminalSession() {
   if (inEditorScreen_) LeaveEditorScreen();
+  GiveQuietModeBack();
+}
+
+// From the first moment the terminal echoes nothing: keys typed while the
+// start-up report shows would otherwise land in the console text, glued to
+// whatever the program prints next. They wait, unseen, for the editor.
+void TerminalSession::TakeQuietMode() {
+  termios quiet = QuietMode(saved_);
+  if (tcsetattr(inputFd_, TCSANOW, &quiet) != 0) return;
+  quiet_ = true;
+  terminal_signals::Arm(outputFd_, inputFd_, saved_, {});
+}
+
+void TerminalSession::GiveQuietModeBack() {
+  if (!quiet_) return;
+  quiet_ = false;
+  tcsetattr(inputFd_, TCSANOW, &saved_);
+  terminal_signals::Disarm();
 }
 
 // --- output
@@ -64,6 +83,7 @@ void TerminalSession::ApplyEditorModes() {
 
 void TerminalSession::EnterEditorScreen() {
   if (inEditorScreen_) return;
+  quiet_ = false;
   inEditorScreen_ = true;
   ApplyEditorModes();
   Present();
@@ -206,9 +226,13 @@ int TerminalSession::BlinkBoundedWait(int milliseconds) const {
 
 bool TerminalSession::HandleSignals() {
   bool handled = false;
-  if (terminal_signals::TakeContinued() && inEditorScreen_) {
-    ApplyEditorModes();
-    handled = true;
+  if (terminal_signals::TakeContinued()) {
+    if (inEditorScreen_) {
+      ApplyEditorModes();
+      handled = true;
+    } else if (quiet_) {
+      TakeQuietMode();
+    }
   }
   if (terminal_signals::TakeResize()) {
     const TerminalSize size = QueryTerminalSize(outputFd_);

@@ -81,6 +81,10 @@ class TerminalSession {
 
  private:
   void ApplyEditorModes();
+  // No echo until the editor screen takes the terminal (see QuietMode), and
+  // the saved settings back at the end when it never did.
+  void TakeQuietMode();
+  void GiveQuietModeBack();
   bool HandleSignals();
   // Whether the terminal has sent bytes not read yet.
   bool InputReady() const;
@@ -116,6 +120,7 @@ class TerminalSession {
   GraphicsReplies graphicsReplies_;
   std::string output_;
   bool inEditorScreen_ = false;
+  bool quiet_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   uint64_t lastPresent_ = 0;
 

@@ -433,6 +433,29 @@ TEST(TerminalPlatform, AKeyOrTheFocusLeavingEndsADrag) {
       << "and off again when the terminal is given back";
 }
 
+// Before the editor screen (while the start-up report shows) the terminal
+// echoes nothing: typed keys wait for the editor instead of landing in the
+// console text.
+TEST(TerminalPlatform, EchoesNothingFromTheFirstMoment) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.ConsoleWrite("report\n");
+    Report(results, 1);
+    platform.clock.Wait(300);
+    platform.host.EnterEditorScreen();
+    Report(results, platform.keyboard.ReadKey());
+    platform.host.LeaveEditorScreen();
+    platform.host.ConsoleWrite("done\n");
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  EXPECT_EQ(child.Settings().c_lflag & ECHO, 0u) << "no echo before the editor screen";
+  child.Type("xyz");
+  EXPECT_EQ(child.Result(), 0x2D78) << "the key typed early reaches the editor";
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(Cooked(child.Settings()));
+  EXPECT_EQ(child.Output().find("xyz"), std::string::npos) << "echoed: " << child.Output();
+}
+
 // A stop signal gives the terminal back; the program takes it again and
 // redraws when it runs on. (The child's process group has no shell, so the
 // kernel drops the stop itself: the program runs on at once.)
