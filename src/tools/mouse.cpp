@@ -3,6 +3,8 @@
 // stamps a floating one, the right button opens the quick palette.
 #include "tools/mouse.h"
 
+#include <algorithm>
+
 #include "blocks/blocks.h"
 #include "core/colours.h"
 #include "core/refresh.h"
@@ -12,7 +14,7 @@ namespace vx {
 
 namespace {
 
-// About 20 lines a second while the pointer rests on an edge.
+// About 20 lines a second while a button is held on an edge.
 constexpr int kEdgeRepeatMilliseconds = 50;
 
 enum class Redraw { None, Light, Full };
@@ -34,13 +36,21 @@ bool DraggedBlockWaits(const EditorState& state) {
   return !state.leftButton && state.editMode == EditMode::BlockMark && state.mouseMarked;
 }
 
-// Whether the pointer, where it was last read, keeps the view scrolling.
-bool PointerScrolls(const EditorState& state) {
+// Whether the pointer, where it was last read, is on an edge the view can
+// still scroll towards.
+bool PointerOnScrollingEdge(const EditorState& state) {
   if (!state.pointerByHand || DraggedBlockWaits(state)) return false;
   const int column = state.mouseColumn;
   const int row = state.mouseRow;
   return (column == 1 && CanScrollLeft(state)) || (column == TextScreen::kColumns && CanScrollRight(state)) ||
          (OnBottomEdge(state, row) && CanScrollDown(state)) || (OnTopEdge(state, row) && state.topLine > 0);
+}
+
+// Whether the view goes on scrolling with no report coming: only while a
+// button is held. A terminal cannot tell that the pointer left the window, so a
+// pointer that merely rests on an edge scrolls once for each report it sends.
+bool EdgeScrollRepeats(const EditorState& state) {
+  return (state.leftButton || state.rightButton) && PointerOnScrollingEdge(state);
 }
 
 // Puts the pointer on the cursor's screen cell; it stays on an edge only
@@ -59,14 +69,18 @@ void PointerToCursor(Editor& editor) {
 // cell when something other than the pointer moved the cursor (a key), so
 // that keyboard moves take the pointer along. A pointer that moved wins over
 // the cursor: it is where the user's hand is.
+// A key ends a drag: a release that never came (a report lost, or the release
+// of another button) must not keep the editor dragging, nor the view scrolling.
 MouseReading ReadPointer(Editor& editor, const InputEvent& event) {
   EditorState& state = editor.state;
   MouseReading reading{state.mouseColumn, state.mouseRow, state.leftButton, state.rightButton};
   if (event.IsMouse()) reading = event.mouse;
+  if (event.IsKey()) reading.left = reading.right = false;
   const bool pointerMoved = reading.column != state.mouseColumn || reading.row != state.mouseRow;
-  // A pointer resting on an edge stays there while the view scrolls under it.
+  // A pointer on an edge stays there while the view scrolls under it.
   const bool offCursor = reading.column != state.screenColumn || reading.row != state.screenRow;
-  if (!pointerMoved && offCursor && !PointerScrolls(state)) {
+  const bool scrolls = event.IsMouse() ? PointerOnScrollingEdge(state) : !event.IsKey() && EdgeScrollRepeats(state);
+  if (!pointerMoved && offCursor && !scrolls) {
     PointerToCursor(editor);
     reading.column = state.mouseColumn;
     reading.row = state.mouseRow;
@@ -83,14 +97,14 @@ bool ReadingOnScreen(const EditorState& state, const MouseReading& reading) {
 
 // Sideways: column 1 and column 80 scroll a wide canvas; the cursor stays
 // under the pointer, which rests on the edge and keeps the scrolling going.
-Redraw FollowColumn(EditorState& state) {
+Redraw FollowColumn(EditorState& state, bool mayScroll) {
   const int column = state.mouseColumn;
-  if (column == 1 && CanScrollLeft(state)) {
+  if (mayScroll && column == 1 && CanScrollLeft(state)) {
     --state.leftColumn;
     state.cursorColumn = state.leftColumn;
     return Redraw::Full;
   }
-  if (column == TextScreen::kColumns && CanScrollRight(state)) {
+  if (mayScroll && column == TextScreen::kColumns && CanScrollRight(state)) {
     ++state.leftColumn;
     state.cursorColumn = static_cast<uint16_t>(state.leftColumn + TextScreen::kColumns - 1);
     return Redraw::Full;
@@ -102,14 +116,14 @@ Redraw FollowColumn(EditorState& state) {
 
 // Up and down: the bottom row scrolls down until the view shows the last line;
 // the first picture row (or the status line above it) scrolls up.
-Redraw FollowRow(EditorState& state) {
+Redraw FollowRow(EditorState& state, bool mayScroll) {
   const int row = state.mouseRow;
-  if (OnBottomEdge(state, row) && CanScrollDown(state)) {
+  if (mayScroll && OnBottomEdge(state, row) && CanScrollDown(state)) {
     state.cursorLine = static_cast<uint16_t>(state.topLine + state.pictureRows);
     ++state.topLine;
     return Redraw::Full;
   }
-  if (OnTopEdge(state, row)) {
+  if (OnTopEdge(state, row) && (mayScroll || state.topLine == 0)) {
     if (state.topLine == 0) {
       state.cursorLine = 0;
       return Redraw::Light;
@@ -118,18 +132,22 @@ Redraw FollowRow(EditorState& state) {
     state.cursorLine = state.topLine;
     return Redraw::Full;
   }
-  const int screenRow = std::min<int>(row, state.screenRows);
+  // The status line is no picture row: a pointer there puts the cursor on the first.
+  const int screenRow = std::clamp<int>(row, state.statusRows + 1, state.screenRows);
   if (screenRow == state.screenRow) return Redraw::None;
   state.cursorLine = static_cast<uint16_t>(state.topLine + screenRow - state.statusRows - 1);
   return Redraw::Light;
 }
 
-// The cursor follows the pointer, scrolling the view at the edges.
-void FollowPointer(Editor& editor) {
+// The cursor follows the pointer, scrolling the view at the edges when
+// `mayScroll`: on a report from the pointer, or on the edge timer while a
+// button is held.
+void FollowPointer(Editor& editor, bool mayScroll) {
   EditorState& state = editor.state;
   const bool onCursor = state.mouseColumn == state.screenColumn && state.mouseRow == state.screenRow;
-  if (onCursor && !PointerScrolls(state)) return;
-  Redraw level = AtLeast(FollowColumn(state), FollowRow(state));
+  mayScroll = mayScroll && PointerOnScrollingEdge(state);
+  if (onCursor && !mayScroll) return;
+  Redraw level = AtLeast(FollowColumn(state, mayScroll), FollowRow(state, mayScroll));
   UpdateScreenPosition(state);
   if (level == Redraw::None) return;
   if (level == Redraw::Full) {
@@ -206,13 +224,14 @@ void MouseStep(Editor& editor, const InputEvent& event) {
     }
     return;
   }
-  FollowPointer(editor);
+  // A key never scrolls: it stops the scrolling and takes the pointer along.
+  FollowPointer(editor, event.IsMouse() || (!event.IsKey() && EdgeScrollRepeats(state)));
   ActOnButtons(editor, rightPressed);
 }
 
 int MouseRepeatWait(const Editor& editor) {
   const EditorState& state = editor.state;
-  return state.mousePresent && PointerScrolls(state) ? kEdgeRepeatMilliseconds : Keyboard::kWaitWithoutLimit;
+  return state.mousePresent && EdgeScrollRepeats(state) ? kEdgeRepeatMilliseconds : Keyboard::kWaitWithoutLimit;
 }
 
 }  // namespace vx

@@ -42,6 +42,14 @@ send() { tmux -L "$SOCKET" send-keys "$@"; }
 screen() { tmux -L "$SOCKET" capture-pane -p; }
 # The pane with its colours as escape sequences.
 screen_colours() { tmux -L "$SOCKET" capture-pane -p -e; }
+# The pane as a person sees it: each character with its colours, except those
+# that do not show (a space's foreground, a full block's background), which
+# the editor leaves as the terminal happens to have them.
+# Trailing spaces are kept (-N): tmux would drop them only where no colour
+# change comes after them, which depends on the colours that do not show.
+screen_shown() {
+  tmux -L "$SOCKET" capture-pane -p -e -N | LC_ALL=C awk -f "$(dirname "${BASH_SOURCE[0]}")/screen_shown.awk"
+}
 
 # Waits up to 10 seconds until a line of the pane matches the extended regex
 # ("shown") or until none does ("gone").

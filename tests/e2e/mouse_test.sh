@@ -44,5 +44,15 @@ wait_for 'Page:1'
 wait_for '^def {7}def {7}abc'
 wait_for '^ {20}def'
 
+# A press whose release never comes (lost on the way): keys still work, and
+# the first one ends the drag.
+sgr 35 5 12 M
+sgr 0 5 12 M
+wait_for '^BLOCK:'
+send Escape
+wait_for 'Page:1'
+send x
+wait_for '^ {4}x$'
+
 quit_editor
 echo "PASS: mouse_test"

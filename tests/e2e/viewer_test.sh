@@ -2,7 +2,7 @@
 # The viewer as a user meets it, in tmux (which answers no graphics query, so
 # the frame shows as symbols): a real picture loaded, Alt+V, F2, Down, P, Escape.
 # The PNG written beside the picture holds that view pixel for pixel, and the
-# editor's screen is back exactly as it was, colours included.
+# editor's screen is back exactly as it was, colours included (as they show).
 source "$(dirname "$0")/e2e_lib.sh"
 PNG_SAME=${2:?usage: $0 path/to/vellumax path/to/vx_png_same}
 
@@ -23,7 +23,7 @@ send -l picture.ans
 send Enter
 wait_for 'francis'
 wait_for 'Page:1'
-before=$(screen_colours)
+before=$(screen_shown)
 
 send M-v
 wait_for '^320x200  lines 1-100 of 1000 '
@@ -39,7 +39,7 @@ wait_for "^View saved as $WORK/picture\\.png"
 send Escape
 wait_gone 'View saved as'
 wait_for 'Page:1'
-after=$(screen_colours)
+after=$(screen_shown)
 if [[ "$after" != "$before" ]]; then
   diff <(echo "$before") <(echo "$after") >&2 || true
   fail "the editor's screen is not back as it was"

@@ -113,9 +113,9 @@ TEST(MouseStep, PressingAgainContinuesTheDrag) {
   EXPECT_EQ(Corners(test.State()), (std::array<int, 4>{9, 3, 29, 8}));
 }
 
-// A pointer resting on an edge scrolls once a pass (the edge timer brings the
-// passes), up to the canvas's end, and then the loop may sleep again.
-TEST(MouseStep, EdgeScrollingRepeatsWhileThePointerRestsAndStopsAtTheCanvasEnds) {
+// A pointer that keeps reporting on an edge scrolls once a report, up to the
+// canvas's end, and then the loop may sleep again.
+TEST(MouseStep, EdgeScrollingRepeatsWhileThePointerReportsAndStopsAtTheCanvasEnds) {
   struct Case {
     const char* name;
     void (*configure)(ConfigRecord&);
@@ -138,13 +138,12 @@ TEST(MouseStep, EdgeScrollingRepeatsWhileThePointerRestsAndStopsAtTheCanvasEnds)
     MouseEditor test(EditorOptions{.configure = c.configure});
     test.Place(c.start.column, c.start.row, c.leftColumn, c.topLine);
     test.Idle();
-    test.MoveTo(c.edge);
-    int passes = 0;
-    while (MouseRepeatWait(test.editor) != Keyboard::kWaitWithoutLimit && passes < 2000) {
-      EXPECT_EQ(MouseRepeatWait(test.editor), 50);
-      test.Idle();
-      ++passes;
+    for (int reports = 0; reports < 2000; ++reports) {
+      const EditorState before = test.State();
+      test.MoveTo(c.edge);
       ASSERT_TRUE(InvariantsHold(test.State()));
+      EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit) << "no button held: no timer";
+      if (test.State().topLine == before.topLine && test.State().leftColumn == before.leftColumn) break;
     }
     const EditorState& state = test.State();
     EXPECT_EQ(state.leftColumn, c.endLeftColumn);
@@ -175,22 +174,70 @@ TEST(MouseStep, APointerTakenToAnEdgeByKeysDoesNotScroll) {
   }
 }
 
-// The main loop's wait follows the edge: a timed wait while the pointer scrolls,
-// a blocking one otherwise.
-TEST(MouseStep, TheLoopWaitsOnATimerOnlyWhileThePointerScrolls) {
+// The main loop's wait follows the edge: a timed wait while a button is held
+// on it (a drag), a blocking one otherwise.
+TEST(MouseStep, TheLoopWaitsOnATimerOnlyWhileAButtonIsHeldOnAnEdge) {
   MouseEditor test;
   HeadlessKeyboard& keyboard = test.platform.keyboard;
-  test.MoveTo({40, 25});
+  test.MoveTo({40, 24});
+  test.MoveTo({40, 24}, true);
+  test.MoveTo({40, 25}, true);
   keyboard.waits.clear();
   const uint16_t top = test.State().topLine;
   // The third wait ends with the pointer leaving the edge.
   keyboard.onWait = [&] {
-    if (keyboard.waits.size() == 3) keyboard.Push(MouseReading{.column = 40, .row = 12});
+    if (keyboard.waits.size() == 3) keyboard.Push(MouseReading{.column = 40, .row = 12, .left = true});
   };
   for (int pass = 0; pass < 3; ++pass) RunLoopPass(test.editor, MouseRepeatWait(test.editor));
   EXPECT_EQ(keyboard.waits, (std::vector<int>{50, 50, 50}));
   EXPECT_EQ(test.State().topLine, top + 2);
   EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+}
+
+// A terminal cannot tell that the pointer left the window: one report on the
+// bottom row, then nothing. That scrolls once, not for ever; a button held
+// there scrolls on the timer until a key or its release.
+TEST(MouseStep, APointerThatStopsReportingStopsScrolling) {
+  MouseEditor test;
+  const uint16_t top = test.State().topLine;
+  test.MoveTo({40, 25});
+  EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+  for (int pass = 0; pass < 20; ++pass) test.Idle();
+  test.Press({kUp});
+  test.Idle();
+  EXPECT_EQ(test.State().topLine, top + 1) << "one line for the one report";
+
+  // Held (a drag to the bottom row): it scrolls by itself; a key stops it and
+  // takes the pointer along.
+  test.MoveTo({40, 20}, true);
+  test.MoveTo({40, 25}, true);
+  const uint16_t held = test.State().topLine;
+  for (int pass = 0; pass < 5; ++pass) test.Idle();
+  const uint16_t dragged = test.State().topLine;
+  EXPECT_EQ(dragged, held + 5);
+  test.Press({kUp});
+  EXPECT_EQ(MouseRepeatWait(test.editor), Keyboard::kWaitWithoutLimit);
+  for (int pass = 0; pass < 20; ++pass) test.Idle();
+  EXPECT_EQ(test.State().topLine, dragged);
+  EXPECT_EQ(test.platform.mouse.reading.row, test.State().screenRow);
+}
+
+// A press whose release never comes (a report lost, or the release of another
+// button): keys still work, and the first one ends the drag.
+TEST(MouseStep, AKeyEndsADragWhoseReleaseNeverCame) {
+  MouseEditor test;
+  test.MoveTo({10, 5});
+  test.Changes({{.column = 10, .row = 5, .left = true}});
+  ASSERT_EQ(test.State().editMode, EditMode::BlockMark);
+  test.Press({kEscape});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  const int column = test.State().cursorColumn;
+  const int line = test.State().cursorLine;
+  test.Press({Letter('x')});
+  test.Idle();
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_EQ(test.PageCell(column, line).character, 'x');
+  EXPECT_FALSE(test.State().leftButton);
 }
 
 // A left click while a copy or move floats stamps the block under the pointer

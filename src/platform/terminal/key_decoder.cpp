@@ -153,8 +153,13 @@ KeyDecoder::Status KeyDecoder::Decode(TerminalEvent& event, bool force) {
       // libtermkey has nothing more.
       if (escapeKeyNext) {
         key = TermKeyKey{};
-        const char escaped = pending_.front().escapedCharacter;
+        const GuardedInput taken = std::move(pending_.front());
         pending_.pop_front();
+        if (taken.focusOut) {
+          event.kind = TerminalEvent::Kind::FocusOut;
+          return Status::Event;
+        }
+        const char escaped = taken.escapedCharacter;
         if (escaped == 0) {
           key.type = TERMKEY_TYPE_KEYSYM;
           key.code.sym = TERMKEY_SYM_ESCAPE;

@@ -24,10 +24,10 @@ struct MouseReport {
   friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
-// One thing the terminal said: a key (as its BIOS code), a mouse report, or the
-// Scroll Lock stand-in key.
+// One thing the terminal said: a key (as its BIOS code), a mouse report, the
+// Scroll Lock stand-in key, or that the window lost the focus (mode 1004).
 struct TerminalEvent {
-  enum class Kind { Key, Mouse, ScrollLockToggle };
+  enum class Kind { Key, Mouse, ScrollLockToggle, FocusOut };
   Kind kind = Kind::Key;
   uint16_t key = 0;
   MouseReport mouse;

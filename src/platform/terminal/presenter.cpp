@@ -19,13 +19,51 @@ constexpr size_t kSynchronisedUpdateBytes = 1024;
 constexpr std::string_view kBeginSynchronisedUpdate = "\x1b[?2026h";
 constexpr std::string_view kEndSynchronisedUpdate = "\x1b[?2026l";
 
-constexpr uint32_t kGlyphMask = 0x00FFFFFF;
+constexpr uint32_t kGlyphMask = 0x001FFFFF;
+// In a wanted cell: the colour does not show (a space shows no foreground, a
+// full block no background), so whatever the terminal has will do. In a shown
+// cell: the terminal's colour there is not known.
+constexpr uint32_t kForegroundFree = 1u << 21;
+constexpr uint32_t kBackgroundFree = 1u << 22;
+constexpr uint32_t kForegroundBits = 0x0F000000 | kForegroundFree;
+constexpr uint32_t kBackgroundBits = 0xF0000000 | kBackgroundFree;
+constexpr char32_t kSpace = U' ';
+constexpr char32_t kFullBlock = U'\u2588';
 
 constexpr uint32_t PackColours(int foreground, int background) {
   return static_cast<uint32_t>(foreground) << 24 | static_cast<uint32_t>(background) << 28;
 }
 constexpr int ForegroundOf(uint32_t packed) { return static_cast<int>(packed >> 24 & 15); }
 constexpr int BackgroundOf(uint32_t packed) { return static_cast<int>(packed >> 28); }
+
+// A glyph as the terminal shows it in the current rendition: a colour the
+// terminal's state does not tell is marked not known.
+uint32_t PackShown(char32_t glyph, int foreground, int background) {
+  uint32_t packed = glyph;
+  packed |= foreground < 0 ? kForegroundFree : static_cast<uint32_t>(foreground) << 24;
+  packed |= background < 0 ? kBackgroundFree : static_cast<uint32_t>(background) << 28;
+  return packed;
+}
+
+// Whether a terminal cell showing `shown` looks as `wanted` asks: the same
+// glyph, and each colour that shows the same and known.
+bool Shows(uint32_t wanted, uint32_t shown) {
+  uint32_t care = kGlyphMask;
+  if ((wanted & kForegroundFree) == 0) care |= kForegroundBits;
+  if ((wanted & kBackgroundFree) == 0) care |= kBackgroundBits;
+  return ((wanted ^ shown) & care) == 0;
+}
+
+// The wanted form of a cell: the colour its glyph does not show is free. The
+// colour stays in the word: a full block is never put on the terminal's own
+// background, which could show at the edges of a block that a font draws a
+// little short of the cell.
+uint32_t WithFreeColours(uint32_t packed) {
+  const char32_t glyph = packed & kGlyphMask;
+  if (glyph == kSpace) return packed | kForegroundFree;
+  if (glyph == kFullBlock) return packed | kBackgroundFree;
+  return packed;
+}
 
 int Utf8Length(char32_t codepoint) {
   return codepoint < 0x80 ? 1 : codepoint < 0x800 ? 2 : codepoint < 0x10000 ? 3 : 4;
@@ -131,6 +169,9 @@ void Presenter::UpdateColourTable(const TextScreen& screen, BlinkPhase phase) {
   coloursPhase_ = phase;
 }
 
+// Colours a cell does not show are not sent, except under the cursor: a
+// terminal draws its cursor in the colours of the cell beneath (a block as the
+// cell reversed, an underline in its foreground).
 void Presenter::BuildWanted(const TextScreen& screen) {
   const bool blink = screen.Blink();
   bool blinking = false;
@@ -140,17 +181,30 @@ void Presenter::BuildWanted(const TextScreen& screen) {
     for (int column = viewport_.columnOffset; column < viewport_.columnOffset + viewport_.columns; ++column) {
       const Cell cell = cells[static_cast<size_t>(column)];
       blinking |= blink && (cell.attribute & 0x80) != 0;
-      wanted[column] = glyphs_[cell.character] | colours_[cell.attribute];
+      wanted[column] = WithFreeColours(glyphs_[cell.character] | colours_[cell.attribute]);
     }
   }
   showsBlinkingCells_ = blinking;
+  const int cursorColumn = screen.CursorColumn() - 1;
+  const int cursorRow = screen.CursorRow() - 1;
+  const bool cursorShown = (screen.CursorShape() & TextScreen::kCursorHidden) == 0 &&
+                           cursorColumn >= viewport_.columnOffset &&
+                           cursorColumn < viewport_.columnOffset + viewport_.columns &&
+                           cursorRow >= viewport_.rowOffset && cursorRow < viewport_.rowOffset + viewport_.rows;
+  if (cursorShown) {
+    const Cell cell = screen.At(cursorColumn, cursorRow);
+    wanted_[static_cast<size_t>(cursorRow * kScreenColumns + cursorColumn)] =
+        glyphs_[cell.character] | colours_[cell.attribute];
+  }
 }
 
 bool Presenter::RowsMatch(int wantedRow, int shownRow) const {
-  const size_t offset = static_cast<size_t>(viewport_.columnOffset);
-  const size_t length = static_cast<size_t>(viewport_.columns) * sizeof(uint32_t);
-  return std::memcmp(&wanted_[static_cast<size_t>(wantedRow * kScreenColumns) + offset],
-                     &shown_[static_cast<size_t>(shownRow * kScreenColumns) + offset], length) == 0;
+  const uint32_t* wanted = &wanted_[static_cast<size_t>(wantedRow * kScreenColumns)];
+  const uint32_t* shown = &shown_[static_cast<size_t>(shownRow * kScreenColumns)];
+  for (int column = viewport_.columnOffset; column < viewport_.columnOffset + viewport_.columns; ++column) {
+    if (!Shows(wanted[column], shown[column])) return false;
+  }
+  return true;
 }
 
 // When a band of rows shows what the terminal shows some rows further down (or
@@ -248,11 +302,13 @@ void Presenter::PresentRow(int row, std::string& out) {
   const int end = viewport_.columnOffset + viewport_.columns;
   for (int column = viewport_.columnOffset; column < end; ++column) {
     const uint32_t packed = wanted[column];
-    if (shown[column] == packed) continue;
+    if (Shows(packed, shown[column])) continue;
     MoveTo(column - viewport_.columnOffset, terminalRow, out);
-    SetColours(ForegroundOf(packed), BackgroundOf(packed), out);
+    const bool keepBackground = (packed & kBackgroundFree) != 0 && background_ != kUnknown;
+    SetColours((packed & kForegroundFree) != 0 ? kUnknown : ForegroundOf(packed),
+               keepBackground ? kUnknown : BackgroundOf(packed), out);
     WriteGlyph(packed & kGlyphMask, out);
-    shown[column] = packed;
+    shown[column] = PackShown(packed & kGlyphMask, foreground_, background_);
   }
 }
 
@@ -313,15 +369,17 @@ void Presenter::MoveTo(int column, int row, std::string& out) {
 }
 
 // The bytes that re-sending the shown cells from `fromColumn` up to `toColumn`
-// (terminal columns of one row) would take, or -1 when one of them has other
-// colours than the current rendition.
+// (terminal columns of one row) would take, or -1 when one of them would not
+// look as wanted in the current rendition.
 int Presenter::GapRewriteBytes(int row, int fromColumn, int toColumn) const {
-  const uint32_t* shown = &shown_[static_cast<size_t>((row + viewport_.rowOffset) * kScreenColumns +
-                                                      viewport_.columnOffset)];
+  if (foreground_ == kUnknown || background_ == kUnknown) return -1;
+  const size_t first = static_cast<size_t>((row + viewport_.rowOffset) * kScreenColumns + viewport_.columnOffset);
+  const uint32_t* shown = &shown_[first];
+  const uint32_t* wanted = &wanted_[first];
   int bytes = 0;
   for (int column = fromColumn; column < toColumn; ++column) {
     const uint32_t packed = shown[column];
-    if (packed == kUnknownCell || ForegroundOf(packed) != foreground_ || BackgroundOf(packed) != background_) {
+    if (packed == kUnknownCell || !Shows(wanted[column], PackShown(packed & kGlyphMask, foreground_, background_))) {
       return -1;
     }
     bytes += Utf8Length(packed & kGlyphMask);
@@ -330,13 +388,19 @@ int Presenter::GapRewriteBytes(int row, int fromColumn, int toColumn) const {
 }
 
 void Presenter::RewriteGap(int row, int fromColumn, int toColumn, std::string& out) {
-  const uint32_t* shown = &shown_[static_cast<size_t>((row + viewport_.rowOffset) * kScreenColumns +
-                                                      viewport_.columnOffset)];
-  for (int column = fromColumn; column < toColumn; ++column) AppendUtf8(out, shown[column] & kGlyphMask);
+  uint32_t* shown = &shown_[static_cast<size_t>((row + viewport_.rowOffset) * kScreenColumns + viewport_.columnOffset)];
+  for (int column = fromColumn; column < toColumn; ++column) {
+    const char32_t glyph = shown[column] & kGlyphMask;
+    AppendUtf8(out, glyph);
+    shown[column] = PackShown(glyph, foreground_, background_);
+  }
   cursorColumn_ = toColumn;
 }
 
+// Sends only the colours that change; kUnknown leaves one as it is.
 void Presenter::SetColours(int foreground, int background, std::string& out) {
+  if (foreground == kUnknown) foreground = foreground_;
+  if (background == kUnknown) background = background_;
   const bool newForeground = foreground != foreground_;
   const bool newBackground = background != background_;
   if (!newForeground && !newBackground) return;

@@ -190,6 +190,11 @@ void SequenceGuard::EndCsi(unsigned char final, Output& out) {
   if (!mouse && final == 'M' && held_.size() == prefix) {
     state_ = State::OldMouse;
     skip_ = 3;
+  } else if (!poisoned_ && final == 'O' && held_.size() == 2) {
+    GuardedInput focus;
+    focus.escapeKey = true;
+    focus.focusOut = true;
+    out.push_back(std::move(focus));
   } else if (!poisoned_ && (mouse ? final == 'M' || final == 'm' : IsCsiKeyFinal(final)) &&
              ParametersSafe(std::string_view(held_).substr(prefix + (mouse ? 1 : 0)), final)) {
     AppendBytes(out, held_);

@@ -6,13 +6,14 @@
 
 namespace vx {
 
-// What the guard lets on: bytes for libtermkey, or (when escapeKey is set) a
-// key it decoded itself, ESC alone (escapedCharacter 0) or ESC followed by
-// escapedCharacter.
+// What the guard lets on: bytes for libtermkey, or (when escapeKey is set)
+// something it decoded itself: ESC alone (escapedCharacter 0), ESC followed by
+// escapedCharacter, or (focusOut) the report that the window lost the focus.
 struct GuardedInput {
   std::string bytes;
   bool escapeKey = false;
   char escapedCharacter = 0;
+  bool focusOut = false;
 };
 
 // Sits between the terminal and libtermkey and lets through only the escape
@@ -30,7 +31,9 @@ struct GuardedInput {
 //   (ESC [ < ... M or m), and has at most 15 parameters; CSI u and CSI ~ need
 //   a number first, and CSI 27 ~ a third parameter too (libtermkey overruns
 //   its parameter array or indexes its key table with parameters that are
-//   empty or missing); anything else, or one cut short by a control or
+//   empty or missing); the focus reports (ESC [ I and ESC [ O, mode 1004) are
+//   taken by the guard itself, focus-out handed on as its own item and
+//   focus-in dropped; anything else, or one cut short by a control or
 //   non-ASCII byte, is dropped. An old-style mouse report (ESC [ M and three
 //   bytes) is dropped with its three bytes;
 // - ESC O passes with the command bytes of cursor, function and keypad keys;

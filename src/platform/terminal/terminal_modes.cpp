@@ -18,6 +18,14 @@ termios RawMode(const termios& saved) {
   return raw;
 }
 
+termios QuietMode(const termios& saved) {
+  termios quiet = saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON);
+  quiet.c_cc[VMIN] = 1;
+  quiet.c_cc[VTIME] = 0;
+  return quiet;
+}
+
 std::string WithCarriageReturns(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);

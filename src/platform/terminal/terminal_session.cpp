@@ -40,10 +40,29 @@ TerminalSession::TerminalSession(int inputFd, int outputFd, const termios& saved
       presenter_(mode) {
   const TerminalSize size = QueryTerminalSize(outputFd_);
   presenter_.SetTerminalSize(size.columns, size.rows);
+  TakeQuietMode();
 }
 
 TerminalSession::~TerminalSession() {
   if (inEditorScreen_) LeaveEditorScreen();
+  GiveQuietModeBack();
+}
+
+// From the first moment the terminal echoes nothing: keys typed while the
+// start-up report shows would otherwise land in the console text, glued to
+// whatever the program prints next. They wait, unseen, for the editor.
+void TerminalSession::TakeQuietMode() {
+  termios quiet = QuietMode(saved_);
+  if (tcsetattr(inputFd_, TCSANOW, &quiet) != 0) return;
+  quiet_ = true;
+  terminal_signals::Arm(outputFd_, inputFd_, saved_, {});
+}
+
+void TerminalSession::GiveQuietModeBack() {
+  if (!quiet_) return;
+  quiet_ = false;
+  tcsetattr(inputFd_, TCSANOW, &saved_);
+  terminal_signals::Disarm();
 }
 
 // --- output
@@ -64,6 +83,7 @@ void TerminalSession::ApplyEditorModes() {
 
 void TerminalSession::EnterEditorScreen() {
   if (inEditorScreen_) return;
+  quiet_ = false;
   inEditorScreen_ = true;
   ApplyEditorModes();
   Present();
@@ -206,9 +226,13 @@ int TerminalSession::BlinkBoundedWait(int milliseconds) const {
 
 bool TerminalSession::HandleSignals() {
   bool handled = false;
-  if (terminal_signals::TakeContinued() && inEditorScreen_) {
-    ApplyEditorModes();
-    handled = true;
+  if (terminal_signals::TakeContinued()) {
+    if (inEditorScreen_) {
+      ApplyEditorModes();
+      handled = true;
+    } else if (quiet_) {
+      TakeQuietMode();
+    }
   }
   if (terminal_signals::TakeResize()) {
     const TerminalSize size = QueryTerminalSize(outputFd_);
@@ -240,9 +264,16 @@ bool TerminalSession::HasKey() {
 
 uint16_t TerminalSession::TakeKey() { return TakeInput().key; }
 
+// A key ends a drag: a press whose release never came (a report lost, the
+// pointer let go outside the window) would otherwise hold the buttons down for
+// ever. So does the window losing the focus. The release comes before the key.
 void TerminalSession::Take(const TerminalEvent& event) {
   switch (event.kind) {
-    case TerminalEvent::Kind::Key: input_.push_back(InputEvent::KeyPress(event.key)); break;
+    case TerminalEvent::Kind::Key:
+      ReleaseButtons();
+      input_.push_back(InputEvent::KeyPress(event.key));
+      break;
+    case TerminalEvent::Kind::FocusOut: ReleaseButtons(); break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;
@@ -274,6 +305,13 @@ void TerminalSession::TakeMouse(const MouseReport& report) {
   // Reports that change nothing the program can read (the middle button, a
   // wheel) are no event.
   if (const MouseReading after = MouseState(); after != before) QueueMouseChange(before, after);
+}
+
+void TerminalSession::ReleaseButtons() {
+  if (!left_ && !right_) return;
+  const MouseReading before = MouseState();
+  left_ = right_ = false;
+  QueueMouseChange(before, MouseState());
 }
 
 // Motion that piles up while the program is busy is one change: only where the

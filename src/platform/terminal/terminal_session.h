@@ -81,12 +81,18 @@ class TerminalSession {
 
  private:
   void ApplyEditorModes();
+  // No echo until the editor screen takes the terminal (see QuietMode), and
+  // the saved settings back at the end when it never did.
+  void TakeQuietMode();
+  void GiveQuietModeBack();
   bool HandleSignals();
   // Whether the terminal has sent bytes not read yet.
   bool InputReady() const;
   void Decode(bool force, bool& decodedSomething);
   void Take(const TerminalEvent& event);
   void TakeMouse(const MouseReport& report);
+  // Both buttons up, queued as a mouse change when one was down.
+  void ReleaseButtons();
   void QueueMouseChange(const MouseReading& before, const MouseReading& after);
   void WriteOutput(std::string_view bytes);
   BlinkPhase CurrentBlinkPhase() const;
@@ -114,6 +120,7 @@ class TerminalSession {
   GraphicsReplies graphicsReplies_;
   std::string output_;
   bool inEditorScreen_ = false;
+  bool quiet_ = false;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   uint64_t lastPresent_ = 0;
 

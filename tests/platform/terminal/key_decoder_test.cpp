@@ -192,6 +192,19 @@ TEST(KeyDecoder, TellsALoneEscapeFromAltByWaiting) {
   EXPECT_EQ(decoder->Next(event), KeyDecoder::Status::Empty);
 }
 
+// Focus reports (mode 1004): losing the focus is an event in its place among
+// the keys; gaining it is nothing; look-alikes with parameters are no report.
+TEST(KeyDecoder, TakesTheFocusOutReportInItsPlace) {
+  std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+  const std::vector<TerminalEvent> events = DecodeAll(*decoder, "a\x1b[Ob\x1b[Ic\x1b[1O\x1b[?Od");
+  std::string kinds;
+  for (const TerminalEvent& event : events) {
+    kinds += event.kind == TerminalEvent::Kind::FocusOut ? '|' : static_cast<char>(event.key & 0xFF);
+  }
+  EXPECT_EQ(kinds, "a|bcd");
+  EXPECT_EQ(DecodeByteByByte(*decoder, "\x1b[Ox").size(), 2u);
+}
+
 // Bytes that make several keys, or none, in the order typed. 0xFFFF marks a
 // mouse report. Whatever the bytes were, the key after them is read as itself.
 TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {

@@ -87,23 +87,35 @@ ShownColours ExpectedColours(uint8_t attribute, bool blink, BlinkPhase phase) {
 }
 
 // Every shown cell of `screen` on `terminal`, with the logical cell
-// (column + columnOffset, row + rowOffset) at terminal cell (column, row).
+// (column + columnOffset, row + rowOffset) at terminal cell (column, row), as
+// a person sees it: a space shows no foreground and a full block no background
+// (though never the theme's), except under a visible cursor, which terminals
+// draw in the colours of its cell.
 ::testing::AssertionResult Shows(const VtermScreen& terminal, const TextScreen& screen, ColourMode mode,
                                  BlinkPhase phase, const Viewport& view) {
+  const bool cursorShown = (screen.CursorShape() & TextScreen::kCursorHidden) == 0;
   for (int row = 0; row < view.rows; ++row) {
     for (int column = 0; column < view.columns; ++column) {
       const Cell cell = screen.At(column + view.columnOffset, row + view.rowOffset);
       const ShownColours colours = ExpectedColours(cell.attribute, screen.Blink(), phase);
       const char32_t override = screen.Glyph(cell.character);
       const char32_t glyph = override != 0 ? override : Cp437ToUnicode(cell.character);
+      const bool underCursor = cursorShown && column + view.columnOffset == screen.CursorColumn() - 1 &&
+                               row + view.rowOffset == screen.CursorRow() - 1;
+      const bool foregroundShows = underCursor || glyph != U' ';
+      const bool backgroundShows = underCursor || glyph != U'\u2588';
+      const VTermColor background = terminal.Background(column, row);
       ::testing::AssertionResult result = ::testing::AssertionSuccess();
       if (terminal.Character(column, row) != glyph) {
         result = ::testing::AssertionFailure() << "character U+" << std::hex
                                                << static_cast<uint32_t>(terminal.Character(column, row)) << std::dec;
-      } else if (!(result = ShowsColour(terminal, terminal.Foreground(column, row), colours.foreground, mode))) {
+      } else if (foregroundShows &&
+                 !(result = ShowsColour(terminal, terminal.Foreground(column, row), colours.foreground, mode))) {
         result << " (foreground)";
-      } else if (!(result = ShowsColour(terminal, terminal.Background(column, row), colours.background, mode))) {
+      } else if (backgroundShows && !(result = ShowsColour(terminal, background, colours.background, mode))) {
         result << " (background)";
+      } else if (VTERM_COLOR_IS_DEFAULT_BG(&background)) {
+        result = ::testing::AssertionFailure() << "the theme's background";
       }
       if (!result) return result << " at terminal cell " << column << "," << row << " for " << cell << " in " << ModeName(mode);
     }
@@ -236,6 +248,61 @@ struct PresentedScreen {
   Presenter presenter;
   VtermScreen terminal;
 };
+
+size_t CountSgr(std::string_view bytes) {
+  size_t count = 0;
+  for (size_t at = bytes.find("\x1b["); at != std::string_view::npos; at = bytes.find("\x1b[", at + 1)) {
+    const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+    count += end != std::string_view::npos && bytes[end] == 'm' ? 1 : 0;
+  }
+  return count;
+}
+
+// A space shows no foreground and a full block no background: those colours are
+// not sent. The screen looks the same in every mode, with blinking cells in
+// both phases and bright backgrounds, and the cell under the cursor (drawn in
+// its colours by terminals) keeps both of its colours wherever the cursor goes.
+TEST_P(PresenterInEveryMode, SendsNoColourThatDoesNotShow) {
+  for (const bool blink : {false, true}) {
+    SCOPED_TRACE(::testing::Message() << "blink " << blink);
+    std::mt19937 random(99);
+    TextScreen screen;
+    screen.SetTextMode(25);
+    screen.SetBlink(blink);
+    screen.SetCursorShape(TextScreen::kCursorHidden);
+    // Spaces in one background and every foreground: one colour sent for all.
+    for (int column = 0; column < 80; ++column) screen.At(column, 0) = Cell{' ', static_cast<uint8_t>(0x30 | column % 16)};
+    // Full blocks in one foreground on every background.
+    for (int column = 0; column < 80; ++column) screen.At(column, 1) = Cell{0xDB, static_cast<uint8_t>(column % 16 << 4 | 0x0C)};
+    Presenter presenter(GetParam());
+    presenter.SetTerminalSize(80, 25);
+    VtermScreen terminal(80, 25);
+    std::string out;
+    presenter.Present(screen, BlinkPhase::Shown, out);
+    terminal.Feed(out);
+    ASSERT_TRUE(Shows(terminal, screen, GetParam(), BlinkPhase::Shown, Whole(screen)));
+    // The rest of the screen is blank in the default 0x07: one more colour.
+    EXPECT_EQ(CountSgr(out), 4u) << "the reset before the clear, then colours for the spaces, the blocks and the blank rest";
+
+    // Dense: spaces, blocks and other glyphs in every attribute, the cursor
+    // visible and moving over them, both blink phases.
+    const uint8_t glyphs[] = {' ', ' ', 0xDB, 0xDB, 0xB0, 0xB2, 0xDC, 'A', 0, 255};
+    for (Cell& cell : screen.Cells()) cell = Cell{glyphs[random() % 10], static_cast<uint8_t>(random())};
+    screen.SetCursorShape(TextScreen::kCursorNormal);
+    for (int move = 0; move < 40; ++move) {
+      const BlinkPhase phase = move % 4 < 2 ? BlinkPhase::Shown : BlinkPhase::Hidden;
+      if (move == 20) screen.SetCursorShape(TextScreen::kCursorInsert);
+      screen.MoveCursor(1 + static_cast<int>(random() % 80), 1 + static_cast<int>(random() % 25));
+      out.clear();
+      presenter.Present(screen, phase, out);
+      terminal.Feed(out);
+      SCOPED_TRACE(::testing::Message() << "move " << move);
+      ASSERT_TRUE(Shows(terminal, screen, GetParam(), phase, Whole(screen)));
+      ASSERT_EQ(terminal.CursorColumn(), screen.CursorColumn() - 1);
+      ASSERT_EQ(terminal.CursorRow(), screen.CursorRow() - 1);
+    }
+  }
+}
 
 TEST(Presenter, SendsNothingWhenNothingChanged) {
   PresentedScreen presented;

@@ -359,35 +359,101 @@ TEST(TerminalPlatform, FollowsTheMouse) {
       Report(results, static_cast<uint16_t>(reading.column << 8 | reading.row));
       Report(results, static_cast<uint16_t>(reading.left | reading.right << 1));
     };
+    // Each mouse change is its own event (a key would end a drag).
+    auto changes = [&](int count) {
+      for (int taken = 0; taken < count; ++taken) platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit);
+    };
     Report(results, platform.mouse.Reset());
-    platform.keyboard.ReadKey();
+    changes(1);
     report();
     platform.mouse.SetPosition(3, 4);
     report();
-    platform.keyboard.ReadKey();
+    changes(2);
     report();
-    platform.keyboard.ReadKey();
+    changes(1);
     report();
     platform.mouse.WaitRelease();
     report();
   });
   ASSERT_TRUE(child.Started());
   EXPECT_EQ(child.Result(), 1) << "a mouse on an interactive terminal";
-  child.Type("\x1b[<0;10;5Ma");
+  child.Type("\x1b[<0;10;5M");
   EXPECT_EQ(child.Result(), 10 << 8 | 5);
   EXPECT_EQ(child.Result(), 1) << "left held";
   EXPECT_EQ(child.Result(), 3 << 8 | 4) << "the pointer set by the program";
   EXPECT_EQ(child.Result(), 1);
-  child.Type("\x1b[<0;10;5m\x1b[<2;10;5Mb");  // left up, right down, in place
+  child.Type("\x1b[<0;10;5m\x1b[<2;10;5M");  // left up, right down, in place
   EXPECT_EQ(child.Result(), 3 << 8 | 4) << "still where the program put it";
   EXPECT_EQ(child.Result(), 2) << "right held";
-  child.Type("\x1b[<34;20;40Mc");  // dragged below the range
+  child.Type("\x1b[<34;20;40M");  // dragged below the range
   EXPECT_EQ(child.Result(), 20 << 8 | 25);
   EXPECT_EQ(child.Result(), 2);
   child.Type("\x1b[<2;20;40m");
   EXPECT_EQ(child.Result(), 20 << 8 | 25);
   EXPECT_EQ(child.Result(), 0) << "WaitRelease returned once the button was up";
   EXPECT_EQ(child.Wait(), 0);
+}
+
+// A press whose release never comes (lost, or the release of the other
+// button), or the window losing the focus: a key still comes through, and it
+// and the focus-out end the drag, so that waiting for the release ends too.
+TEST(TerminalPlatform, AKeyOrTheFocusLeavingEndsADrag) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.EnterEditorScreen();
+    platform.mouse.SetVerticalRange(0, 199);
+    auto report = [&](const InputEvent& event) {
+      Report(results, event.IsKey() ? event.key : static_cast<uint16_t>(0x8000 | event.mouse.left | event.mouse.right << 1));
+    };
+    auto next = [&] { report(platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit)); };
+    next();  // the press
+    platform.mouse.WaitRelease();
+    Report(results, 1);
+    next();  // the release
+    next();  // the key
+    next();  // the next press
+    platform.mouse.WaitRelease();
+    Report(results, 1);
+    next();  // the release
+  });
+  ASSERT_TRUE(child.Started());
+  child.Type("\x1b[<0;10;5M\x1b[<2;10;5m");  // left down, right up
+  EXPECT_EQ(child.Result(), 0x8001) << "left held";
+  child.Type("x");
+  EXPECT_EQ(child.Result(), 1) << "the key ended the wait for the release";
+  EXPECT_EQ(child.Result(), 0x8000) << "the release the key brought, before it";
+  EXPECT_EQ(child.Result(), 0x2D78) << "the key kept";
+  child.Type("\x1b[<2;10;5M");  // right down
+  EXPECT_EQ(child.Result(), 0x8002);
+  child.Type("\x1b[O");  // the window lost the focus
+  EXPECT_EQ(child.Result(), 1) << "the focus-out ended the wait for the release";
+  EXPECT_EQ(child.Result(), 0x8000) << "the release the focus-out brought";
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_NE(child.Output().find("\x1b[?1004h"), std::string::npos) << "focus reports on";
+  EXPECT_NE(child.Output().find("\x1b[?1004l", child.Output().find("\x1b[?1004h")), std::string::npos)
+      << "and off again when the terminal is given back";
+}
+
+// Before the editor screen (while the start-up report shows) the terminal
+// echoes nothing: typed keys wait for the editor instead of landing in the
+// console text.
+TEST(TerminalPlatform, EchoesNothingFromTheFirstMoment) {
+  PtyChild child([](Platform& platform, int results) {
+    platform.host.ConsoleWrite("report\n");
+    Report(results, 1);
+    platform.clock.Wait(300);
+    platform.host.EnterEditorScreen();
+    Report(results, platform.keyboard.ReadKey());
+    platform.host.LeaveEditorScreen();
+    platform.host.ConsoleWrite("done\n");
+  });
+  ASSERT_TRUE(child.Started());
+  ASSERT_EQ(child.Result(), 1);
+  EXPECT_EQ(child.Settings().c_lflag & ECHO, 0u) << "no echo before the editor screen";
+  child.Type("xyz");
+  EXPECT_EQ(child.Result(), 0x2D78) << "the key typed early reaches the editor";
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_TRUE(Cooked(child.Settings()));
+  EXPECT_EQ(child.Output().find("xyz"), std::string::npos) << "echoed: " << child.Output();
 }
 
 // A stop signal gives the terminal back; the program takes it again and
