@@ -18,6 +18,15 @@ constexpr size_t kSynchronisedUpdateBytes = 1024;
 // and only its proportion matters when the frame is fitted in.
 constexpr int kGuessedCellWidth = 10;
 constexpr int kGuessedCellHeight = 20;
+// The largest sizes libchafa is given. A terminal can report any size, and
+// libchafa's allocations end the process when they fail: a cell beyond 64 x
+// 128 pixels or a picture beyond 4096 x 4096 pixels goes out as symbols, and
+// symbols never make a picture of more cells than 4096 x 4096 pixels hold
+// (libchafa works on 8 x 8 pixels a symbol).
+constexpr int kLargestCellWidth = 64;
+constexpr int kLargestCellHeight = 128;
+constexpr int kLargestPicturePixels = 4096;
+constexpr int kSymbolPixels = 8;
 // Hides the cursor and clears the terminal in the default rendition.
 constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0m\x1b[2J";
 // Deletes every kitty picture shown and frees its data, quietly (no answer).
@@ -117,17 +126,32 @@ void GraphicsPresenter::SetFrame(const GraphicsFrame& frame, std::string_view ca
 }
 
 // The frame as large as the terminal holds it whole, proportions kept, centred
-// across and at the top; the last row is the caption's.
-GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame() const {
+// across and at the top; the last row is the caption's. Pixels where the
+// cell's size is known or guessed within bounds and the picture stays within
+// bounds, else symbols.
+GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame(GraphicsOutput wanted) const {
   const int rows = terminal_.rows >= 2 ? terminal_.rows - 1 : terminal_.rows;
   if (frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
   const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
-  const float fontRatio = cellKnown ? static_cast<float>(terminal_.cellWidth) / static_cast<float>(terminal_.cellHeight)
-                                    : static_cast<float>(kGuessedCellWidth) / kGuessedCellHeight;
-  Placement placement{terminal_.columns, rows, 0};
+  const bool cellBounded = terminal_.cellWidth <= kLargestCellWidth && terminal_.cellHeight <= kLargestCellHeight;
+  Placement placement;
+  placement.output = cellBounded ? wanted : GraphicsOutput::Symbols;
+  placement.cellWidth = cellKnown && cellBounded ? terminal_.cellWidth : kGuessedCellWidth;
+  placement.cellHeight = cellKnown && cellBounded ? terminal_.cellHeight : kGuessedCellHeight;
+  const int largestCells = kLargestPicturePixels / kSymbolPixels;
+  const bool symbols = placement.output == GraphicsOutput::Symbols;
+  placement.columns = symbols ? std::min(terminal_.columns, largestCells) : terminal_.columns;
+  placement.rows = symbols ? std::min(rows, largestCells) : rows;
+  const int boxColumns = placement.columns;
+  const int boxRows = placement.rows;
+  const float fontRatio = static_cast<float>(placement.cellWidth) / static_cast<float>(placement.cellHeight);
   chafa_calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
-  placement.columns = std::clamp(placement.columns, 1, terminal_.columns);
-  placement.rows = std::clamp(placement.rows, 1, rows);
+  placement.columns = std::clamp(placement.columns, 1, boxColumns);
+  placement.rows = std::clamp(placement.rows, 1, boxRows);
+  if (!symbols && (static_cast<long>(placement.columns) * placement.cellWidth > kLargestPicturePixels ||
+                   static_cast<long>(placement.rows) * placement.cellHeight > kLargestPicturePixels)) {
+    return PlaceFrame(GraphicsOutput::Symbols);
+  }
   placement.left = (terminal_.columns - placement.columns) / 2;
   return placement;
 }
@@ -135,10 +159,8 @@ GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame() const {
 ::ChafaCanvasConfig* GraphicsPresenter::NewCanvasConfig(const Placement& placement) const {
   ::ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
-  const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
-  chafa_canvas_config_set_cell_geometry(config, cellKnown ? terminal_.cellWidth : kGuessedCellWidth,
-                                        cellKnown ? terminal_.cellHeight : kGuessedCellHeight);
-  switch (output_) {
+  chafa_canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
+  switch (placement.output) {
     case GraphicsOutput::Symbols:
       chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
       chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
@@ -152,7 +174,7 @@ GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame() const {
 
 void GraphicsPresenter::Present(std::string& out) {
   if (frameWidth_ <= 0) return;
-  const Placement placement = PlaceFrame();
+  const Placement placement = PlaceFrame(output_);
   if (placement != shownPlacement_) fullRedraw_ = true;
   if (!fullRedraw_ && !frameChanged_ && !captionChanged_) return;
   const size_t start = out.size();
@@ -164,7 +186,7 @@ void GraphicsPresenter::Present(std::string& out) {
     foreground_ = background_ = -1;
   }
   if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
-    if (output_ == GraphicsOutput::Symbols) {
+    if (placement.output == GraphicsOutput::Symbols) {
       DrawSymbols(placement, out);
     } else {
       DrawPixels(placement, out);

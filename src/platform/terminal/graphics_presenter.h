@@ -64,10 +64,14 @@ class GraphicsPresenter {
     int columns = 0;
     int rows = 0;
     int left = 0;
+    // The output used: pixels only where the sizes are within bounds.
+    GraphicsOutput output = GraphicsOutput::Symbols;
+    int cellWidth = 0;  // a cell's size in pixels as libchafa is told it
+    int cellHeight = 0;
     friend bool operator==(const Placement&, const Placement&) = default;
   };
 
-  Placement PlaceFrame() const;
+  Placement PlaceFrame(GraphicsOutput wanted) const;
   ::ChafaCanvasConfig* NewCanvasConfig(const Placement& placement) const;
   void DrawSymbols(const Placement& placement, std::string& out);
   void DrawPixels(const Placement& placement, std::string& out);

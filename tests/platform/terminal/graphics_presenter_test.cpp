@@ -187,5 +187,56 @@ TEST(GraphicsPresenter, PixelsGoOutWholeAndKittyPicturesAreDeleted) {
   EXPECT_EQ(sixel.terminal.RowText(24), "caption");
 }
 
+// Sizes a terminal reports are not trusted: a cell or a window of absurd size
+// in pixels (an answer to CSI 16 t, the window's pixel size, a huge real
+// terminal) never reaches libchafa, whose allocations end the process when
+// they fail. Pixels go out only for cells of at most 64 x 128 pixels and a
+// picture of at most 4096 x 4096; beyond, the frame goes out as symbols, and
+// symbols never make a picture of more than 512 x 512 cells.
+TEST(GraphicsPresenter, AbsurdTerminalSizesFallBackToSymbols) {
+  struct Case {
+    GraphicsOutput output;
+    TerminalGeometry geometry;
+    bool pixels;  // whether the frame still goes out as pixels
+  };
+  const Case cases[] = {
+      {GraphicsOutput::Sixel, {80, 25, 10, 20}, true},
+      {GraphicsOutput::Sixel, {80, 25, 64, 128}, false},  // a picture wider than 4096
+      {GraphicsOutput::Sixel, {40, 20, 64, 128}, true},
+      {GraphicsOutput::Sixel, {80, 25, 65, 20}, false},
+      {GraphicsOutput::Sixel, {80, 25, 10, 129}, false},
+      {GraphicsOutput::Sixel, {80, 25, 1 << 20, 1 << 20}, false},
+      {GraphicsOutput::Sixel, {80, 25, 0x7FFFFFFF, 0x7FFFFFFF}, false},
+      {GraphicsOutput::Kitty, {80, 25, 0x7FFFFFFF, 1}, false},
+      {GraphicsOutput::Sixel, {1000, 500, 10, 20}, false},
+      {GraphicsOutput::Symbols, {65535, 65535, 0, 0}, false},
+      {GraphicsOutput::Symbols, {80, 25, 0x7FFFFFFF, 0x7FFFFFFF}, false},
+  };
+  TestFrame frame(640, 400);
+  frame.Fill(0, 0, 640, 400, 12);
+  for (const Case& c : cases) {
+    const TerminalGeometry& g = c.geometry;
+    SCOPED_TRACE(::testing::Message() << g.columns << "x" << g.rows << " cells of " << g.cellWidth << "x"
+                                      << g.cellHeight);
+    GraphicsPresenter presenter(c.output, ColourMode::TrueColour);
+    presenter.SetTerminalSize(g);
+    presenter.SetFrame(frame.Frame(), "caption");
+    std::string out;
+    presenter.Present(out);
+    const bool pixels = out.find("\x1bP") != std::string::npos || out.find("\x1b_Ga=T") != std::string::npos;
+    EXPECT_EQ(pixels, c.pixels);
+    if (!c.pixels) {
+      EXPECT_NE(out.find(";255;85;85m"), std::string::npos) << "the frame as symbols";
+    }
+    if (g.columns == 80 && g.rows == 25 && !c.pixels) {
+      VtermScreen terminal(80, 25);
+      terminal.Feed(out);
+      const bool space = terminal.Character(40, 10) == U' ';
+      EXPECT_EQ(terminal.ToRgb(space ? terminal.Background(40, 10) : terminal.Foreground(40, 10)), kBrightRed);
+      EXPECT_EQ(terminal.RowText(24), "caption");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vx
