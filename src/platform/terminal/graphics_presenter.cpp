@@ -88,6 +88,7 @@ GraphicsPresenter::GraphicsPresenter(GraphicsOutput output, ColourMode colours)
 }
 
 GraphicsPresenter::~GraphicsPresenter() {
+  if (symbolCanvas_ != nullptr) chafa_canvas_unref(symbolCanvas_);
   chafa_symbol_map_unref(symbols_);
   chafa_term_info_unref(termInfo_);
 }
@@ -102,26 +103,77 @@ void GraphicsPresenter::SetTerminalSize(const TerminalGeometry& geometry) {
 }
 
 void GraphicsPresenter::SetFrame(const GraphicsFrame& frame, std::string_view caption) {
-  const size_t pixels = static_cast<size_t>(std::max(frame.width, 0)) * static_cast<size_t>(std::max(frame.height, 0));
-  std::vector<uint8_t> rgba(pixels * 4);
-  if (frame.palette != nullptr && frame.pixels.size() >= pixels) {
-    for (size_t i = 0; i < pixels; ++i) {
-      const DacColour colour = (*frame.palette)[frame.pixels[i]];
-      rgba[4 * i] = DacLevelToByte(colour.red);
-      rgba[4 * i + 1] = DacLevelToByte(colour.green);
-      rgba[4 * i + 2] = DacLevelToByte(colour.blue);
-      rgba[4 * i + 3] = 0xFF;
+  const int width = std::max(frame.width, 0);
+  const int height = std::max(frame.height, 0);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::vector<uint8_t> palette(256 * 3);
+  if (frame.palette != nullptr) {
+    for (size_t i = 0; i < 256; ++i) {
+      const DacColour colour = (*frame.palette)[i];
+      palette[3 * i] = DacLevelToByte(colour.red);
+      palette[3 * i + 1] = DacLevelToByte(colour.green);
+      palette[3 * i + 2] = DacLevelToByte(colour.blue);
     }
   }
-  if (frame.width != frameWidth_ || frame.height != frameHeight_ || rgba != rgba_) {
+  // A frame without its pixels or palette shows black.
+  const bool whole = frame.palette != nullptr && frame.pixels.size() >= count;
+  const bool samePixels = whole ? pixels_.size() == count && std::equal(pixels_.begin(), pixels_.end(), frame.pixels.begin())
+                                : pixels_ == std::vector<uint8_t>(count, 0);
+  if (width != frameWidth_ || height != frameHeight_ || !samePixels || palette != palette_) {
     frameChanged_ = true;
-    frameWidth_ = frame.width;
-    frameHeight_ = frame.height;
-    rgba_ = std::move(rgba);
+    frameWidth_ = width;
+    frameHeight_ = height;
+    if (whole) {
+      pixels_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+    } else {
+      pixels_.assign(count, 0);
+    }
+    palette_ = std::move(palette);
   }
   if (caption != caption_) {
     captionChanged_ = true;
     caption_ = caption;
+  }
+}
+
+void GraphicsPresenter::ScaleFrame(int width, int height, std::vector<uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  // The frame's columns each pixel of a row covers: [firstColumn[x], firstColumn[x + 1]).
+  std::vector<int> firstColumn(static_cast<size_t>(width) + 1);
+  for (int x = 0; x <= width; ++x) {
+    firstColumn[static_cast<size_t>(x)] = static_cast<int>(static_cast<long>(x) * frameWidth_ / width);
+  }
+  std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
+  std::vector<uint32_t> counts(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const int top = static_cast<int>(static_cast<long>(y) * frameHeight_ / height);
+    const int bottom = std::max(top + 1, static_cast<int>(static_cast<long>(y + 1) * frameHeight_ / height));
+    std::fill(sums.begin(), sums.end(), 0);
+    std::fill(counts.begin(), counts.end(), 0);
+    for (int frameY = top; frameY < bottom; ++frameY) {
+      const uint8_t* row = pixels_.data() + static_cast<size_t>(frameY) * static_cast<size_t>(frameWidth_);
+      for (int x = 0; x < width; ++x) {
+        const int left = firstColumn[static_cast<size_t>(x)];
+        const int right = std::max(left + 1, firstColumn[static_cast<size_t>(x) + 1]);
+        uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+        for (int frameX = left; frameX < right; ++frameX) {
+          const uint8_t* colour = &palette_[static_cast<size_t>(row[frameX]) * 3];
+          sum[0] += colour[0];
+          sum[1] += colour[1];
+          sum[2] += colour[2];
+        }
+        counts[static_cast<size_t>(x)] += static_cast<uint32_t>(right - left);
+      }
+    }
+    uint8_t* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t n = counts[static_cast<size_t>(x)];
+      const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+      out[4 * x] = static_cast<uint8_t>((sum[0] + n / 2) / n);
+      out[4 * x + 1] = static_cast<uint8_t>((sum[1] + n / 2) / n);
+      out[4 * x + 2] = static_cast<uint8_t>((sum[2] + n / 2) / n);
+      out[4 * x + 3] = 0xFF;
+    }
   }
 }
 
@@ -200,12 +252,24 @@ void GraphicsPresenter::Present(std::string& out) {
   }
 }
 
-// Only the cells whose symbol or colours changed are sent.
+// Only the cells whose look changed are sent: a space shows only its
+// background, a full block only its foreground, and a symbol in one colour
+// shows as a space in it.
 void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out) {
-  ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
-  ::ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
-                               frameWidth_ * 4);
+  if (symbolCanvas_ == nullptr || placement != symbolPlacement_) {
+    if (symbolCanvas_ != nullptr) chafa_canvas_unref(symbolCanvas_);
+    ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
+    symbolCanvas_ = chafa_canvas_new(config);
+    chafa_canvas_config_unref(config);
+    symbolPlacement_ = placement;
+  }
+  // libchafa's own scaling costs more than its symbols: it is given the frame
+  // at the size it works at.
+  const int width = placement.columns * kSymbolPixels;
+  const int height = placement.rows * kSymbolPixels;
+  ScaleFrame(width, height, scaled_);
+  ::ChafaCanvas* canvas = symbolCanvas_;
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, scaled_.data(), width, height, width * 4);
   const size_t cells = static_cast<size_t>(placement.columns) * static_cast<size_t>(placement.rows);
   if (shownCells_.size() != cells) shownCells_.assign(cells, SymbolCell{});
   for (int row = 0; row < placement.rows; ++row) {
@@ -218,6 +282,9 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
       } else {
         chafa_canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
       }
+      if (cell.foreground == cell.background && cell.background >= 0) cell.symbol = U' ';
+      if (cell.symbol == U' ') cell.foreground = -1;
+      if (cell.symbol == U'\u2588') cell.background = -1;
       SymbolCell& shown = shownCells_[static_cast<size_t>(row) * static_cast<size_t>(placement.columns) +
                                       static_cast<size_t>(column)];
       if (cell == shown) continue;
@@ -228,8 +295,6 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
       shown = cell;
     }
   }
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
 }
 
 // Pixels are sent whole: neither kitty nor sixel output can change a part of
@@ -238,7 +303,9 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
 void GraphicsPresenter::DrawPixels(const Placement& placement, std::string& out) {
   ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
   ::ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
+  std::vector<uint8_t> rgba;
+  ScaleFrame(frameWidth_, frameHeight_, rgba);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frameWidth_, frameHeight_,
                                frameWidth_ * 4);
   GString* picture = chafa_canvas_print(canvas, termInfo_);
   if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);

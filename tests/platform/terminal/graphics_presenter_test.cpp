@@ -5,6 +5,7 @@
 #include <optional>
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vterm_screen.h"
@@ -120,6 +121,61 @@ TEST(GraphicsPresenter, ChangedFrameSendsOnlyChangedCells) {
       }
     }
   }
+}
+
+// The characters `out` prints (outside its escape sequences).
+int PrintedCharacters(std::string_view out) {
+  int printed = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      for (i += 2; i < out.size() && (out[i] < 0x40 || out[i] > 0x7E);) ++i;
+      continue;
+    }
+    if ((static_cast<unsigned char>(out[i]) & 0xC0) != 0x80) ++printed;
+  }
+  return printed;
+}
+
+// A scroll step of dense art sends only the cells whose look changes: a cell
+// that only changed the foreground of a space, or the background of a full
+// block, is not sent again.
+TEST(GraphicsPresenter, ScrollSendsOnlyCellsThatLookDifferent) {
+  TestFrame frame(640, 400);
+  // Text cells of 8 x 16 pixels, as the viewer draws them: some in one colour,
+  // some speckled in two.
+  auto paint = [&](int shift) {
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const unsigned cell = static_cast<unsigned>((y + shift) / 16 * 80 + x / 8) * 2654435761u;
+        const unsigned pixel = static_cast<unsigned>((y + shift) * 640 + x) * 2246822519u;
+        const bool speckle = (cell >> 20) % 2 == 1 && (pixel >> 16) % 3 == 0;
+        frame.Fill(x, y, x + 1, y + 1, static_cast<uint8_t>(speckle ? (cell >> 8) % 16 : (cell >> 12) % 16));
+      }
+    }
+  };
+  paint(0);
+  PresentedFrame presented;
+  presented.Present(frame);
+  auto look = [&](int column, int row) {
+    const VtermScreen& t = presented.terminal;
+    const char32_t symbol = t.Character(column, row);
+    const Rgb foreground = t.ToRgb(t.Foreground(column, row));
+    const Rgb background = t.ToRgb(t.Background(column, row));
+    return std::tuple(symbol, symbol == U' ' ? Rgb{} : foreground, symbol == U'\u2588' ? Rgb{} : background);
+  };
+  using Look = decltype(look(0, 0));
+  std::vector<Look> before;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) before.push_back(look(column, row));
+  }
+  paint(16);
+  const std::string out = presented.Present(frame);
+  int changed = 0;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) changed += look(column, row) != before[static_cast<size_t>(row * 80 + column)];
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(PrintedCharacters(out), changed);
 }
 
 TEST(GraphicsPresenter, SmallerTerminalShowsTheWholeFrameSmaller) {
