@@ -1,6 +1,6 @@
 #include "platform/terminal/graphics_presenter.h"
 
-#include <chafa.h>
+#include "platform/terminal/chafa_library.h"
 
 #include <algorithm>
 #include <string>
@@ -78,19 +78,22 @@ std::string FittedCaption(std::string_view caption, int columns) {
 
 GraphicsPresenter::GraphicsPresenter(GraphicsOutput output, ColourMode colours)
     : output_(output), colours_(colours), captionCodes_(colours) {
+  chafa_ = ChafaLibrary::Load(unavailable_);
+  if (chafa_ == nullptr) return;
   // The program has one thread; libchafa would start more to convert a frame
   // that takes it about a millisecond.
-  chafa_set_n_threads(1);
-  symbols_ = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  chafa_->set_n_threads(1);
+  symbols_ = chafa_->symbol_map_new();
+  chafa_->symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
   // The sequences of a modern terminal: only its kitty and sixel forms are used.
-  termInfo_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  termInfo_ = chafa_->term_db_get_fallback_info(chafa_->term_db_get_default());
 }
 
 GraphicsPresenter::~GraphicsPresenter() {
-  if (symbolCanvas_ != nullptr) chafa_canvas_unref(symbolCanvas_);
-  chafa_symbol_map_unref(symbols_);
-  chafa_term_info_unref(termInfo_);
+  if (chafa_ == nullptr) return;
+  if (symbolCanvas_ != nullptr) chafa_->canvas_unref(symbolCanvas_);
+  chafa_->symbol_map_unref(symbols_);
+  chafa_->term_info_unref(termInfo_);
 }
 
 void GraphicsPresenter::SetTerminalSize(const TerminalGeometry& geometry) {
@@ -183,7 +186,7 @@ void GraphicsPresenter::ScaleFrame(int width, int height, std::vector<uint8_t>& 
 // bounds, else symbols.
 GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame(GraphicsOutput wanted) const {
   const int rows = terminal_.rows >= 2 ? terminal_.rows - 1 : terminal_.rows;
-  if (frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
+  if (chafa_ == nullptr || frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
   const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
   const bool cellBounded = terminal_.cellWidth <= kLargestCellWidth && terminal_.cellHeight <= kLargestCellHeight;
   Placement placement;
@@ -197,7 +200,7 @@ GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame(GraphicsOutput wanted
   const int boxColumns = placement.columns;
   const int boxRows = placement.rows;
   const float fontRatio = static_cast<float>(placement.cellWidth) / static_cast<float>(placement.cellHeight);
-  chafa_calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
+  chafa_->calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
   placement.columns = std::clamp(placement.columns, 1, boxColumns);
   placement.rows = std::clamp(placement.rows, 1, boxRows);
   if (!symbols && (static_cast<long>(placement.columns) * placement.cellWidth > kLargestPicturePixels ||
@@ -209,17 +212,17 @@ GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame(GraphicsOutput wanted
 }
 
 ::ChafaCanvasConfig* GraphicsPresenter::NewCanvasConfig(const Placement& placement) const {
-  ::ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
-  chafa_canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
+  ::ChafaCanvasConfig* config = chafa_->canvas_config_new();
+  chafa_->canvas_config_set_geometry(config, placement.columns, placement.rows);
+  chafa_->canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
   switch (placement.output) {
     case GraphicsOutput::Symbols:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-      chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
-      chafa_canvas_config_set_symbol_map(config, symbols_);
+      chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+      chafa_->canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
+      chafa_->canvas_config_set_symbol_map(config, symbols_);
       break;
-    case GraphicsOutput::Sixel: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
-    case GraphicsOutput::Kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
+    case GraphicsOutput::Sixel: chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
+    case GraphicsOutput::Kitty: chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
   }
   return config;
 }
@@ -237,7 +240,12 @@ void GraphicsPresenter::Present(std::string& out) {
     shownCells_.clear();
     foreground_ = background_ = -1;
   }
-  if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
+  if (chafa_ == nullptr) {
+    if (fullRedraw_) {
+      out.append("\x1b[1;1H\x1b[0m");
+      out.append(FittedCaption("The viewer cannot show pictures: " + unavailable_, terminal_.columns - 1));
+    }
+  } else if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
     if (placement.output == GraphicsOutput::Symbols) {
       DrawSymbols(placement, out);
     } else {
@@ -257,10 +265,10 @@ void GraphicsPresenter::Present(std::string& out) {
 // shows as a space in it.
 void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out) {
   if (symbolCanvas_ == nullptr || placement != symbolPlacement_) {
-    if (symbolCanvas_ != nullptr) chafa_canvas_unref(symbolCanvas_);
+    if (symbolCanvas_ != nullptr) chafa_->canvas_unref(symbolCanvas_);
     ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
-    symbolCanvas_ = chafa_canvas_new(config);
-    chafa_canvas_config_unref(config);
+    symbolCanvas_ = chafa_->canvas_new(config);
+    chafa_->canvas_config_unref(config);
     symbolPlacement_ = placement;
   }
   // libchafa's own scaling costs more than its symbols: it is given the frame
@@ -269,18 +277,18 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
   const int height = placement.rows * kSymbolPixels;
   ScaleFrame(width, height, scaled_);
   ::ChafaCanvas* canvas = symbolCanvas_;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, scaled_.data(), width, height, width * 4);
+  chafa_->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, scaled_.data(), width, height, width * 4);
   const size_t cells = static_cast<size_t>(placement.columns) * static_cast<size_t>(placement.rows);
   if (shownCells_.size() != cells) shownCells_.assign(cells, SymbolCell{});
   for (int row = 0; row < placement.rows; ++row) {
     int cursorColumn = -1;  // where the cursor is on this row, -1 unknown
     for (int column = 0; column < placement.columns; ++column) {
       SymbolCell cell;
-      cell.symbol = chafa_canvas_get_char_at(canvas, column, row);
+      cell.symbol = chafa_->canvas_get_char_at(canvas, column, row);
       if (colours_ == ColourMode::TrueColour) {
-        chafa_canvas_get_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+        chafa_->canvas_get_colors_at(canvas, column, row, &cell.foreground, &cell.background);
       } else {
-        chafa_canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+        chafa_->canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
       }
       if (cell.foreground == cell.background && cell.background >= 0) cell.symbol = U' ';
       if (cell.symbol == U' ') cell.foreground = -1;
@@ -302,18 +310,18 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
 // before go, so that they do not pile up in the terminal.
 void GraphicsPresenter::DrawPixels(const Placement& placement, std::string& out) {
   ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
-  ::ChafaCanvas* canvas = chafa_canvas_new(config);
+  ::ChafaCanvas* canvas = chafa_->canvas_new(config);
   std::vector<uint8_t> rgba;
   ScaleFrame(frameWidth_, frameHeight_, rgba);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frameWidth_, frameHeight_,
+  chafa_->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frameWidth_, frameHeight_,
                                frameWidth_ * 4);
-  GString* picture = chafa_canvas_print(canvas, termInfo_);
+  GString* picture = chafa_->canvas_print(canvas, termInfo_);
   if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);
   AppendMove(placement.left, 0, out);
   out.append(picture->str, picture->len);
-  g_string_free(picture, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+  chafa_->string_free(picture, TRUE);
+  chafa_->canvas_unref(canvas);
+  chafa_->canvas_config_unref(config);
   foreground_ = background_ = -1;
 }
 

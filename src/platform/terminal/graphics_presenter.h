@@ -17,6 +17,8 @@ struct ChafaTermInfo;
 
 namespace vx {
 
+struct ChafaLibrary;
+
 // The terminal's size in cells and, where known, a cell's size in pixels.
 struct TerminalGeometry {
   int columns = 80;
@@ -85,6 +87,10 @@ class GraphicsPresenter {
   void AppendColours(int foreground, int background, std::string& out);
   void AppendColour(int colour, bool isForeground, std::string& out) const;
 
+  // libchafa, opened by the first presenter; without it the terminal shows
+  // why (unavailable_) above the caption, and no frame.
+  const ChafaLibrary* chafa_ = nullptr;
+  std::string unavailable_;
   GraphicsOutput output_;
   ColourMode colours_;
   SgrColourCodes captionCodes_;
