@@ -22,6 +22,17 @@ done
 run --version
 ((RC == 0)) && [[ $OUT == "vellumax 1.2" && -z $ERR ]] || fail "--version: rc $RC, out '$OUT', err '$ERR'"
 
+# The commands that need no terminal open none of the libraries that only the
+# editor (libtermkey, unibilium) and the viewer (libchafa, glib, pcre2) use.
+printf 'Hello\r\n' >"$WORK/one.ans"
+mkdir "$WORK/converted"
+for command in "--version" "convert -o $WORK/converted $WORK/one.ans"; do
+  opened=$(LD_DEBUG=libs "$VELLUMAX" $command 2>&1 >/dev/null </dev/null |
+    grep -oE '(libchafa|libglib|libpcre2|libtermkey|libunibilium)[^ /]*[.]so[.0-9]*' | sort -u | tr '\n' ' ' || true)
+  [[ -z $opened ]] || fail "$command opened $opened"
+done
+[[ -f $WORK/converted/one.ans ]] || fail "convert wrote nothing"
+
 # A closed output is a failure, not a success.
 RC=0
 "$VELLUMAX" --version >&- 2>/dev/null || RC=$?

@@ -6,6 +6,21 @@
 source "$(dirname "$0")/e2e_lib.sh"
 PNG_SAME=${2:?usage: $0 path/to/vellumax path/to/vx_png_same}
 
+start_shell 25
+mkdir "$WORK/broken"
+echo 'not a library' >"$WORK/broken/libchafa.so.0"
+send "cd '$WORK' && LD_LIBRARY_PATH='$WORK/broken' '$VELLUMAX'" Enter
+wait_for 'Page:1'
+send M-v
+wait_for '^The viewer cannot show pictures: .*libchafa'
+wait_for '^320x200  lines 1-100 of 1000 '
+send Escape
+wait_for 'Page:1'
+send -l 'still here'
+wait_for 'still here'
+quit_editor
+tmux -L "$SOCKET" kill-server
+
 # No readlink -f: without the corpus beside the project its folder does not
 # exist, and the test skips.
 CORPUS="$(cd "$(dirname "$0")" && pwd)/../../../shared/corpus"

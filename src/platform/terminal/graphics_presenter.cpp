@@ -1,6 +1,6 @@
 #include "platform/terminal/graphics_presenter.h"
 
-#include <chafa.h>
+#include "platform/terminal/chafa_library.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +18,15 @@ constexpr size_t kSynchronisedUpdateBytes = 1024;
 // and only its proportion matters when the frame is fitted in.
 constexpr int kGuessedCellWidth = 10;
 constexpr int kGuessedCellHeight = 20;
+// The largest sizes libchafa is given. A terminal can report any size, and
+// libchafa's allocations end the process when they fail: a cell beyond 64 x
+// 128 pixels or a picture beyond 4096 x 4096 pixels goes out as symbols, and
+// symbols never make a picture of more cells than 4096 x 4096 pixels hold
+// (libchafa works on 8 x 8 pixels a symbol).
+constexpr int kLargestCellWidth = 64;
+constexpr int kLargestCellHeight = 128;
+constexpr int kLargestPicturePixels = 4096;
+constexpr int kSymbolPixels = 8;
 // Hides the cursor and clears the terminal in the default rendition.
 constexpr std::string_view kClearScreen = "\x1b[?25l\x1b[0m\x1b[2J";
 // Deletes every kitty picture shown and frees its data, quietly (no answer).
@@ -69,18 +78,22 @@ std::string FittedCaption(std::string_view caption, int columns) {
 
 GraphicsPresenter::GraphicsPresenter(GraphicsOutput output, ColourMode colours)
     : output_(output), colours_(colours), captionCodes_(colours) {
+  chafa_ = ChafaLibrary::Load(unavailable_);
+  if (chafa_ == nullptr) return;
   // The program has one thread; libchafa would start more to convert a frame
   // that takes it about a millisecond.
-  chafa_set_n_threads(1);
-  symbols_ = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+  chafa_->set_n_threads(1);
+  symbols_ = chafa_->symbol_map_new();
+  chafa_->symbol_map_add_by_tags(symbols_, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
   // The sequences of a modern terminal: only its kitty and sixel forms are used.
-  termInfo_ = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  termInfo_ = chafa_->term_db_get_fallback_info(chafa_->term_db_get_default());
 }
 
 GraphicsPresenter::~GraphicsPresenter() {
-  chafa_symbol_map_unref(symbols_);
-  chafa_term_info_unref(termInfo_);
+  if (chafa_ == nullptr) return;
+  if (symbolCanvas_ != nullptr) chafa_->canvas_unref(symbolCanvas_);
+  chafa_->symbol_map_unref(symbols_);
+  chafa_->term_info_unref(termInfo_);
 }
 
 void GraphicsPresenter::SetTerminalSize(const TerminalGeometry& geometry) {
@@ -93,22 +106,32 @@ void GraphicsPresenter::SetTerminalSize(const TerminalGeometry& geometry) {
 }
 
 void GraphicsPresenter::SetFrame(const GraphicsFrame& frame, std::string_view caption) {
-  const size_t pixels = static_cast<size_t>(std::max(frame.width, 0)) * static_cast<size_t>(std::max(frame.height, 0));
-  std::vector<uint8_t> rgba(pixels * 4);
-  if (frame.palette != nullptr && frame.pixels.size() >= pixels) {
-    for (size_t i = 0; i < pixels; ++i) {
-      const DacColour colour = (*frame.palette)[frame.pixels[i]];
-      rgba[4 * i] = DacLevelToByte(colour.red);
-      rgba[4 * i + 1] = DacLevelToByte(colour.green);
-      rgba[4 * i + 2] = DacLevelToByte(colour.blue);
-      rgba[4 * i + 3] = 0xFF;
+  const int width = std::max(frame.width, 0);
+  const int height = std::max(frame.height, 0);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::vector<uint8_t> palette(256 * 3);
+  if (frame.palette != nullptr) {
+    for (size_t i = 0; i < 256; ++i) {
+      const DacColour colour = (*frame.palette)[i];
+      palette[3 * i] = DacLevelToByte(colour.red);
+      palette[3 * i + 1] = DacLevelToByte(colour.green);
+      palette[3 * i + 2] = DacLevelToByte(colour.blue);
     }
   }
-  if (frame.width != frameWidth_ || frame.height != frameHeight_ || rgba != rgba_) {
+  // A frame without its pixels or palette shows black.
+  const bool whole = frame.palette != nullptr && frame.pixels.size() >= count;
+  const bool samePixels = whole ? pixels_.size() == count && std::equal(pixels_.begin(), pixels_.end(), frame.pixels.begin())
+                                : pixels_ == std::vector<uint8_t>(count, 0);
+  if (width != frameWidth_ || height != frameHeight_ || !samePixels || palette != palette_) {
     frameChanged_ = true;
-    frameWidth_ = frame.width;
-    frameHeight_ = frame.height;
-    rgba_ = std::move(rgba);
+    frameWidth_ = width;
+    frameHeight_ = height;
+    if (whole) {
+      pixels_.assign(frame.pixels.begin(), frame.pixels.begin() + static_cast<std::ptrdiff_t>(count));
+    } else {
+      pixels_.assign(count, 0);
+    }
+    palette_ = std::move(palette);
   }
   if (caption != caption_) {
     captionChanged_ = true;
@@ -116,43 +139,97 @@ void GraphicsPresenter::SetFrame(const GraphicsFrame& frame, std::string_view ca
   }
 }
 
+void GraphicsPresenter::ScaleFrame(int width, int height, std::vector<uint8_t>& rgba) const {
+  rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  // The frame's columns each pixel of a row covers: [firstColumn[x], firstColumn[x + 1]).
+  std::vector<int> firstColumn(static_cast<size_t>(width) + 1);
+  for (int x = 0; x <= width; ++x) {
+    firstColumn[static_cast<size_t>(x)] = static_cast<int>(static_cast<long>(x) * frameWidth_ / width);
+  }
+  std::vector<uint32_t> sums(static_cast<size_t>(width) * 3);
+  std::vector<uint32_t> counts(static_cast<size_t>(width));
+  for (int y = 0; y < height; ++y) {
+    const int top = static_cast<int>(static_cast<long>(y) * frameHeight_ / height);
+    const int bottom = std::max(top + 1, static_cast<int>(static_cast<long>(y + 1) * frameHeight_ / height));
+    std::fill(sums.begin(), sums.end(), 0);
+    std::fill(counts.begin(), counts.end(), 0);
+    for (int frameY = top; frameY < bottom; ++frameY) {
+      const uint8_t* row = pixels_.data() + static_cast<size_t>(frameY) * static_cast<size_t>(frameWidth_);
+      for (int x = 0; x < width; ++x) {
+        const int left = firstColumn[static_cast<size_t>(x)];
+        const int right = std::max(left + 1, firstColumn[static_cast<size_t>(x) + 1]);
+        uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+        for (int frameX = left; frameX < right; ++frameX) {
+          const uint8_t* colour = &palette_[static_cast<size_t>(row[frameX]) * 3];
+          sum[0] += colour[0];
+          sum[1] += colour[1];
+          sum[2] += colour[2];
+        }
+        counts[static_cast<size_t>(x)] += static_cast<uint32_t>(right - left);
+      }
+    }
+    uint8_t* out = rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(width) * 4;
+    for (int x = 0; x < width; ++x) {
+      const uint32_t n = counts[static_cast<size_t>(x)];
+      const uint32_t* sum = &sums[static_cast<size_t>(x) * 3];
+      out[4 * x] = static_cast<uint8_t>((sum[0] + n / 2) / n);
+      out[4 * x + 1] = static_cast<uint8_t>((sum[1] + n / 2) / n);
+      out[4 * x + 2] = static_cast<uint8_t>((sum[2] + n / 2) / n);
+      out[4 * x + 3] = 0xFF;
+    }
+  }
+}
+
 // The frame as large as the terminal holds it whole, proportions kept, centred
-// across and at the top; the last row is the caption's.
-GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame() const {
+// across and at the top; the last row is the caption's. Pixels where the
+// cell's size is known or guessed within bounds and the picture stays within
+// bounds, else symbols.
+GraphicsPresenter::Placement GraphicsPresenter::PlaceFrame(GraphicsOutput wanted) const {
   const int rows = terminal_.rows >= 2 ? terminal_.rows - 1 : terminal_.rows;
-  if (frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
+  if (chafa_ == nullptr || frameWidth_ <= 0 || frameHeight_ <= 0 || terminal_.columns < 1 || rows < 1) return {};
   const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
-  const float fontRatio = cellKnown ? static_cast<float>(terminal_.cellWidth) / static_cast<float>(terminal_.cellHeight)
-                                    : static_cast<float>(kGuessedCellWidth) / kGuessedCellHeight;
-  Placement placement{terminal_.columns, rows, 0};
-  chafa_calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
-  placement.columns = std::clamp(placement.columns, 1, terminal_.columns);
-  placement.rows = std::clamp(placement.rows, 1, rows);
+  const bool cellBounded = terminal_.cellWidth <= kLargestCellWidth && terminal_.cellHeight <= kLargestCellHeight;
+  Placement placement;
+  placement.output = cellBounded ? wanted : GraphicsOutput::Symbols;
+  placement.cellWidth = cellKnown && cellBounded ? terminal_.cellWidth : kGuessedCellWidth;
+  placement.cellHeight = cellKnown && cellBounded ? terminal_.cellHeight : kGuessedCellHeight;
+  const int largestCells = kLargestPicturePixels / kSymbolPixels;
+  const bool symbols = placement.output == GraphicsOutput::Symbols;
+  placement.columns = symbols ? std::min(terminal_.columns, largestCells) : terminal_.columns;
+  placement.rows = symbols ? std::min(rows, largestCells) : rows;
+  const int boxColumns = placement.columns;
+  const int boxRows = placement.rows;
+  const float fontRatio = static_cast<float>(placement.cellWidth) / static_cast<float>(placement.cellHeight);
+  chafa_->calc_canvas_geometry(frameWidth_, frameHeight_, &placement.columns, &placement.rows, fontRatio, TRUE, FALSE);
+  placement.columns = std::clamp(placement.columns, 1, boxColumns);
+  placement.rows = std::clamp(placement.rows, 1, boxRows);
+  if (!symbols && (static_cast<long>(placement.columns) * placement.cellWidth > kLargestPicturePixels ||
+                   static_cast<long>(placement.rows) * placement.cellHeight > kLargestPicturePixels)) {
+    return PlaceFrame(GraphicsOutput::Symbols);
+  }
   placement.left = (terminal_.columns - placement.columns) / 2;
   return placement;
 }
 
 ::ChafaCanvasConfig* GraphicsPresenter::NewCanvasConfig(const Placement& placement) const {
-  ::ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, placement.columns, placement.rows);
-  const bool cellKnown = terminal_.cellWidth > 0 && terminal_.cellHeight > 0;
-  chafa_canvas_config_set_cell_geometry(config, cellKnown ? terminal_.cellWidth : kGuessedCellWidth,
-                                        cellKnown ? terminal_.cellHeight : kGuessedCellHeight);
-  switch (output_) {
+  ::ChafaCanvasConfig* config = chafa_->canvas_config_new();
+  chafa_->canvas_config_set_geometry(config, placement.columns, placement.rows);
+  chafa_->canvas_config_set_cell_geometry(config, placement.cellWidth, placement.cellHeight);
+  switch (placement.output) {
     case GraphicsOutput::Symbols:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-      chafa_canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
-      chafa_canvas_config_set_symbol_map(config, symbols_);
+      chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+      chafa_->canvas_config_set_canvas_mode(config, CanvasModeFor(colours_));
+      chafa_->canvas_config_set_symbol_map(config, symbols_);
       break;
-    case GraphicsOutput::Sixel: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
-    case GraphicsOutput::Kitty: chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
+    case GraphicsOutput::Sixel: chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS); break;
+    case GraphicsOutput::Kitty: chafa_->canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY); break;
   }
   return config;
 }
 
 void GraphicsPresenter::Present(std::string& out) {
   if (frameWidth_ <= 0) return;
-  const Placement placement = PlaceFrame();
+  const Placement placement = PlaceFrame(output_);
   if (placement != shownPlacement_) fullRedraw_ = true;
   if (!fullRedraw_ && !frameChanged_ && !captionChanged_) return;
   const size_t start = out.size();
@@ -163,8 +240,13 @@ void GraphicsPresenter::Present(std::string& out) {
     shownCells_.clear();
     foreground_ = background_ = -1;
   }
-  if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
-    if (output_ == GraphicsOutput::Symbols) {
+  if (chafa_ == nullptr) {
+    if (fullRedraw_) {
+      out.append("\x1b[1;1H\x1b[0m");
+      out.append(FittedCaption("The viewer cannot show pictures: " + unavailable_, terminal_.columns - 1));
+    }
+  } else if ((fullRedraw_ || frameChanged_) && placement.columns > 0) {
+    if (placement.output == GraphicsOutput::Symbols) {
       DrawSymbols(placement, out);
     } else {
       DrawPixels(placement, out);
@@ -178,24 +260,39 @@ void GraphicsPresenter::Present(std::string& out) {
   }
 }
 
-// Only the cells whose symbol or colours changed are sent.
+// Only the cells whose look changed are sent: a space shows only its
+// background, a full block only its foreground, and a symbol in one colour
+// shows as a space in it.
 void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out) {
-  ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
-  ::ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
-                               frameWidth_ * 4);
+  if (symbolCanvas_ == nullptr || placement != symbolPlacement_) {
+    if (symbolCanvas_ != nullptr) chafa_->canvas_unref(symbolCanvas_);
+    ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
+    symbolCanvas_ = chafa_->canvas_new(config);
+    chafa_->canvas_config_unref(config);
+    symbolPlacement_ = placement;
+  }
+  // libchafa's own scaling costs more than its symbols: it is given the frame
+  // at the size it works at.
+  const int width = placement.columns * kSymbolPixels;
+  const int height = placement.rows * kSymbolPixels;
+  ScaleFrame(width, height, scaled_);
+  ::ChafaCanvas* canvas = symbolCanvas_;
+  chafa_->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, scaled_.data(), width, height, width * 4);
   const size_t cells = static_cast<size_t>(placement.columns) * static_cast<size_t>(placement.rows);
   if (shownCells_.size() != cells) shownCells_.assign(cells, SymbolCell{});
   for (int row = 0; row < placement.rows; ++row) {
     int cursorColumn = -1;  // where the cursor is on this row, -1 unknown
     for (int column = 0; column < placement.columns; ++column) {
       SymbolCell cell;
-      cell.symbol = chafa_canvas_get_char_at(canvas, column, row);
+      cell.symbol = chafa_->canvas_get_char_at(canvas, column, row);
       if (colours_ == ColourMode::TrueColour) {
-        chafa_canvas_get_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+        chafa_->canvas_get_colors_at(canvas, column, row, &cell.foreground, &cell.background);
       } else {
-        chafa_canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
+        chafa_->canvas_get_raw_colors_at(canvas, column, row, &cell.foreground, &cell.background);
       }
+      if (cell.foreground == cell.background && cell.background >= 0) cell.symbol = U' ';
+      if (cell.symbol == U' ') cell.foreground = -1;
+      if (cell.symbol == U'\u2588') cell.background = -1;
       SymbolCell& shown = shownCells_[static_cast<size_t>(row) * static_cast<size_t>(placement.columns) +
                                       static_cast<size_t>(column)];
       if (cell == shown) continue;
@@ -206,8 +303,6 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
       shown = cell;
     }
   }
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
 }
 
 // Pixels are sent whole: neither kitty nor sixel output can change a part of
@@ -215,16 +310,18 @@ void GraphicsPresenter::DrawSymbols(const Placement& placement, std::string& out
 // before go, so that they do not pile up in the terminal.
 void GraphicsPresenter::DrawPixels(const Placement& placement, std::string& out) {
   ::ChafaCanvasConfig* config = NewCanvasConfig(placement);
-  ::ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), frameWidth_, frameHeight_,
+  ::ChafaCanvas* canvas = chafa_->canvas_new(config);
+  std::vector<uint8_t> rgba;
+  ScaleFrame(frameWidth_, frameHeight_, rgba);
+  chafa_->canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), frameWidth_, frameHeight_,
                                frameWidth_ * 4);
-  GString* picture = chafa_canvas_print(canvas, termInfo_);
+  GString* picture = chafa_->canvas_print(canvas, termInfo_);
   if (output_ == GraphicsOutput::Kitty) out.append(kDeleteKittyPictures);
   AppendMove(placement.left, 0, out);
   out.append(picture->str, picture->len);
-  g_string_free(picture, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+  chafa_->string_free(picture, TRUE);
+  chafa_->canvas_unref(canvas);
+  chafa_->canvas_config_unref(config);
   foreground_ = background_ = -1;
 }
 

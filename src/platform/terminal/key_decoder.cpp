@@ -10,10 +10,14 @@
 #include <cstring>
 
 #include "platform/terminal/key_table.h"
+#include "platform/terminal/termkey_library.h"
 
 namespace vx {
 
 namespace {
+
+// libtermkey, opened by the first Create.
+const TermKeyLibrary* termKeyLibrary = nullptr;
 
 // libtermkey 0.22 builds its key tree from terminfo, and three entries of the
 // xterm family lead it astray:
@@ -57,7 +61,7 @@ MouseReport::Button ButtonOf(int button) {
 bool MouseReportOf(TermKey* termKey, const TermKeyKey& key, MouseReport& report) {
   TermKeyMouseEvent event = TERMKEY_MOUSE_UNKNOWN;
   int button = 0, line = 0, column = 0;
-  if (termkey_interpret_mouse(termKey, &key, &event, &button, &line, &column) != TERMKEY_RES_KEY) return false;
+  if (termKeyLibrary->interpret_mouse(termKey, &key, &event, &button, &line, &column) != TERMKEY_RES_KEY) return false;
   report.button = ButtonOf(button);
   report.column = column;
   report.row = line;
@@ -76,17 +80,20 @@ bool MouseReportOf(TermKey* termKey, const TermKeyKey& key, MouseReport& report)
 
 }  // namespace
 
-void KeyDecoder::TermKeyDeleter::operator()(TermKey* termKey) const { termkey_destroy(termKey); }
+void KeyDecoder::TermKeyDeleter::operator()(TermKey* termKey) const { termKeyLibrary->destroy(termKey); }
 
 KeyDecoder::KeyDecoder(TermKey* termKey) : termKey_(termKey) {}
 
 KeyDecoder::~KeyDecoder() = default;
 
 std::unique_ptr<KeyDecoder> KeyDecoder::Create(const std::string& term) {
-  TermKey* termKey = termkey_new_abstract(term.c_str(), kFlags);
+  std::string error;
+  termKeyLibrary = TermKeyLibrary::Load(error);
+  if (termKeyLibrary == nullptr) return nullptr;
+  TermKey* termKey = termKeyLibrary->new_abstract(term.c_str(), kFlags);
   if (termKey == nullptr) return nullptr;
-  termkey_hook_terminfo_getstr(termKey, HideMisleadingTerminfo, nullptr);
-  termkey_start(termKey);
+  termKeyLibrary->hook_terminfo_getstr(termKey, HideMisleadingTerminfo, nullptr);
+  termKeyLibrary->start(termKey);
   return std::unique_ptr<KeyDecoder>(new KeyDecoder(termKey));
 }
 
@@ -115,9 +122,9 @@ void KeyDecoder::FeedTermKey() {
   TermKey* termKey = termKey_.get();
   while (!pending_.empty() && !pending_.front().escapeKey) {
     std::string& bytes = pending_.front().bytes;
-    const size_t room = termkey_get_buffer_remaining(termKey);
+    const size_t room = termKeyLibrary->get_buffer_remaining(termKey);
     if (room == 0) return;
-    const size_t taken = termkey_push_bytes(termKey, bytes.data(), std::min(room, bytes.size()));
+    const size_t taken = termKeyLibrary->push_bytes(termKey, bytes.data(), std::min(room, bytes.size()));
     if (taken == static_cast<size_t>(-1)) return;
     bytes.erase(0, taken);
     if (!bytes.empty()) return;
@@ -132,7 +139,7 @@ KeyDecoder::Status KeyDecoder::NextForced(TerminalEvent& event) {
   return Decode(event, true);
 }
 
-int KeyDecoder::WaitTime() const { return termkey_get_waittime(termKey_.get()); }
+int KeyDecoder::WaitTime() const { return termKeyLibrary->get_waittime(termKey_.get()); }
 
 KeyDecoder::Status KeyDecoder::Decode(TerminalEvent& event, bool force) {
   TermKey* termKey = termKey_.get();
@@ -140,13 +147,13 @@ KeyDecoder::Status KeyDecoder::Decode(TerminalEvent& event, bool force) {
     FeedTermKey();
     const bool escapeKeyNext = !pending_.empty() && pending_.front().escapeKey;
     TermKeyKey key{};
-    TermKeyResult result = termkey_getkey(termKey, &key);
+    TermKeyResult result = termKeyLibrary->getkey(termKey, &key);
     // Take an incomplete sequence as it stands when forced, when a key the
     // guard decoded follows it (the order of keys is kept), or when it fills
     // the whole buffer and so can never complete.
     if (result == TERMKEY_RES_AGAIN &&
-        (force || escapeKeyNext || termkey_get_buffer_remaining(termKey) == 0)) {
-      result = termkey_getkey_force(termKey, &key);
+        (force || escapeKeyNext || termKeyLibrary->get_buffer_remaining(termKey) == 0)) {
+      result = termKeyLibrary->getkey_force(termKey, &key);
     }
     if (result == TERMKEY_RES_AGAIN) return Status::Incomplete;
     if (result != TERMKEY_RES_KEY) {

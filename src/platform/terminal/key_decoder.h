@@ -47,7 +47,8 @@ class KeyDecoder {
     Closed,      // the terminal is gone (end of file)
   };
 
-  // A decoder for the terminfo entry `term` (nullptr when libtermkey fails).
+  // A decoder for the terminfo entry `term` (nullptr when libtermkey cannot be
+  // opened or fails).
   static std::unique_ptr<KeyDecoder> Create(const std::string& term);
   ~KeyDecoder();
   KeyDecoder(const KeyDecoder&) = delete;

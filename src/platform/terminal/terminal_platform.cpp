@@ -11,6 +11,7 @@
 #include "platform/terminal/terminal_services.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/termkey_library.h"
 #include "platform/recovery_plan.h"
 #include "platform/xms.h"
 
@@ -64,6 +65,10 @@ std::unique_ptr<TerminalPlatform> TerminalPlatform::Open(std::string& error) {
   std::string reason;
   if (!terminal_signals::Install(reason)) {
     error = "Vellumax cannot watch the terminal: " + reason;
+    return nullptr;
+  }
+  if (TermKeyLibrary::Load(reason) == nullptr) {
+    error = "Vellumax cannot read keys: " + reason;
     return nullptr;
   }
   std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create(term);

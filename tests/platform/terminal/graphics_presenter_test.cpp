@@ -5,6 +5,7 @@
 #include <optional>
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "vterm_screen.h"
@@ -122,6 +123,61 @@ TEST(GraphicsPresenter, ChangedFrameSendsOnlyChangedCells) {
   }
 }
 
+// The characters `out` prints (outside its escape sequences).
+int PrintedCharacters(std::string_view out) {
+  int printed = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+      for (i += 2; i < out.size() && (out[i] < 0x40 || out[i] > 0x7E);) ++i;
+      continue;
+    }
+    if ((static_cast<unsigned char>(out[i]) & 0xC0) != 0x80) ++printed;
+  }
+  return printed;
+}
+
+// A scroll step of dense art sends only the cells whose look changes: a cell
+// that only changed the foreground of a space, or the background of a full
+// block, is not sent again.
+TEST(GraphicsPresenter, ScrollSendsOnlyCellsThatLookDifferent) {
+  TestFrame frame(640, 400);
+  // Text cells of 8 x 16 pixels, as the viewer draws them: some in one colour,
+  // some speckled in two.
+  auto paint = [&](int shift) {
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const unsigned cell = static_cast<unsigned>((y + shift) / 16 * 80 + x / 8) * 2654435761u;
+        const unsigned pixel = static_cast<unsigned>((y + shift) * 640 + x) * 2246822519u;
+        const bool speckle = (cell >> 20) % 2 == 1 && (pixel >> 16) % 3 == 0;
+        frame.Fill(x, y, x + 1, y + 1, static_cast<uint8_t>(speckle ? (cell >> 8) % 16 : (cell >> 12) % 16));
+      }
+    }
+  };
+  paint(0);
+  PresentedFrame presented;
+  presented.Present(frame);
+  auto look = [&](int column, int row) {
+    const VtermScreen& t = presented.terminal;
+    const char32_t symbol = t.Character(column, row);
+    const Rgb foreground = t.ToRgb(t.Foreground(column, row));
+    const Rgb background = t.ToRgb(t.Background(column, row));
+    return std::tuple(symbol, symbol == U' ' ? Rgb{} : foreground, symbol == U'\u2588' ? Rgb{} : background);
+  };
+  using Look = decltype(look(0, 0));
+  std::vector<Look> before;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) before.push_back(look(column, row));
+  }
+  paint(16);
+  const std::string out = presented.Present(frame);
+  int changed = 0;
+  for (int row = 0; row < 24; ++row) {
+    for (int column = 0; column < 80; ++column) changed += look(column, row) != before[static_cast<size_t>(row * 80 + column)];
+  }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(PrintedCharacters(out), changed);
+}
+
 TEST(GraphicsPresenter, SmallerTerminalShowsTheWholeFrameSmaller) {
   TestFrame frame(1024, 768);
   frame.Fill(0, 0, 1024, 768, 12);
@@ -185,6 +241,57 @@ TEST(GraphicsPresenter, PixelsGoOutWholeAndKittyPicturesAreDeleted) {
   const std::string sixels = sixel.Present(frame);
   EXPECT_NE(sixels.find("\x1bP"), std::string::npos);
   EXPECT_EQ(sixel.terminal.RowText(24), "caption");
+}
+
+// Sizes a terminal reports are not trusted: a cell or a window of absurd size
+// in pixels (an answer to CSI 16 t, the window's pixel size, a huge real
+// terminal) never reaches libchafa, whose allocations end the process when
+// they fail. Pixels go out only for cells of at most 64 x 128 pixels and a
+// picture of at most 4096 x 4096; beyond, the frame goes out as symbols, and
+// symbols never make a picture of more than 512 x 512 cells.
+TEST(GraphicsPresenter, AbsurdTerminalSizesFallBackToSymbols) {
+  struct Case {
+    GraphicsOutput output;
+    TerminalGeometry geometry;
+    bool pixels;  // whether the frame still goes out as pixels
+  };
+  const Case cases[] = {
+      {GraphicsOutput::Sixel, {80, 25, 10, 20}, true},
+      {GraphicsOutput::Sixel, {80, 25, 64, 128}, false},  // a picture wider than 4096
+      {GraphicsOutput::Sixel, {40, 20, 64, 128}, true},
+      {GraphicsOutput::Sixel, {80, 25, 65, 20}, false},
+      {GraphicsOutput::Sixel, {80, 25, 10, 129}, false},
+      {GraphicsOutput::Sixel, {80, 25, 1 << 20, 1 << 20}, false},
+      {GraphicsOutput::Sixel, {80, 25, 0x7FFFFFFF, 0x7FFFFFFF}, false},
+      {GraphicsOutput::Kitty, {80, 25, 0x7FFFFFFF, 1}, false},
+      {GraphicsOutput::Sixel, {1000, 500, 10, 20}, false},
+      {GraphicsOutput::Symbols, {65535, 65535, 0, 0}, false},
+      {GraphicsOutput::Symbols, {80, 25, 0x7FFFFFFF, 0x7FFFFFFF}, false},
+  };
+  TestFrame frame(640, 400);
+  frame.Fill(0, 0, 640, 400, 12);
+  for (const Case& c : cases) {
+    const TerminalGeometry& g = c.geometry;
+    SCOPED_TRACE(::testing::Message() << g.columns << "x" << g.rows << " cells of " << g.cellWidth << "x"
+                                      << g.cellHeight);
+    GraphicsPresenter presenter(c.output, ColourMode::TrueColour);
+    presenter.SetTerminalSize(g);
+    presenter.SetFrame(frame.Frame(), "caption");
+    std::string out;
+    presenter.Present(out);
+    const bool pixels = out.find("\x1bP") != std::string::npos || out.find("\x1b_Ga=T") != std::string::npos;
+    EXPECT_EQ(pixels, c.pixels);
+    if (!c.pixels) {
+      EXPECT_NE(out.find(";255;85;85m"), std::string::npos) << "the frame as symbols";
+    }
+    if (g.columns == 80 && g.rows == 25 && !c.pixels) {
+      VtermScreen terminal(80, 25);
+      terminal.Feed(out);
+      const bool space = terminal.Character(40, 10) == U' ';
+      EXPECT_EQ(terminal.ToRgb(space ? terminal.Background(40, 10) : terminal.Foreground(40, 10)), kBrightRed);
+      EXPECT_EQ(terminal.RowText(24), "caption");
+    }
+  }
 }
 
 }  // namespace
