@@ -42,10 +42,6 @@ constexpr int kReportPauseMilliseconds = 3000;
 // More than any list of recovered files: a larger one is not ours.
 constexpr uint64_t kMostListBytes = 64 * 1024;
 
-}  // namespace
-
-namespace {
-
 // The page ESC would put back from the snapshot in the current block mode:
 // the page a block is moved from (the block back in place, its flips undone),
 // or the page a file is placed on as a block (as it was before the load).
@@ -55,7 +51,7 @@ RecoveryPlan::SnapshotPage SnapshotPage(const Editor& editor) {
     case EditMode::BlockMove: {
       if (state.blockPage < 1 || state.blockPage > editor.pages.pageCount) return {};
       const BlockFlags flags = state.blockFlags;
-      return {state.blockPage,  state.blockLeft,  state.blockTop, state.floatWidth, state.floatHeight,
+      return {state.blockPage, state.blockLeft, state.blockTop, state.floatWidth, state.floatHeight,
               flags.flippedX, flags.flippedY, flags.mirroredX, flags.mirroredY};
     }
     case EditMode::BlockLoad:
