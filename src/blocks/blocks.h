@@ -40,10 +40,6 @@ void FlipX(Editor& editor);
 void FlipY(Editor& editor);
 void FlipXMirrored(Editor& editor);
 void FlipYMirrored(Editor& editor);
-// The mirror images of a character across a vertical axis (V) and a horizontal
-// one (W); characters without one stay.
-uint8_t MirrorHorizontally(uint8_t character);
-uint8_t MirrorVertically(uint8_t character);
 // Turns a floating block's source back to the orientation it was lifted in.
 void RestoreFloatingOrientation(Editor& editor);
 // Whether the under mode may lay a block cell on this page cell.

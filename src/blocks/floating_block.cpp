@@ -1,47 +1,16 @@
 // The floating block of a copy or move: its drawing over or under the picture,
-// stamping, the four flips with their mirror tables, and its keys.
+// stamping, the four flips, and its keys.
 #include <algorithm>
-#include <array>
-#include <utility>
 
 #include "blocks/blocks.h"
 #include "core/refresh.h"
 #include "core/view.h"
+#include "platform/cp437.h"
 
 namespace vx {
 
 namespace {
 
-using MirrorPair = std::pair<uint8_t, uint8_t>;
-
-// Code page 437 characters and their images in a vertical mirror (the V flip):
-// left and right halves of the frame pieces, arrows and half blocks trade.
-constexpr std::array<MirrorPair, 15> kHorizontalMirrors = {{
-    {0xA9, 0xAA}, {0xAE, 0xAF}, {0xB4, 0xC3}, {0xB5, 0xC6}, {0xB6, 0xC7},
-    {0xB7, 0xD6}, {0xB8, 0xD5}, {0xB9, 0xCC}, {0xBB, 0xC9}, {0xBC, 0xC8},
-    {0xBD, 0xD3}, {0xBE, 0xD4}, {0xBF, 0xDA}, {0xC0, 0xD9}, {0xDD, 0xDE},
-}};
-
-// Their images in a horizontal mirror (the W flip): top and bottom trade.
-constexpr std::array<MirrorPair, 13> kVerticalMirrors = {{
-    {0xB7, 0xBD}, {0xB8, 0xBE}, {0xBB, 0xBC}, {0xBF, 0xD9}, {0xC0, 0xDA},
-    {0xC1, 0xC2}, {0xC8, 0xC9}, {0xCA, 0xCB}, {0xCF, 0xD1}, {0xD0, 0xD2},
-    {0xD3, 0xD6}, {0xD4, 0xD5}, {0xDC, 0xDF},
-}};
-
-template <size_t N>
-constexpr std::array<uint8_t, 256> MirrorTable(const std::array<MirrorPair, N>& pairs) {
-  std::array<uint8_t, 256> table{};
-  for (int code = 0; code < 256; ++code) table[code] = static_cast<uint8_t>(code);
-  for (const auto& [one, other] : pairs) {
-    table[one] = other;
-    table[other] = one;
-  }
-  return table;
-}
-
-constexpr auto kHorizontalMirror = MirrorTable(kHorizontalMirrors);
-constexpr auto kVerticalMirror = MirrorTable(kVerticalMirrors);
 
 // The floating block's source cells: its rows in the snapshot.
 Cell* SourceRow(Editor& editor, int row) {
@@ -62,11 +31,11 @@ void ReverseRows(Editor& editor) {
   }
 }
 
-void MirrorCharacters(Editor& editor, const std::array<uint8_t, 256>& mirror) {
+void MirrorCharacters(Editor& editor, uint8_t (*mirror)(uint8_t)) {
   for (int row = 0; row < editor.state.floatHeight; ++row) {
     Cell* cells = SourceRow(editor, row);
     for (int column = 0; column < editor.state.floatWidth; ++column) {
-      cells[column].character = mirror[cells[column].character];
+      cells[column].character = mirror(cells[column].character);
     }
   }
 }
@@ -83,9 +52,6 @@ void SetUnder(Editor& editor, bool under) {
 }
 
 }  // namespace
-
-uint8_t MirrorHorizontally(uint8_t character) { return kHorizontalMirror[character]; }
-uint8_t MirrorVertically(uint8_t character) { return kVerticalMirror[character]; }
 
 bool IsEmptyForUnder(Cell cell) {
   return cell.character == 0 || cell.character == 255 || (cell.character == ' ' && (cell.attribute & 0x70) == 0);
@@ -138,7 +104,7 @@ void FlipY(Editor& editor) {
 
 void FlipXMirrored(Editor& editor) {
   ReverseColumns(editor);
-  MirrorCharacters(editor, kHorizontalMirror);
+  MirrorCharacters(editor, MirrorHorizontally);
   editor.state.blockFlags.mirroredX = !editor.state.blockFlags.mirroredX;
   AfterFlip(editor);
 }
@@ -146,7 +112,7 @@ void FlipXMirrored(Editor& editor) {
 void FlipYMirrored(Editor& editor) {
   if (editor.state.floatHeight == 1) return;
   ReverseRows(editor);
-  MirrorCharacters(editor, kVerticalMirror);
+  MirrorCharacters(editor, MirrorVertically);
   editor.state.blockFlags.mirroredY = !editor.state.blockFlags.mirroredY;
   AfterFlip(editor);
 }

@@ -7,6 +7,7 @@
 
 #include "formats/sauce.h"
 #include "platform/file_input.h"
+#include "platform/home_folder.h"
 #include "platform/recovery_plan.h"
 
 namespace vx {
@@ -41,11 +42,33 @@ constexpr int kReportPauseMilliseconds = 3000;
 // More than any list of recovered files: a larger one is not ours.
 constexpr uint64_t kMostListBytes = 64 * 1024;
 
+// The page ESC would put back from the snapshot in the current block mode:
+// the page a block is moved from (the block back in place, its flips undone),
+// or the page a file is placed on as a block (as it was before the load).
+RecoveryPlan::SnapshotPage SnapshotPage(const Editor& editor) {
+  const EditorState& state = editor.state;
+  switch (state.editMode) {
+    case EditMode::BlockMove: {
+      if (state.blockPage < 1 || state.blockPage > editor.pages.pageCount) return {};
+      const BlockFlags flags = state.blockFlags;
+      return {state.blockPage, state.blockLeft, state.blockTop, state.floatWidth, state.floatHeight,
+              flags.flippedX, flags.flippedY, flags.mirroredX, flags.mirroredY};
+    }
+    case EditMode::BlockLoad:
+      return {.page = editor.pages.currentPage};
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 void StartRecovery(Editor& editor) {
   RecoveryPlan& plan = editor.platform.recovery;
   plan.SetFolder(RecoveryFolder(editor));
+  // Where the settings folder cannot take the work: the home folder, the
+  // folder the editor was started in, and the one every system has.
+  plan.SetFallbackFolders({HomeFolder(), editor.state.startDirectory, "/tmp"});
   KeepRecoveryPlan(editor);
   plan.Watch(&editor.pages, &editor.platform.xms);
 }
@@ -61,6 +84,7 @@ void KeepRecoveryPlan(Editor& editor) {
                                      !editor.state.blinkMode, 0});
     plan.SetSauce(page, record);
   }
+  plan.SetSnapshotPage(SnapshotPage(editor));
 }
 
 void StopRecovery(Editor& editor) { editor.platform.recovery.Watch(nullptr, nullptr); }

@@ -10,6 +10,37 @@ namespace vx {
 
 namespace {
 
+using MirrorPair = std::pair<uint8_t, uint8_t>;
+
+// Code page 437 characters and their images in a vertical mirror (the V flip):
+// left and right halves of the frame pieces, arrows and half blocks trade.
+constexpr std::array<MirrorPair, 15> kHorizontalMirrors = {{
+    {0xA9, 0xAA}, {0xAE, 0xAF}, {0xB4, 0xC3}, {0xB5, 0xC6}, {0xB6, 0xC7},
+    {0xB7, 0xD6}, {0xB8, 0xD5}, {0xB9, 0xCC}, {0xBB, 0xC9}, {0xBC, 0xC8},
+    {0xBD, 0xD3}, {0xBE, 0xD4}, {0xBF, 0xDA}, {0xC0, 0xD9}, {0xDD, 0xDE},
+}};
+
+// Their images in a horizontal mirror (the W flip): top and bottom trade.
+constexpr std::array<MirrorPair, 13> kVerticalMirrors = {{
+    {0xB7, 0xBD}, {0xB8, 0xBE}, {0xBB, 0xBC}, {0xBF, 0xD9}, {0xC0, 0xDA},
+    {0xC1, 0xC2}, {0xC8, 0xC9}, {0xCA, 0xCB}, {0xCF, 0xD1}, {0xD0, 0xD2},
+    {0xD3, 0xD6}, {0xD4, 0xD5}, {0xDC, 0xDF},
+}};
+
+template <size_t N>
+constexpr std::array<uint8_t, 256> MirrorTable(const std::array<MirrorPair, N>& pairs) {
+  std::array<uint8_t, 256> table{};
+  for (int code = 0; code < 256; ++code) table[code] = static_cast<uint8_t>(code);
+  for (const auto& [one, other] : pairs) {
+    table[one] = other;
+    table[other] = one;
+  }
+  return table;
+}
+
+constexpr auto kHorizontalMirror = MirrorTable(kHorizontalMirrors);
+constexpr auto kVerticalMirror = MirrorTable(kVerticalMirrors);
+
 // The standard IBM PC mapping. Index 0x00 and 0xFF hold what the terminal is
 // sent (a space); the reverse table below still knows U+00A0 as 0xFF.
 constexpr std::array<char32_t, 256> kCp437 = {
@@ -130,5 +161,8 @@ std::string Utf8ToCp437(std::string_view text, uint8_t mark) {
   }
   return shown;
 }
+
+uint8_t MirrorHorizontally(uint8_t character) { return kHorizontalMirror[character]; }
+uint8_t MirrorVertically(uint8_t character) { return kVerticalMirror[character]; }
 
 }  // namespace vx

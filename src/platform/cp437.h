@@ -17,6 +17,13 @@ char32_t Cp437ToUnicode(uint8_t character);
 // Printable ASCII maps to itself; U+00A0 maps to 0xFF.
 std::optional<uint8_t> UnicodeToCp437(char32_t codepoint);
 
+// The mirror images of a character across a vertical axis (the floating
+// block's V flip) and a horizontal one (its W flip): the left and right, or top
+// and bottom, halves of frame pieces, arrows and half blocks trade; characters
+// without one stay. Plain table look-ups, safe in a signal handler.
+uint8_t MirrorHorizontally(uint8_t character);
+uint8_t MirrorVertically(uint8_t character);
+
 // File names are kept in UTF-8, as the system and other programs show them;
 // the screen shows code page 437. These convert between the two.
 

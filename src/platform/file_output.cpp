@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_errors.h"
 
@@ -29,6 +32,33 @@ int WriteAll(int descriptor, std::string_view bytes) {
   return 0;
 }
 
+// The temporary files that exist, where a signal handler can find them: a
+// path in a fixed buffer, published by its flag only once it is complete. A
+// save has two at most (the new file and the copy for its backup).
+struct KnownFile {
+  std::array<char, PATH_MAX> path;
+  volatile sig_atomic_t known;
+};
+std::array<KnownFile, 2> knownFiles{};
+
+// The slot that now knows `path`, or -1 when none is free or the path too long.
+int MakeKnown(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (size_t slot = 0; slot < knownFiles.size(); ++slot) {
+    KnownFile& file = knownFiles[slot];
+    if (file.known) continue;
+    std::memcpy(file.path.data(), path.c_str(), path.size() + 1);
+    std::atomic_signal_fence(std::memory_order_release);
+    file.known = 1;
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+void Forget(int slot) {
+  if (slot >= 0) knownFiles[static_cast<size_t>(slot)].known = 0;
+}
+
 // A new file beside another, removed again unless it was renamed into place.
 class TemporaryFile {
  public:
@@ -38,6 +68,7 @@ class TemporaryFile {
   ~TemporaryFile() {
     if (descriptor_ >= 0) close(descriptor_);
     if (!path_.empty()) unlink(path_.c_str());
+    Forget(slot_);
   }
 
   // Created with the permissions the umask allows, as any new file would be.
@@ -49,6 +80,7 @@ class TemporaryFile {
       descriptor_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (descriptor_ >= 0) {
         path_ = std::move(candidate);
+        slot_ = MakeKnown(path_);
         return 0;
       }
       if (errno != EEXIST) return errno;
@@ -82,6 +114,8 @@ class TemporaryFile {
     if (close(descriptor) != 0) return errno;
     if (rename(path_.c_str(), name.c_str()) != 0) return errno;
     path_.clear();
+    Forget(slot_);
+    slot_ = -1;
     return 0;
   }
 
@@ -90,6 +124,7 @@ class TemporaryFile {
  private:
   std::string path_;
   int descriptor_ = -1;
+  int slot_ = -1;
 };
 
 std::string FolderOf(const std::string& name) {
@@ -156,6 +191,15 @@ int MakeBackup(const std::string& oldFile, const struct stat& oldInfo, const std
 }
 
 }  // namespace
+
+void RemoveTemporaryFilesNow() {
+  for (KnownFile& file : knownFiles) {
+    if (!file.known) continue;
+    std::atomic_signal_fence(std::memory_order_acquire);
+    unlink(file.path.data());
+    file.known = 0;
+  }
+}
 
 std::string ResolveSaveTarget(const std::string& name, int& error) {
   error = 0;

@@ -33,6 +33,12 @@ struct SaveTarget {
 // can follow a completed backup, which then holds a copy of the old file.
 int WriteFileReplacing(const SaveTarget& target, std::string_view bytes);
 
+// Removes the temporary files of the writes in progress: for a signal handler
+// of a program that ends in the middle of a write. The temporary files are
+// known to it from their creation until they are renamed into place or
+// removed. Async-signal-safe.
+void RemoveTemporaryFilesNow();
+
 // The file a save to `name` would replace or create: `name` itself, or where
 // its links lead. 0 in `error`, or why a save may not write there (as above).
 std::string ResolveSaveTarget(const std::string& name, int& error);

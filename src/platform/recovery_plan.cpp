@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/cp437.h"
+
 namespace vx {
 
 namespace {
@@ -41,6 +43,17 @@ class Appender {
     } while (value > 0 && count < 20);
     while (count < digits && count < 20) text[count++] = '0';
     while (count > 0) Char(text[--count]);
+    return *this;
+  }
+  // Text for a terminal: control characters (C0, DEL, and C1 as UTF-8 writes
+  // them) show as '?', so that no name can send the terminal a command.
+  Appender& Printable(std::string_view text) {
+    for (size_t at = 0; at < text.size(); ++at) {
+      const auto byte = static_cast<uint8_t>(text[at]);
+      const bool c1 = byte == 0xC2 && at + 1 < text.size() && (static_cast<uint8_t>(text[at + 1]) & 0xE0) == 0x80;
+      if (c1) ++at;
+      Char(byte < 0x20 || byte == 0x7F || c1 ? '?' : text[at]);
+    }
     return *this;
   }
   size_t Length() const { return length_; }
@@ -86,14 +99,32 @@ bool IsBlankLine(const Cell* line, int width) {
 
 constexpr uint8_t kEndOfFileMark = 26;
 
-}  // namespace
+constexpr std::string_view kWrittenHeading = "Work not saved when Vellumax ended was kept in:\n";
 
-void RecoveryPlan::SetFolder(std::string_view folder) {
+void KeepFolder(std::array<char, RecoveryPlan::kPathSize>& path, size_t& length, std::string_view folder) {
   while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
   // Room is kept for the file's own name after the folder's.
-  if (folder.size() >= kPathSize) folder = {};
-  std::copy(folder.begin(), folder.end(), folder_.begin());
-  folderLength_ = folder.size();
+  if (folder.size() >= RecoveryPlan::kPathSize) folder = {};
+  std::copy(folder.begin(), folder.end(), path.begin());
+  length = folder.size();
+}
+
+}  // namespace
+
+void RecoveryPlan::SetFolder(std::string_view folder) { KeepFolder(folders_[0].path, folders_[0].length, folder); }
+
+void RecoveryPlan::SetFallbackFolders(std::initializer_list<std::string_view> folders) {
+  size_t next = 1;
+  for (std::string_view folder : folders) {
+    if (next == kFolders) break;
+    Folder& kept = folders_[next];
+    KeepFolder(kept.path, kept.length, folder);
+    if (kept.length == 0) continue;
+    bool repeated = false;
+    for (size_t earlier = 0; earlier < next; ++earlier) repeated = repeated || folders_[earlier].View() == kept.View();
+    if (!repeated) ++next;
+  }
+  for (; next < kFolders; ++next) folders_[next].length = 0;
 }
 
 void RecoveryPlan::Watch(const PageStore* store, const XmsDriver* xms) {
@@ -146,7 +177,11 @@ RecoveryPlan::LocalTime RecoveryPlan::ToLocal(std::time_t now) const {
 
 int RecoveryPlan::WriteModifiedPages(std::time_t now) {
   const PageStore* store = store_;
-  if (store == nullptr || folderLength_ == 0) return 0;
+  reportLength_ = 0;
+  reportHeaded_ = false;
+  bool anywhere = false;
+  for (const Folder& folder : folders_) anywhere = anywhere || folder.length > 0;
+  if (store == nullptr || !anywhere) return 0;
   if (now == -1) {
     timespec clock{};
     clock_gettime(CLOCK_REALTIME, &clock);
@@ -160,15 +195,22 @@ int RecoveryPlan::WriteModifiedPages(std::time_t now) {
     if (store->pages[static_cast<size_t>(page - 1)].modified == 0) continue;
     if (!folderMade) MakeFolder();
     folderMade = true;
-    if (WritePage(page, time)) ++written;
+    if (WritePage(page, time)) {
+      ++written;
+      ReportWritten();
+    } else {
+      ReportLost(page);
+    }
   }
   return written;
 }
 
 void RecoveryPlan::MakeFolder() {
-  std::memcpy(path_.data(), folder_.data(), folderLength_);
-  path_[folderLength_] = '\0';
-  for (size_t at = 1; at < folderLength_; ++at) {
+  const Folder& settings = folders_[0];
+  if (settings.length == 0) return;
+  std::memcpy(path_.data(), settings.path.data(), settings.length);
+  path_[settings.length] = '\0';
+  for (size_t at = 1; at < settings.length; ++at) {
     if (path_[at] != '/') continue;
     path_[at] = '\0';
     mkdir(path_.data(), 0755);
@@ -177,8 +219,9 @@ void RecoveryPlan::MakeFolder() {
   mkdir(path_.data(), 0755);
 }
 
-const Cell* RecoveryPlan::PageLine(int page, int line) const {
+const Cell* RecoveryPlan::PageLine(int page, int line) {
   const PageStore& store = *store_;
+  if (page == snapshotPage_.page) return SnapshotLine(line);
   if (page == store.currentPage) return store.workingLines[line];
   if (xms_ == nullptr || page > store.xmsPageCount) return nullptr;
   const CanvasGeometry geometry = store.geometry;
@@ -191,7 +234,37 @@ const Cell* RecoveryPlan::PageLine(int page, int line) const {
   return reinterpret_cast<const Cell*>(block.data() + offset);
 }
 
-int RecoveryPlan::LastUsedLine(int page) const {
+// The flips as the floating block's ESC undoes them, one after the other: X
+// reverses the columns, Y the rows, V the columns and each character through
+// the vertical mirror, W the rows and each character through the horizontal
+// one.
+const Cell* RecoveryPlan::SnapshotLine(int line) {
+  const PageStore& store = *store_;
+  const Cell* snapshot = store.undoLines[line];
+  const SnapshotPage& turned = snapshotPage_;
+  const int width = std::min(store.geometry.canvasWidth, static_cast<int>(line_.size()));
+  if (snapshot == nullptr || turned.width <= 0 || line < turned.top || line >= turned.top + turned.height) {
+    return snapshot;
+  }
+  if (turned.left < 0 || turned.left + turned.width > width || turned.top + turned.height > store.geometry.Lines()) {
+    return snapshot;
+  }
+  const bool reverseRows = turned.flippedY != turned.mirroredY;
+  const bool reverseColumns = turned.flippedX != turned.mirroredX;
+  const int row = line - turned.top;
+  const Cell* source = store.undoLines[reverseRows ? turned.top + turned.height - 1 - row : line];
+  if (source == nullptr) return snapshot;
+  std::copy(snapshot, snapshot + width, line_.begin());
+  for (int column = 0; column < turned.width; ++column) {
+    Cell cell = source[turned.left + (reverseColumns ? turned.width - 1 - column : column)];
+    if (turned.mirroredX) cell.character = MirrorHorizontally(cell.character);
+    if (turned.mirroredY) cell.character = MirrorVertically(cell.character);
+    line_[static_cast<size_t>(turned.left + column)] = cell;
+  }
+  return line_.data();
+}
+
+int RecoveryPlan::LastUsedLine(int page) {
   const int width = store_->geometry.canvasWidth;
   for (int line = std::min(store_->geometry.lastLine, kTableLines - 1); line > 0; --line) {
     if (!IsBlankLine(PageLine(page, line), width)) return line;
@@ -200,23 +273,38 @@ int RecoveryPlan::LastUsedLine(int page) const {
 }
 
 bool RecoveryPlan::WritePage(int page, const LocalTime& time) {
-  const int fd = CreateFile(page, time);
+  for (const Folder& folder : folders_) {
+    if (folder.length > 0 && WritePageInto(folder, page, time)) {
+      NoteWritten();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool RecoveryPlan::WritePageInto(const Folder& folder, int page, const LocalTime& time) {
+  const int fd = CreateFile(folder, page, time);
   if (fd < 0) return false;
   const int lines = LastUsedLine(page) + 1;
   buffered_ = 0;
-  const bool complete = WriteCells(fd, page, lines) && WriteTail(fd, page, lines, time) && Flush(fd);
-  fsync(fd);
-  close(fd);
-  // Even a file cut short by a full disk holds work: it is listed all the same.
-  NoteWritten();
-  return complete;
+  bool complete = WriteCells(fd, page, lines) && WriteTail(fd, page, lines, time) && Flush(fd);
+  // A full disk may only show when the bytes go to it. A file system that
+  // cannot sync at all says EINVAL, which costs nothing.
+  if (complete && fsync(fd) != 0 && errno != EINVAL) complete = false;
+  if (close(fd) != 0 && errno != EINTR) complete = false;
+  if (complete) return true;
+  // A cut file would pass for the work: it goes, and the next folder is tried.
+  unlink(written_.data());
+  writtenLength_ = 0;
+  written_[0] = '\0';
+  return false;
 }
 
-int RecoveryPlan::CreateFile(int page, const LocalTime& time) {
+int RecoveryPlan::CreateFile(const Folder& folder, int page, const LocalTime& time) {
   constexpr int kMostTries = 100;
   for (int attempt = 1; attempt <= kMostTries; ++attempt) {
     Appender path(path_.data(), path_.size());
-    path.Text({folder_.data(), folderLength_}).Char('/').Text("recovered-");
+    path.Text(folder.View()).Char('/').Text("recovered-");
     path.Number(time.year, 4).Char('-').Number(time.month, 2).Char('-').Number(time.day, 2).Char('-');
     path.Number(time.hour, 2).Number(time.minute, 2).Char('-');
     path.Text(nameLength_ == 0 ? std::string_view("unnamed") : std::string_view(name_.data(), nameLength_));
@@ -229,7 +317,7 @@ int RecoveryPlan::CreateFile(int page, const LocalTime& time) {
       fd = open(path_.data(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-      std::memcpy(written_.data(), path_.data(), path.Length());
+      std::memcpy(written_.data(), path_.data(), path.Length() + 1);
       writtenLength_ = path.Length();
       return fd;
     }
@@ -294,14 +382,23 @@ bool RecoveryPlan::WriteTail(int fd, int page, int lines, const LocalTime& time)
 }
 
 void RecoveryPlan::NoteWritten() {
+  const Folder& settings = folders_[0];
+  if (settings.length == 0) return;
   Appender path(path_.data(), path_.size());
-  path.Text({folder_.data(), folderLength_}).Char('/').Text(kListName);
+  path.Text(settings.View()).Char('/').Text(kListName);
   if (path.Cut()) return;
+  // Opening a FIFO for writing would wait for a reader, and a device may do
+  // anything: the list is only ever a regular file.
   int fd;
   do {
-    fd = open(path_.data(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    fd = open(path_.data(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return;
+  }
   // One write for the line, so that two programs ending at once do not mix
   // their lines.
   written_[writtenLength_] = '\n';
@@ -309,5 +406,26 @@ void RecoveryPlan::NoteWritten() {
   written_[writtenLength_] = '\0';
   close(fd);
 }
+
+void RecoveryPlan::ReportWritten() {
+  Appender report(report_.data() + reportLength_, report_.size() - reportLength_);
+  if (!reportHeaded_) report.Text(kWrittenHeading);
+  report.Text("  ").Printable(LastWritten()).Char('\n');
+  // A line that does not fit is left out whole.
+  if (!report.Cut()) {
+    reportLength_ += report.Length();
+    reportHeaded_ = true;
+  }
+  report_[reportLength_] = '\0';
+}
+
+void RecoveryPlan::ReportLost(int page) {
+  Appender report(report_.data() + reportLength_, report_.size() - reportLength_);
+  report.Text("Work not saved on page ").Number(page).Text(" could not be written.\n");
+  if (!report.Cut()) reportLength_ += report.Length();
+  report_[reportLength_] = '\0';
+}
+
+void RecoveryPlan::WriteReport(int fd) const { WriteAll(fd, report_.data(), reportLength_); }
 
 }  // namespace vx

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <string_view>
 
 #include "platform/page_memory.h"
@@ -14,28 +15,60 @@ namespace vx {
 // What to do with unsaved work when the program is killed, loses its terminal
 // or crashes: every page of a page store that is marked modified is written as
 // binary cells with a SAUCE record to a new file of its own, and the names of
-// the files are added to a list beside them for the next start to report.
+// the files are added to a list in the settings folder for the next start to
+// report.
+//
+// Each file goes to the first folder that takes it whole: the settings folder
+// (made when missing), then the fallback folders in their order. A write that
+// fails removes what it wrote and tries the next folder. What became of each
+// page is kept as a short report for the user, written once the terminal is
+// theirs again.
 //
 // The write runs inside a signal handler, where nothing may allocate or take a
 // lock: it reads the page store and the extended memory as they stand (plain
 // memory), fills buffers that belong to the plan, and uses only system calls
-// that a handler may make (mkdir, open, write, fsync, close, clock_gettime).
-// Everything else (the folder, the file name, the records) is prepared by the
-// program beforehand, while it runs normally.
+// that a handler may make (mkdir, open, write, fstat, fsync, close, unlink,
+// clock_gettime). Everything else (the folders, the file name, the records) is
+// prepared by the program beforehand, while it runs normally.
 class RecoveryPlan {
  public:
   static constexpr size_t kPathSize = 4096;
   // The bytes of a file's name kept in the recovery file's name.
   static constexpr size_t kNameSize = 128;
   static constexpr std::string_view kListName = "recovered.list";
+  // The settings folder and up to three fallback folders.
+  static constexpr size_t kFolders = 4;
+
+  // A page that leaving the current block mode with ESC would put back from
+  // the snapshot (the store's undo lines): the page a block was lifted from for
+  // a move, or the page a file is being placed on as a block. The rectangle is
+  // a lifted block's source in the snapshot, which its flips have turned; it is
+  // written turned back.
+  struct SnapshotPage {
+    int page = 0;  // 0: none
+    int left = 0;
+    int top = 0;
+    int width = 0;  // 0: nothing turned
+    int height = 0;
+    bool flippedX = false;
+    bool flippedY = false;
+    bool mirroredX = false;
+    bool mirroredY = false;
+    friend bool operator==(const SnapshotPage&, const SnapshotPage&) = default;
+  };
 
   RecoveryPlan() = default;
   RecoveryPlan(const RecoveryPlan&) = delete;
   RecoveryPlan& operator=(const RecoveryPlan&) = delete;
 
-  // The folder the files go to; it is made when missing. A path too long for
-  // the plan leaves nothing to write.
+  // The settings folder: the files go there first, and the list of them goes
+  // there only; it is made when missing. A path too long for the plan leaves it
+  // out.
   void SetFolder(std::string_view folder);
+  // Where a file goes that the settings folder does not take, in this order;
+  // none made when missing. Empty names, names too long and repeats are passed
+  // over.
+  void SetFallbackFolders(std::initializer_list<std::string_view> folders);
   // The pages to keep an eye on; null for none (before set-up, after the
   // memory is released).
   void Watch(const PageStore* store, const XmsDriver* xms);
@@ -47,6 +80,8 @@ class RecoveryPlan {
   void SetSauce(int page, const SauceRecord& record);
   // Seconds east of UTC of the local time, for the date in the names.
   void SetUtcOffset(long seconds) { utcOffset_ = seconds; }
+  // The page to write from the snapshot; page 0 for none.
+  void SetSnapshotPage(const SnapshotPage& page) { snapshotPage_ = page; }
 
   // Writes every modified page; returns the number of files written.
   // Async-signal-safe. `now` is the time to name the files by; -1: the clock's.
@@ -54,36 +89,56 @@ class RecoveryPlan {
 
   // The path of the file written last, for tests ("" before any).
   std::string_view LastWritten() const { return {written_.data(), writtenLength_}; }
+  // Where the last WriteModifiedPages put each page, or that it could not,
+  // one line each, fit for a terminal; "" when it had nothing to write.
+  std::string_view Report() const { return {report_.data(), reportLength_}; }
+  // Writes the report to `fd`. Async-signal-safe.
+  void WriteReport(int fd) const;
 
  private:
   struct LocalTime {
     int year, month, day, hour, minute;
   };
 
+  struct Folder {
+    std::array<char, kPathSize> path{};
+    size_t length = 0;
+    std::string_view View() const { return {path.data(), length}; }
+  };
+
   bool WritePage(int page, const LocalTime& time);
+  // Writes the whole file into `folder`; a file begun and not completed is
+  // removed again.
+  bool WritePageInto(const Folder& folder, int page, const LocalTime& time);
   // The page's line `line`: in the working lines when it is the current page,
-  // else in its extended memory slot; null when it cannot be found.
-  const Cell* PageLine(int page, int line) const;
-  int LastUsedLine(int page) const;
-  // Opens a new file named for the page, never one that exists: a number is
-  // added to the name until one is free. -1 when none can be made.
-  int CreateFile(int page, const LocalTime& time);
+  // else in its extended memory slot, or in the snapshot for the snapshot page;
+  // null when it cannot be found.
+  const Cell* PageLine(int page, int line);
+  // The snapshot's line with the turned cells turned back, in `line_`.
+  const Cell* SnapshotLine(int line);
+  int LastUsedLine(int page);
+  // Opens a new file named for the page in `folder`, never one that exists: a
+  // number is added to the name until one is free. -1 when none can be made.
+  int CreateFile(const Folder& folder, int page, const LocalTime& time);
   bool WriteCells(int fd, int page, int lines);
   bool WriteTail(int fd, int page, int lines, const LocalTime& time);
   bool Flush(int fd);
   bool Put(int fd, const void* bytes, size_t length);
   void NoteWritten();
   void MakeFolder();
+  void ReportWritten();
+  void ReportLost(int page);
   LocalTime ToLocal(std::time_t now) const;
 
-  std::array<char, kPathSize> folder_{};
-  size_t folderLength_ = 0;
+  // The settings folder first, then the fallbacks.
+  std::array<Folder, kFolders> folders_{};
   std::array<char, kNameSize> name_{};
   size_t nameLength_ = 0;
   const PageStore* store_ = nullptr;
   const XmsDriver* xms_ = nullptr;
   std::array<SauceRecord, PageStore::kMaxPages> records_{};
   long utcOffset_ = 0;
+  SnapshotPage snapshotPage_;
 
   // Working room of the write itself.
   std::array<char, kPathSize + kNameSize + 64> path_{};
@@ -91,6 +146,10 @@ class RecoveryPlan {
   size_t writtenLength_ = 0;
   std::array<uint8_t, 16384> buffer_{};
   size_t buffered_ = 0;
+  std::array<Cell, 160> line_{};
+  std::array<char, PageStore::kMaxPages * (kPathSize + kNameSize + 80) + 80> report_{};
+  size_t reportLength_ = 0;
+  bool reportHeaded_ = false;
 };
 
 }  // namespace vx

@@ -5,6 +5,7 @@
 
 #include "block_test_support.h"
 #include "blocks/blocks.h"
+#include "platform/cp437.h"
 
 namespace vx {
 namespace {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/recovery.h"
 #include "core/session.h"
@@ -99,6 +102,80 @@ TEST(Recovery, TheNextStartReportsTheFilesOnce) {
   next.platform.host.console.clear();
   ReportRecoveredWork(next.editor);
   EXPECT_EQ(next.platform.host.console, "");
+}
+
+// The cells of line 0 of the page a recovery file holds, as characters.
+std::string RecoveredLine(const std::string& path, int width) {
+  TestEditor reader;
+  EXPECT_EQ(LoadFile(reader.editor, path, LoadFormat::Auto), LoadResult::Loaded) << path;
+  std::string text;
+  for (int column = 0; column < width; ++column) text += static_cast<char>(reader.PageCell(column, 0).character);
+  return text;
+}
+
+// The page is written as ESC would leave it: the block lifted for a move back
+// where it was, in the orientation it was lifted in, whatever page is shown.
+TEST(Recovery, ABlockBeingMovedIsWrittenBackInPlace) {
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> keys;  // after M
+  };
+  const auto letter = [](char c) { return keys::CharacterKey(static_cast<uint8_t>(c)); };
+  const Case cases[] = {
+      {"moved right", {keys::kRight}},
+      {"flipped", {keys::kRight, letter('x'), letter('y')}},
+      {"mirrored", {keys::kRight, letter('v')}},
+      {"mirrored and flipped back", {keys::kRight, letter('v'), letter('x')}},
+      {"on the other page", {keys::kDown, letter('p'), letter('2')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecoveringEditor test;
+    // A half block and a frame corner, which the V flip mirrors.
+    test.Type("W\xDD\xBFK");
+    test.Place(0, 0, 0, 0);
+    test.Press({keys::Alt('b'), keys::kRight, keys::kRight, letter('m')});
+    test.Press(c.keys);
+    ASSERT_EQ(test.State().editMode, EditMode::BlockMove);
+    ASSERT_EQ(test.platform.recovery.WriteModifiedPages(), 1);
+    EXPECT_EQ(RecoveredLine(std::string(test.platform.recovery.LastWritten()), 4), "W\xDD\xBFK");
+  }
+}
+
+// A file placed as a block is not the page's yet: the page is written as it
+// was before the load.
+TEST(Recovery, APageWithABlockBeingLoadedIsWrittenAsBeforeTheLoad) {
+  RecoveringEditor test;
+  const std::string picture = (test.folder.Path() / "pic.bin").string();
+  std::ofstream(picture, std::ios::binary) << std::string(160, 'Z');
+  test.Type("WORK");
+  test.Place(0, 0, 0, 0);
+  test.Press({keys::Alt('b'), keys::kRight});
+  test.platform.keyboard.Push(keys::CharacterKey('l'));
+  test.platform.keyboard.Type(picture);
+  test.Press({keys::kEnter});
+  ASSERT_EQ(test.State().editMode, EditMode::BlockLoad);
+  ASSERT_EQ(test.PageCell(0, 0).character, 'Z');
+  EXPECT_EQ(RecoveredLine(test.WriteRecovery(), 4), "WORK");
+}
+
+// Where the settings folder cannot take the work, the home folder does; the
+// user is told where it went.
+TEST(Recovery, WorkTheSettingsFolderCannotTakeGoesToTheHomeFolder) {
+  RecoveringEditor test;
+  const fs::path home = test.folder.Path() / "home";
+  fs::create_directory(home);
+  std::ofstream(test.folder.Path() / "not-a-folder") << "x";
+  test.editor.configFile.programPath = (test.folder.Path() / "not-a-folder" / "vellumax.cfg").string();
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome != nullptr ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  StartRecovery(test.editor);
+  if (oldHome != nullptr) setenv("HOME", savedHome.c_str(), 1); else unsetenv("HOME");
+  test.Type("x");
+  const std::string path = test.WriteRecovery();
+  EXPECT_EQ(fs::path(path).parent_path(), home);
+  EXPECT_EQ(test.platform.recovery.Report(), "Work not saved when Vellumax ended was kept in:\n  " + path + "\n");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Unsaved work outlives the program: killed with SIGHUP or SIGTERM, or with its
 # terminal closed, the editor writes each modified page to a new file in the
-# settings folder before it gives the terminal back, and the next start says
-# where the files are. A page without changes leaves nothing behind.
+# settings folder before it gives the terminal back, says where it went, and
+# the next start says where the files are. A page without changes leaves
+# nothing behind. A block being moved is written back in place; a settings
+# folder that cannot take the work passes it to the home folder.
 source "$(dirname "$0")/e2e_lib.sh"
 
 settings="$XDG_CONFIG_HOME/vellumax"
@@ -82,4 +84,40 @@ await_recovered 3
 third=$(ls -t "$settings"/recovered-*.bin | head -n 1)
 for _ in $(seq 50); do grep -qxF "$third" "$settings/recovered.list" 2>/dev/null && break; sleep 0.1; done
 grep -qxF "$third" "$settings/recovered.list" || fail "the file written when the terminal closed is not listed"
+
+# A block being moved when the hang-up comes: the file holds the page as ESC
+# would leave it, "WORK", not the page with "WOR" lifted off.
+start_shell 25
+send clear Enter
+send "'$VELLUMAX'" Enter
+wait_for 'Page:1'
+send W O R K Left Left Left Left M-b Right Right m Right
+wait_for '^ WOR'
+kill -HUP "$(editor_pid)"
+wait_for 'e2e\$ ?$'
+await_recovered 4
+moved=$(ls -t "$settings"/recovered-*.bin | head -n 1)
+[[ $(first_cells "$moved" 4) == 57074f0752074b07 ]] || fail "the moved block's page holds $(first_cells "$moved" 4)"
+# Where the work went, once the terminal is back.
+wait_for '^Work not saved when Vellumax ended was kept in:'
+tmux -L "$SOCKET" capture-pane -p -J | grep -qxF "  $moved" || fail "the editor did not say where the work went"
+
+# The settings folder is a file: the work goes to the home folder, and the
+# editor says so.
+mv "$settings" "$settings.kept"
+echo x >"$settings"
+send clear Enter
+send "'$VELLUMAX'" Enter
+wait_for 'Page:1'
+send h o m e
+wait_for '^home'
+kill -TERM "$(editor_pid)"
+wait_for 'e2e\$ ?$'
+for _ in $(seq 50); do ls "$HOME"/recovered-*.bin >/dev/null 2>&1 && break; sleep 0.1; done
+at_home=$(ls "$HOME"/recovered-*-unnamed-page1.bin) || fail "no recovery file in the home folder"
+[[ $(first_cells "$at_home" 4) == 68076f076d076507 ]] || fail "the file in the home folder holds $(first_cells "$at_home" 4)"
+wait_for '^Work not saved when Vellumax ended was kept in:'
+tmux -L "$SOCKET" capture-pane -p -J | grep -qxF "  $at_home" || fail "the editor did not say the work went to $at_home"
+rm "$settings"
+mv "$settings.kept" "$settings"
 echo "PASS: recovery_test"

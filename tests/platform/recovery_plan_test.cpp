@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "other_user.h"
 #include "platform/page_memory.h"
 #include "platform/recovery_plan.h"
 #include "platform/xms.h"
@@ -189,6 +190,90 @@ TEST(RecoveryPlan, GivesUpQuietlyWhereNothingCanBeWritten) {
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
   plan.SetFolder(std::string(5000, 'x'));  // longer than a path may be
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
+}
+
+// The settings folder, the home folder, the current folder and the stand-in
+// for /tmp, in a folder that others may enter; the ones named read-only are
+// not writable by others, the rest are.
+struct FourFolders {
+  explicit FourFolders(const std::string& readOnly) {
+    fs::permissions(base.Path(), fs::perms(0755));
+    for (const char* name : {"settings", "home", "current", "tmp"}) {
+      fs::create_directory(base.Path() / name);
+      fs::permissions(base.Path() / name, readOnly.find(name) != std::string::npos ? fs::perms(0555) : fs::perms(0777));
+    }
+  }
+  fs::path Path(const char* name) const { return base.Path() / name; }
+  void Plan(RecoveryPlan& plan, const fs::path& settings) const {
+    plan.SetFolder(settings.string());
+    plan.SetFallbackFolders({Path("home").string(), Path("current").string(), Path("tmp").string()});
+  }
+  Folder base;
+};
+
+TEST(RecoveryPlan, AFolderThatCannotTakeThePagePassesItToTheNext) {
+  struct Case {
+    const char* name;
+    std::string readOnly;       // the folders not writable
+    const char* settingsIs;     // "folder", "file", "dangling link"
+    const char* expectedFolder;  // "" for nowhere
+  };
+  const Case cases[] = {
+      {"settings folder read-only", "settings", "folder", "home"},
+      {"settings folder a file", "", "file", "home"},
+      {"settings folder a dangling link", "", "dangling link", "home"},
+      {"home read-only too", "settings home", "folder", "current"},
+      {"only /tmp", "settings home current", "folder", "tmp"},
+      {"nowhere", "settings home current tmp", "folder", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FourFolders folders(c.readOnly);
+    fs::path settings = folders.Path("settings");
+    if (std::string(c.settingsIs) == "file") {
+      settings = folders.Path("home") / "file";
+      std::ofstream(settings) << "x";
+    } else if (std::string(c.settingsIs) == "dangling link") {
+      settings = folders.Path("home") / "link";
+      fs::create_symlink(folders.Path("gone"), settings);
+    }
+    TwoPages pages({80, 999});
+    pages.store.pages[0].modified = 0;
+    RecoveryPlan plan;
+    folders.Plan(plan, settings);
+    plan.Watch(&pages.store, &pages.xms);
+    // Root writes anywhere: the write runs as a user the modes hold back.
+    const std::string written = testing::AsUnprivilegedUser([&plan] {
+      plan.WriteModifiedPages(kDecemberAfternoon);
+      return std::string(plan.LastWritten()) + "|" + std::string(plan.Report());
+    });
+    const std::string path = written.substr(0, written.find('|'));
+    const std::string report = written.substr(written.find('|') + 1);
+    if (*c.expectedFolder == '\0') {
+      EXPECT_EQ(path, "");
+      EXPECT_EQ(report, "Work not saved on page 2 could not be written.\n");
+      continue;
+    }
+    EXPECT_EQ(fs::path(path).parent_path(), folders.Path(c.expectedFolder));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0600));
+    EXPECT_EQ(FileBytes(path).size(), 5u * 160 + 1 + 128);  // the whole page
+    EXPECT_EQ(report, "Work not saved when Vellumax ended was kept in:\n  " + path + "\n");
+    EXPECT_FALSE(fs::exists(folders.Path("home") / "recovered.list"));
+  }
+}
+
+TEST(RecoveryPlan, TheReportShowsNoControlCharacters) {
+  Folder folder;
+  const fs::path odd = folder.Path() / "a\x1b]0;x\x07\xC2\x9B";
+  fs::create_directory(odd);
+  TwoPages pages({80, 999});
+  pages.store.pages[0].modified = 0;
+  RecoveryPlan plan;
+  plan.SetFolder(odd.string());
+  plan.Watch(&pages.store, &pages.xms);
+  ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
+  EXPECT_EQ(plan.Report(), "Work not saved when Vellumax ended was kept in:\n  " + folder.Path().string() +
+                               "/a?]0;x?" "?/recovered-2026-12-16-1530-unnamed-page2.bin\n");
 }
 
 TEST(RecoveryPlan, NamesCarryTheLocalDateAndTheFilesName) {

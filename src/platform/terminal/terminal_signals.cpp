@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/file_output.h"
 #include "platform/recovery_plan.h"
 
 namespace vx::terminal_signals {
@@ -34,9 +35,24 @@ RecoveryPlan* volatile recoveryPlan = nullptr;
 // Set by the first deadly signal: a second one (a fault in the recovery
 // itself) only gives the terminal back.
 volatile sig_atomic_t dying = 0;
+// Set once the user has been told where the work went.
+volatile sig_atomic_t reported = 0;
 
-constexpr int kKillSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process, in two kinds. The kill
+// signals come from outside (or from a limit, a timer, a pipe with no reader:
+// a lost terminal, as a hang-up) and are held while the work is written, so
+// that none can cut it short: a write past the file-size limit then fails
+// with EFBIG, and the next folder is tried. The real-time signals end the
+// process too; they are added where the handlers are installed.
+constexpr int kKillSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR, SIGSTKFLT, SIGIO};
+// The faults come from what the program itself does.
+constexpr int kFaultSignals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+void HoldKillSignals(sigset_t& set) {
+  for (const int kill : kKillSignals) sigaddset(&set, kill);
+  for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime) sigaddset(&set, realTime);
+}
 
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -72,28 +88,45 @@ void WriteRecovery() {
   if (RecoveryPlan* plan = recoveryPlan) plan->WriteModifiedPages();
 }
 
-// Writes the unsaved work, restores, then lets the signal do what it would
-// have done. The kill signals stay blocked while the handler runs, so that a
-// second one cannot cut the recovery short, and the re-raised one is delivered
-// with the default action right after it returns; the fault signals are not
-// blocked (SA_NODEFER), so that a fault in the recovery comes back here at
-// once and the terminal is still given back. A fault re-executes and now
-// meets the default.
+// The half-written file of a save is no one's work.
+void RemoveUnfinishedFiles() { RemoveTemporaryFilesNow(); }
+
+// Where the work went, on the terminal given back (or wherever stderr leads).
+void ReportRecovery() {
+  if (reported) return;
+  reported = 1;
+  if (RecoveryPlan* plan = recoveryPlan) plan->WriteReport(STDERR_FILENO);
+}
+
+// Writes the unsaved work, restores, says where the work went, then lets the
+// signal do what it would have done. The kill signals stay blocked while the
+// handler runs, so that a second one cannot cut the recovery short, and the
+// re-raised one is delivered with the default action right after it returns;
+// the fault signals are not blocked (SA_NODEFER), so that a fault in the
+// recovery comes back here at once and the terminal is still given back. A
+// fault re-executes and now meets the default.
 void OnDeadlySignal(int signal) {
   const int savedErrno = errno;
   WriteRecovery();
+  RemoveUnfinishedFiles();
   RestoreNow();
+  ReportRecovery();
   SetHandler(signal, SIG_DFL, 0);
   raise(signal);
   errno = savedErrno;
 }
 
+// A signal ignored when the handlers are installed stays ignored: it does not
+// end the program (the file-size limit's, which the program ignores so that a
+// save past the limit fails instead; a hang-up under nohup).
 void SetDeadlyHandler(int signal) {
+  struct sigaction old {};
+  if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = OnDeadlySignal;
   action.sa_flags = SA_NODEFER;
   sigemptyset(&action.sa_mask);
-  for (const int kill : kKillSignals) sigaddset(&action.sa_mask, kill);
+  HoldKillSignals(action.sa_mask);
   sigaction(signal, &action, nullptr);
 }
 
@@ -137,6 +170,7 @@ bool Install(std::string& error) {
     return false;
   }
   for (const int signal : kKillSignals) SetDeadlyHandler(signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) SetDeadlyHandler(signal);
   for (const int signal : kFaultSignals) SetDeadlyHandler(signal);
   SetHandler(SIGTSTP, OnStop, SA_RESTART);
   SetHandler(SIGCONT, OnContinue, SA_RESTART);
@@ -193,10 +227,12 @@ void DieOfHangup() {
   // the kill signals wait until the writing is done.
   sigset_t kills;
   sigemptyset(&kills);
-  for (const int kill : kKillSignals) sigaddset(&kills, kill);
+  HoldKillSignals(kills);
   sigprocmask(SIG_BLOCK, &kills, nullptr);
   WriteRecovery();
+  RemoveUnfinishedFiles();
   RestoreNow();
+  ReportRecovery();
   SetHandler(SIGHUP, SIG_DFL, 0);
   raise(SIGHUP);
   // The raised hang-up (or one that came meanwhile) ends the program here.

@@ -14,15 +14,21 @@ class RecoveryPlan;
 // terminal platform exists in a process.
 //
 // While armed (between entering and leaving the editor screen), any way out of
-// the process gives the terminal back: exit() through an atexit handler;
-// SIGTERM, SIGHUP, SIGINT, SIGQUIT and the fatal signals (SIGSEGV, SIGABRT,
-// SIGBUS, SIGFPE, SIGILL) by writing the prepared leave bytes and the saved
-// termios from the handler (write and tcsetattr are async-signal-safe), then
-// dying of the same signal with its default action.
+// the process gives the terminal back: exit() through an atexit handler; every
+// signal whose default action ends the process (the kill signals SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+// SIGPROF, SIGXCPU, SIGXFSZ, SIGPWR, SIGSTKFLT, SIGIO and the real-time ones;
+// the faults SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS) by
+// writing the prepared leave bytes and the saved termios from the handler
+// (write and tcsetattr are async-signal-safe), then dying of the same signal
+// with its default action. A signal ignored when the handlers are installed
+// stays ignored.
 //
 // Before the terminal is given back on one of those signals, or when the
 // terminal is gone, the recovery plan writes the unsaved pages: first, because
-// giving back a terminal that nobody reads can block. A fault while it writes
+// giving back a terminal that nobody reads can block. Then the temporary file
+// of a save in progress is removed, the terminal given back, and the plan's
+// report of where the work went written to stderr. A fault while it writes
 // (the crash may have left the pages unreadable) ends the writing: the
 // terminal is given back and the process dies of that fault. SIGTSTP gives the terminal
 // back before stopping and notes that the session must take it again once the

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/file_output.h"
 #include "platform/page_memory.h"
 #include "platform/recovery_plan.h"
 #include "platform/xms.h"
@@ -41,12 +44,24 @@ struct ModifiedPage {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
-  int RecoveryFiles() const {
+  int RecoveryFiles() const { return FilesStartingWith("recovered-2"); }
+  // The recovery file the child wrote ("" for none).
+  std::string RecoveryFile() const {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with("recovered-2")) return entry.path().string();
+    }
+    return {};
+  }
+  int FilesStartingWith(const std::string& start) const {
     int count = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
-      count += entry.path().filename().string().starts_with("recovered-2") ? 1 : 0;
+      count += entry.path().filename().string().starts_with(start) ? 1 : 0;
     }
     return count;
+  }
+  // What the plan says on stderr once it wrote the page to `path`.
+  static std::string KeptIn(const std::string& path) {
+    return "Work not saved when Vellumax ended was kept in:\n  " + path + "\n";
   }
 
   fs::path folder;
@@ -57,20 +72,33 @@ struct ModifiedPage {
 
 struct Ending {
   int signal = 0;          // the signal the child died of; 0 when it did not
-  std::string terminal;    // what it wrote to its terminal (a pipe here)
+  std::string terminal;    // what it wrote to its terminal and its stderr (one pipe here)
+  bool hung = false;       // it did not end within seconds, and was killed
 };
 
+// The signals whose handlers the tests install, at their default action as a
+// shell leaves them, whatever the test runner set.
+void DefaultSignals() {
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) {
+    if (signal != SIGKILL && signal != SIGSTOP) std::signal(signal, SIG_DFL);
+  }
+}
+
 // Runs `end` in a child process whose handlers are installed, with the plan
-// registered and the restore armed to write "LEAVE" to a pipe.
-Ending RunChild(ModifiedPage& page, const std::function<void()>& end) {
+// registered and the restore armed to write "LEAVE" to a pipe, which is its
+// stderr too. `before` runs first, before the handlers are installed.
+Ending RunChild(ModifiedPage& page, const std::function<void()>& end, const std::function<void()>& before = {}) {
   int terminal[2];
   if (pipe(terminal) != 0) return {};
   const pid_t child = fork();
   if (child == 0) {
     close(terminal[0]);
+    dup2(terminal[1], STDERR_FILENO);
     // The crashes are on purpose: no core files.
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    DefaultSignals();
+    if (before) before();
     std::string error;
     if (!terminal_signals::Install(error)) _exit(100);
     terminal_signals::SetRecoveryPlan(&page.plan);
@@ -80,13 +108,23 @@ Ending RunChild(ModifiedPage& page, const std::function<void()>& end) {
   }
   close(terminal[1]);
   Ending ending;
-  char bytes[64];
-  ssize_t count;
-  while ((count = read(terminal[0], bytes, sizeof bytes)) > 0) ending.terminal.append(bytes, static_cast<size_t>(count));
+  char bytes[256];
+  // A child that hangs fails the test instead of stopping it.
+  for (;;) {
+    pollfd ready{terminal[0], POLLIN, 0};
+    if (poll(&ready, 1, 10000) <= 0) {
+      ending.hung = true;
+      kill(child, SIGKILL);
+      break;
+    }
+    const ssize_t count = read(terminal[0], bytes, sizeof bytes);
+    if (count <= 0) break;
+    ending.terminal.append(bytes, static_cast<size_t>(count));
+  }
   close(terminal[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  if (WIFSIGNALED(status)) ending.signal = WTERMSIG(status);
+  if (WIFSIGNALED(status) && !ending.hung) ending.signal = WTERMSIG(status);
   return ending;
 }
 
@@ -107,15 +145,89 @@ TEST(TerminalSignals, KillsHangUpAndCrashesWriteTheModifiedPagesThenGiveTheTermi
       {"SIGFPE", SIGFPE, [] { raise(SIGFPE); }},
       {"SIGILL", SIGILL, [] { raise(SIGILL); }},
       {"abort", SIGABRT, [] { std::abort(); }},
+      {"SIGTRAP", SIGTRAP, [] { raise(SIGTRAP); }},
+      {"SIGSYS", SIGSYS, [] { raise(SIGSYS); }},
+      {"SIGXCPU", SIGXCPU, [] { raise(SIGXCPU); }},
+      {"SIGXFSZ", SIGXFSZ, [] { raise(SIGXFSZ); }},
+      {"SIGPIPE", SIGPIPE, [] { raise(SIGPIPE); }},
+      {"SIGUSR1", SIGUSR1, [] { raise(SIGUSR1); }},
+      {"SIGUSR2", SIGUSR2, [] { raise(SIGUSR2); }},
+      {"SIGALRM", SIGALRM, [] { raise(SIGALRM); }},
+      {"SIGVTALRM", SIGVTALRM, [] { raise(SIGVTALRM); }},
+      {"SIGPROF", SIGPROF, [] { raise(SIGPROF); }},
+      {"SIGPWR", SIGPWR, [] { raise(SIGPWR); }},
+      {"SIGSTKFLT", SIGSTKFLT, [] { raise(SIGSTKFLT); }},
+      {"SIGIO", SIGIO, [] { raise(SIGIO); }},
+      {"SIGRTMIN", SIGRTMIN, [] { raise(SIGRTMIN); }},
+      {"SIGRTMAX", SIGRTMAX, [] { raise(SIGRTMAX); }},
+      {"a pipe with no reader", SIGPIPE, [] {
+         int ends[2];
+         if (pipe(ends) != 0) return;
+         close(ends[0]);
+         [[maybe_unused]] const ssize_t ignored = write(ends[1], "x", 1);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ModifiedPage page;
     const Ending ending = RunChild(page, c.end);
     EXPECT_EQ(ending.signal, c.signal);
-    EXPECT_EQ(ending.terminal, "LEAVE");
-    EXPECT_EQ(page.RecoveryFiles(), 1);
+    ASSERT_EQ(page.RecoveryFiles(), 1);
+    // The terminal first, then where the work went.
+    EXPECT_EQ(ending.terminal, "LEAVE" + ModifiedPage::KeptIn(page.RecoveryFile()));
   }
+}
+
+TEST(TerminalSignals, ASignalIgnoredBeforehandStaysIgnored) {
+  ModifiedPage page;
+  const Ending ending = RunChild(
+      page, [] { raise(SIGUSR1); }, [] { std::signal(SIGUSR1, SIG_IGN); });
+  EXPECT_EQ(ending.signal, 0);
+  EXPECT_EQ(ending.terminal, "");
+  EXPECT_EQ(page.RecoveryFiles(), 0);
+}
+
+// A FIFO has no reader at that moment: opening it for writing would wait for
+// one, with the kill signals held.
+TEST(TerminalSignals, AFifoNamedLikeTheListDoesNotHoldTheProgram) {
+  ModifiedPage page;
+  const fs::path list = page.folder / "recovered.list";
+  ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+  const Ending ending = RunChild(page, [] { raise(SIGTERM); });
+  EXPECT_FALSE(ending.hung);
+  EXPECT_EQ(ending.signal, SIGTERM);
+  EXPECT_EQ(page.RecoveryFiles(), 1);
+  EXPECT_TRUE(fs::is_fifo(list));
+}
+
+// A full disk, as a file-size limit shows it: every folder refuses the page,
+// nothing half written is left, and the user is told.
+TEST(TerminalSignals, WorkThatCannotBeWrittenLeavesNoFileAndIsReported) {
+  ModifiedPage page;
+  const Ending ending = RunChild(page, [] { raise(SIGTERM); }, [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{100, 100};
+    setrlimit(RLIMIT_FSIZE, &small);
+  });
+  EXPECT_EQ(ending.signal, SIGTERM);
+  EXPECT_EQ(page.FilesStartingWith("recovered-"), 0);
+  EXPECT_EQ(ending.terminal, "LEAVEWork not saved on page 1 could not be written.\n");
+}
+
+// The save's temporary file exists while its bytes are written: a signal then
+// (here the file-size limit's own, which ends this process) removes it.
+TEST(TerminalSignals, ASaveCutShortLeavesNoTemporaryFile) {
+  ModifiedPage page;
+  const std::string target = (page.folder / "PIC.ANS").string();
+  const Ending ending = RunChild(page, [&target] {
+    // Room for the recovery file, not for the save.
+    const rlimit small{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &small);
+    WriteFileReplacing(SaveTarget{target, {}}, std::string(4096, 'x'));
+  });
+  EXPECT_EQ(ending.signal, SIGXFSZ);
+  EXPECT_EQ(page.FilesStartingWith(".vellumax-"), 0);
+  EXPECT_EQ(page.RecoveryFiles(), 1);
 }
 
 TEST(TerminalSignals, AFaultWhileWritingStillGivesTheTerminalBack) {
