@@ -103,6 +103,19 @@ bool HasFewerPixels(size_t bytes, int height, size_t rowBytes) {
   return bytes / rowBytes < static_cast<size_t>(height);
 }
 
+// The rows of `pixels`, `pixelBytes` a row, each behind its filter type, 0:
+// none.
+std::vector<uint8_t> UnfilteredRows(std::span<const uint8_t> pixels, int height, size_t pixelBytes) {
+  std::vector<uint8_t> rows;
+  rows.reserve((1 + pixelBytes) * static_cast<size_t>(height));
+  for (size_t row = 0; row < static_cast<size_t>(height); ++row) {
+    rows.push_back(0);
+    const std::span<const uint8_t> pixelRow = pixels.subspan(row * pixelBytes, pixelBytes);
+    rows.insert(rows.end(), pixelRow.begin(), pixelRow.end());
+  }
+  return rows;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodePng(const IndexedImage& indexed) {
@@ -118,19 +131,18 @@ std::vector<uint8_t> EncodePng(const IndexedImage& indexed) {
   return WritePng({indexed.width, indexed.height, 4, kColourTypePalette}, kVgaColours, rows);
 }
 
+std::vector<uint8_t> EncodePng(const PaletteImage& image) {
+  if (image.width <= 0 || image.height <= 0 || image.palette.empty() || image.palette.size() > 256) return {};
+  if (HasFewerPixels(image.pixels.size(), image.height, static_cast<size_t>(image.width))) return {};
+  return WritePng({image.width, image.height, 8, kColourTypePalette}, image.palette,
+                  UnfilteredRows(image.pixels, image.height, static_cast<size_t>(image.width)));
+}
+
 std::vector<uint8_t> EncodePng(const RgbImage& rgb) {
   if (rgb.width <= 0 || rgb.height <= 0) return {};
   const size_t pixelBytes = 3 * static_cast<size_t>(rgb.width);
   if (HasFewerPixels(rgb.pixels.size(), rgb.height, pixelBytes)) return {};
-  // Each row behind its filter type, 0: none.
-  std::vector<uint8_t> rows;
-  rows.reserve((1 + pixelBytes) * static_cast<size_t>(rgb.height));
-  for (size_t row = 0; row < static_cast<size_t>(rgb.height); ++row) {
-    rows.push_back(0);
-    rows.insert(rows.end(), rgb.pixels.begin() + static_cast<ptrdiff_t>(row * pixelBytes),
-                rgb.pixels.begin() + static_cast<ptrdiff_t>((row + 1) * pixelBytes));
-  }
-  return WritePng({rgb.width, rgb.height, 8, kColourTypeRgb}, {}, rows);
+  return WritePng({rgb.width, rgb.height, 8, kColourTypeRgb}, {}, UnfilteredRows(rgb.pixels, rgb.height, pixelBytes));
 }
 
 }  // namespace vx

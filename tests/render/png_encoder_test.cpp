@@ -116,6 +116,20 @@ TEST(PngEncoder, TextPicturesAreAboutAnsilovesSizeAndReadBackPixelForPixel) {
   }
 }
 
+TEST(PngEncoder, PalettePictureComesBackAsItsPaletteColours) {
+  const std::vector<Rgb> palette{{1, 2, 3}, {250, 251, 252}, {0, 128, 255}};
+  const std::vector<uint8_t> pixels{0, 1, 2, 2, 1, 0};
+  const std::vector<uint8_t> png = EncodePng(PaletteImage{3, 2, pixels, palette});
+  ASSERT_GT(png.size(), 33u);
+  EXPECT_EQ(png[24], 8);  // IHDR: bit depth 8, colour type 3 (palette)
+  EXPECT_EQ(png[25], 3);
+  EXPECT_EQ(DecodePng(png).pixels,
+            (std::vector<uint8_t>{1, 2, 3, 250, 251, 252, 0, 128, 255, 0, 128, 255, 250, 251, 252, 1, 2, 3}));
+  EXPECT_TRUE(EncodePng(PaletteImage{3, 2, pixels, {}}).empty());
+  EXPECT_TRUE(EncodePng(PaletteImage{3, 2, pixels, std::vector<Rgb>(257)}).empty());
+  EXPECT_TRUE(EncodePng(PaletteImage{3, 3, pixels, palette}).empty());
+}
+
 TEST(PngEncoder, RgbPictureComesBackAsItWas) {
   const RgbImage rgb{2, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 250, 251, 252}};
   EXPECT_EQ(DecodePng(EncodePng(rgb)).pixels, rgb.pixels);
