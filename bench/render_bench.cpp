@@ -1,6 +1,7 @@
 // Rendering speed over the shared corpus: every ANSI picture, loaded once,
 // drawn with the VGA glyphs (9 x 16 cells) and written as PNG, as a rendered
-// archive picture is made; the drawing and the encoding apart; the thumbnail.
+// archive picture is made, with the PNG bytes a file; the drawing and the
+// encoding apart; the thumbnail.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -76,9 +77,15 @@ void OverCorpus(benchmark::State& state, Step step) {
 const vx::TextRenderOptions kVga{vx::GlyphWidth::Nine, vx::BitSeven::Blink};
 
 void RenderAndEncode(benchmark::State& state) {
-  OverCorpus(state, [](const Picture& picture) {
-    benchmark::DoNotOptimize(vx::EncodePng(vx::RenderText(picture.View(), kVga)));
+  size_t bytes = 0;
+  size_t files = 0;
+  OverCorpus(state, [&](const Picture& picture) {
+    const std::vector<uint8_t> png = vx::EncodePng(vx::RenderText(picture.View(), kVga));
+    bytes += png.size();
+    ++files;
   });
+  // The PNG files' size, for the size a level or a filter makes.
+  if (files != 0) state.counters["png_bytes_per_file"] = static_cast<double>(bytes) / static_cast<double>(files);
 }
 BENCHMARK(RenderAndEncode)->Unit(benchmark::kMillisecond);
 

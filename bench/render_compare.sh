@@ -2,7 +2,8 @@
 # Rendering an art archive to PNG: `vellumax render` over the shared corpus in
 # one call (on one core, then on all) against Debian's ansilove drawing the
 # same files one process per file, as archive sites run it; and `vellumax
-# convert` throughput. Each figure is the best of three runs.
+# convert` throughput. Each figure is the best of three runs. Then the CPU
+# time a file and the bytes of the PNG files of both programs.
 # Usage: bench/render_compare.sh path/to/vellumax [corpus folder]
 set -euo pipefail
 
@@ -66,6 +67,20 @@ vellumax_each() {
   done
 }
 
+# CPU time (user and system, in ns; the machine may be shared, so not the
+# wall clock) and the bytes of the PNG files of one run of the command.
+cpu_and_bytes() {
+  rm -rf "$OUT/run" && mkdir "$OUT/run"
+  /usr/bin/time -f '%U %S' -o "$OUT/time" "$@" >/dev/null 2>"$OUT/errors" || true
+  local seconds bytes
+  seconds=$(awk '{ printf "%d", ($1 + $2) * 1e9 }' "$OUT/time")
+  bytes=$(find "$OUT/run" -name '*.png' -printf '%s\n' | awk '{ s += $1 } END { print s + 0 }')
+  if command -v pngcheck >/dev/null && ! find "$OUT/run" -name '*.png' -exec pngcheck -q {} + >/dev/null; then
+    echo "pngcheck finds fault with a file of: $*" >&2
+  fi
+  echo "$seconds $bytes"
+}
+
 cores=$(nproc)
 ansilove_ns=$(best_of_three taskset -c 0 bash -c "$(declare -p files OUT); $(declare -f ansilove_each); ansilove_each")
 one_core_ns=$(best_of_three taskset -c 0 "$VELLUMAX" render --font 9x16 -o "$OUT/run" "${files[@]}")
@@ -73,6 +88,9 @@ failures=$(wc -l <"$OUT/errors")
 all_cores_ns=$(best_of_three "$VELLUMAX" render --font 9x16 -o "$OUT/run" "${files[@]}")
 each_ns=$(best_of_three taskset -c 0 bash -c "$(declare -p files OUT VELLUMAX); $(declare -f vellumax_each); vellumax_each")
 convert_ns=$(best_of_three "$VELLUMAX" convert -t bin -o "$OUT/run" "${files[@]}")
+
+read -r ansilove_cpu ansilove_bytes < <(cpu_and_bytes bash -c "$(declare -p files OUT); $(declare -f ansilove_each); ansilove_each")
+read -r vellumax_cpu vellumax_bytes < <(cpu_and_bytes "$VELLUMAX" render --font 9x16 -o "$OUT/run" "${files[@]}")
 
 per_file() { awk -v ns="$1" -v n="$count" 'BEGIN { printf "%.2f ms", ns / n / 1e6 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1fx", a / b }'; }
@@ -83,3 +101,6 @@ echo "vellumax render, one call, $cores cores:      $(per_file "$all_cores_ns") 
 echo "vellumax render, one process a file:     $(per_file "$each_ns") a file  ($(ratio "$ansilove_ns" "$each_ns") faster)"
 awk -v ns="$convert_ns" -v n="$count" -v b="$bytes" -v c="$cores" \
   'BEGIN { s = ns / 1e9; printf "vellumax convert to binary, %d cores:    %.0f files/s, %.1f MiB/s\n", c, n / s, b / 1048576 / s }'
+mib() { awk -v b="$1" 'BEGIN { printf "%.2f MiB", b / 1048576 }'; }
+echo "CPU time (user + system) a file:        ansilove $(per_file "$ansilove_cpu"), vellumax render $(per_file "$vellumax_cpu")"
+echo "PNG bytes, all files:                   ansilove $(mib "$ansilove_bytes"), vellumax render $(mib "$vellumax_bytes") ($(awk -v a="$vellumax_bytes" -v b="$ansilove_bytes" 'BEGIN { printf "%.2f", a / b }') of ansilove's)"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "platform/vga_palette.h"
 #include "render/cell_pixels.h"
@@ -22,12 +24,92 @@ const Cell* BlankLine() {
   return blank.data();
 }
 
-// One pixel row of one cell: glyph row `bits` in `foreground` on `background`.
-uint8_t* PutGlyphRow(uint8_t* out, uint8_t bits, uint8_t foreground, uint8_t background, bool ninth,
-                     uint8_t character) {
-  for (int bit = 7; bit >= 0; --bit) *out++ = (bits >> bit & 1) != 0 ? foreground : background;
-  if (ninth) *out++ = RepeatsEighthColumn(character) && (bits & 1) != 0 ? foreground : background;
-  return out;
+// A glyph row as four bits a pixel: each set bit of `bits` a nibble F, each
+// clear one a nibble 0, the leftmost pixel in the highest nibble. Eight
+// pixels fill 32 bits; nine (the eighth bit of the row, then the ninth
+// column's) fill the low 36 bits of 64.
+constexpr uint64_t NibbleMask(unsigned bits, int pixels) {
+  uint64_t mask = 0;
+  for (int bit = pixels - 1; bit >= 0; --bit) mask = mask << 4 | ((bits >> bit & 1) != 0 ? 0xF : 0x0);
+  return mask;
+}
+
+constexpr std::array<uint32_t, 256> kEightPixelMasks = [] {
+  std::array<uint32_t, 256> masks{};
+  for (unsigned bits = 0; bits < masks.size(); ++bits) masks[bits] = static_cast<uint32_t>(NibbleMask(bits, 8));
+  return masks;
+}();
+
+constexpr std::array<uint64_t, 512> kNinePixelMasks = [] {
+  std::array<uint64_t, 512> masks{};
+  for (unsigned bits = 0; bits < masks.size(); ++bits) masks[bits] = NibbleMask(bits, 9);
+  return masks;
+}();
+
+// One cell's colours repeated in every nibble, and its glyph.
+struct CellPaint {
+  uint64_t background;  // the background index in each nibble
+  uint64_t difference;  // foreground XOR background in each nibble
+  const std::array<uint8_t, 16>* glyph;
+  bool repeatsEighth;
+};
+
+// A glyph row of `mask`'s shape in the cell's colours.
+constexpr uint64_t Paint(const CellPaint& paint, uint64_t mask) { return paint.background ^ (mask & paint.difference); }
+
+void StoreBigEndian32(uint8_t* out, uint32_t value) {
+  value = __builtin_bswap32(value);
+  std::memcpy(out, &value, sizeof value);
+}
+
+void StoreBigEndian64(uint8_t* out, uint64_t value) {
+  value = __builtin_bswap64(value);
+  std::memcpy(out, &value, sizeof value);
+}
+
+// The line's cells, their colours spread over the nibbles once for its 16 rows.
+void PrepareLine(const Cell* cells, int columns, uint8_t backgroundMask, std::vector<CellPaint>& paints) {
+  constexpr uint64_t kEveryNibble = 0x111111111ULL;  // nine nibbles
+  for (int column = 0; column < columns; ++column) {
+    const Cell cell = cells[column];
+    const uint64_t foreground = cell.attribute & 0x0F;
+    const uint64_t background = cell.attribute >> 4 & backgroundMask;
+    paints[static_cast<size_t>(column)] = {background * kEveryNibble, (foreground ^ background) * kEveryNibble,
+                                           &kVgaGlyphs[cell.character], RepeatsEighthColumn(cell.character)};
+  }
+}
+
+// One pixel row of a line at eight pixels a cell: four bytes a cell.
+void PutEightPixelRow(uint8_t* out, const std::vector<CellPaint>& paints, int row) {
+  for (const CellPaint& paint : paints) {
+    const uint32_t mask = kEightPixelMasks[(*paint.glyph)[static_cast<size_t>(row)]];
+    StoreBigEndian32(out, static_cast<uint32_t>(Paint(paint, mask)));
+    out += 4;
+  }
+}
+
+// The nine pixels' mask of a glyph row: the ninth column repeats the eighth
+// for the line-drawing characters and is background for the rest.
+uint64_t NineMask(const CellPaint& paint, int row) {
+  const unsigned bits = (*paint.glyph)[static_cast<size_t>(row)];
+  return kNinePixelMasks[bits << 1 | (paint.repeatsEighth ? bits & 1 : 0)];
+}
+
+// One pixel row of a line at nine pixels a cell: two cells fill nine bytes,
+// a last odd cell four and a half.
+void PutNinePixelRow(uint8_t* out, const std::vector<CellPaint>& paints, int row) {
+  const size_t pairs = paints.size() / 2;
+  for (size_t pair = 0; pair < pairs; ++pair) {
+    const uint64_t left = Paint(paints[2 * pair], NineMask(paints[2 * pair], row));
+    const uint64_t right = Paint(paints[2 * pair + 1], NineMask(paints[2 * pair + 1], row));
+    StoreBigEndian64(out, left << 28 | right >> 8);
+    out[8] = static_cast<uint8_t>(right);
+    out += 9;
+  }
+  if (paints.size() % 2 != 0) {
+    const uint64_t last = Paint(paints.back(), NineMask(paints.back(), row)) << 4;
+    for (int byte = 4; byte >= 0; --byte) *out++ = static_cast<uint8_t>(last >> (8 * byte));
+  }
 }
 
 // The viewer mixes shades in the DAC's six-bit levels, and the display shows
@@ -81,22 +163,22 @@ uint8_t* PutRgb(uint8_t* out, Rgb colour) {
 
 IndexedImage RenderText(const CellLines& picture, const TextRenderOptions& options) {
   const int columns = std::clamp(picture.width, 0, 256);
-  const bool ninth = options.glyphWidth == GlyphWidth::Nine;
   const uint8_t backgroundMask = options.bitSeven == BitSeven::BrightBackground ? 0x0F : 0x07;
   IndexedImage image;
   image.width = columns * static_cast<int>(options.glyphWidth);
   image.height = picture.Height() * kGlyphHeight;
-  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-  uint8_t* out = image.pixels.data();
+  const size_t rowBytes = image.RowBytes();
+  // Every row's first byte, its filter type, stays the 0 the resize leaves.
+  image.rows.resize(rowBytes * static_cast<size_t>(image.height));
+  std::vector<CellPaint> paints(static_cast<size_t>(columns));
+  uint8_t* out = image.rows.data();
   for (const Cell* line : picture.lines) {
-    const Cell* cells = line != nullptr ? line : BlankLine();
-    for (int row = 0; row < kGlyphHeight; ++row) {
-      for (int column = 0; column < columns; ++column) {
-        const Cell cell = cells[column];
-        const uint8_t foreground = cell.attribute & 0x0F;
-        const uint8_t background = static_cast<uint8_t>(cell.attribute >> 4 & backgroundMask);
-        out = PutGlyphRow(out, kVgaGlyphs[cell.character][static_cast<size_t>(row)], foreground, background, ninth,
-                          cell.character);
+    PrepareLine(line != nullptr ? line : BlankLine(), columns, backgroundMask, paints);
+    for (int row = 0; row < kGlyphHeight; ++row, out += rowBytes) {
+      if (options.glyphWidth == GlyphWidth::Nine) {
+        PutNinePixelRow(out + 1, paints, row);
+      } else {
+        PutEightPixelRow(out + 1, paints, row);
       }
     }
   }

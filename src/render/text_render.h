@@ -33,12 +33,22 @@ struct TextRenderOptions {
   BitSeven bitSeven = BitSeven::Blink;
 };
 
-// Pixels as indexes 0-15 of the VGA colours (platform/vga_palette.h), one byte
-// a pixel, row after row.
+// Pixels as indexes 0-15 of the VGA colours (platform/vga_palette.h), four
+// bits each, two to a byte, the left one in the high half. Each row is
+// RowBytes() long: a 0 first, then (width + 1) / 2 bytes of pixels, the low
+// half of the last byte 0 when the width is odd. That is a PNG's picture data
+// at four bits a pixel with no row filter (the leading 0 is the row's filter
+// type), so the encoder compresses the rows as they stand.
 struct IndexedImage {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> pixels;
+  std::vector<uint8_t> rows;
+
+  size_t RowBytes() const { return 1 + (static_cast<size_t>(width > 0 ? width : 0) + 1) / 2; }
+  uint8_t Pixel(int x, int y) const {
+    const uint8_t pair = rows[static_cast<size_t>(y) * RowBytes() + 1 + static_cast<size_t>(x) / 2];
+    return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
+  }
 };
 
 // Pixels as three bytes, red, green, blue, row after row.

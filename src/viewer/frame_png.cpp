@@ -1,11 +1,12 @@
 #include "viewer/frame_png.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "platform/vga_palette.h"
+#include "render/png_encoder.h"
 
 namespace vx {
 
@@ -37,31 +38,13 @@ int WriteAll(int fd, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::vector<uint8_t> EncodeFramePng(const GraphicsFrame& frame) {
-  if (frame.width <= 0 || frame.height <= 0 || frame.palette == nullptr ||
-      frame.pixels.size() < static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height)) {
-    return {};
-  }
-  std::vector<uint8_t> colourMap;
-  colourMap.reserve(3 * frame.palette->size());
+  if (frame.palette == nullptr) return {};
+  std::vector<Rgb> palette;
+  palette.reserve(frame.palette->size());
   for (const DacColour& colour : *frame.palette) {
-    colourMap.insert(colourMap.end(),
-                     {DacLevelToByte(colour.red), DacLevelToByte(colour.green), DacLevelToByte(colour.blue)});
+    palette.push_back({DacLevelToByte(colour.red), DacLevelToByte(colour.green), DacLevelToByte(colour.blue)});
   }
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(frame.width);
-  image.height = static_cast<png_uint_32>(frame.height);
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 256;
-  std::vector<uint8_t> png(PNG_IMAGE_PNG_SIZE_MAX(image));
-  png_alloc_size_t size = png.size();
-  const int written = png_image_write_to_memory(&image, png.data(), &size, 0, frame.pixels.data(), 0,
-                                                colourMap.data());
-  png_image_free(&image);
-  if (written == 0) return {};
-  png.resize(size);
-  return png;
+  return EncodePng(PaletteImage{frame.width, frame.height, frame.pixels, palette});
 }
 
 std::string ViewPngPath(std::string_view pictureName) {

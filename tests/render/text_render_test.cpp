@@ -57,7 +57,7 @@ TEST(TextRender, SizeIsNineOrEightPixelsACellAndSixteenALine) {
   const IndexedImage nine = RenderText(picture, {GlyphWidth::Nine, BitSeven::Blink});
   EXPECT_EQ(nine.width, 720);
   EXPECT_EQ(nine.height, 48);
-  EXPECT_EQ(nine.pixels.size(), 720u * 48u);
+  EXPECT_EQ(nine.rows.size(), (1u + 360u) * 48u);  // a filter type byte and two pixels a byte
   const IndexedImage eight = RenderText(picture, {GlyphWidth::Eight, BitSeven::Blink});
   EXPECT_EQ(eight.width, 640);
   EXPECT_EQ(eight.height, 48);
@@ -73,9 +73,10 @@ TEST(TextRender, GlyphPixelsTakeTheForegroundAndTheRestTheBackground) {
   // 'A' in yellow on blue: row 2 is ...#.... in the font.
   const IndexedImage image = RenderCell({'A', 0x1E}, {GlyphWidth::Eight, BitSeven::Blink});
   ASSERT_EQ(image.width, 8);
-  const std::vector<uint8_t> row2(image.pixels.begin() + 2 * 8, image.pixels.begin() + 3 * 8);
+  std::vector<uint8_t> row2;
+  for (int x = 0; x < 8; ++x) row2.push_back(image.Pixel(x, 2));
   EXPECT_EQ(row2, (std::vector<uint8_t>{1, 1, 1, 14, 1, 1, 1, 1}));
-  EXPECT_EQ(image.pixels[0], 1);  // row 0 is empty: all background
+  EXPECT_EQ(image.Pixel(0, 0), 1);  // row 0 is empty: all background
 }
 
 TEST(TextRender, NinthColumnRepeatsTheEighthOnlyForTheLineDrawingCharacters) {
@@ -97,8 +98,8 @@ TEST(TextRender, NinthColumnRepeatsTheEighthOnlyForTheLineDrawingCharacters) {
     SCOPED_TRACE(::testing::Message() << "character " << std::hex << int(c.character) << " row " << std::dec << c.row);
     const IndexedImage image = RenderCell({c.character, 0x4F}, {GlyphWidth::Nine, BitSeven::Blink});
     ASSERT_EQ(image.width, 9);
-    const uint8_t eighth = image.pixels[static_cast<size_t>(c.row * 9 + 7)];
-    EXPECT_EQ(image.pixels[static_cast<size_t>(c.row * 9 + 8)], c.ninth) << "eighth column: " << int(eighth);
+    const uint8_t eighth = image.Pixel(7, c.row);
+    EXPECT_EQ(image.Pixel(8, c.row), c.ninth) << "eighth column: " << int(eighth);
   }
 }
 
@@ -106,10 +107,10 @@ TEST(TextRender, BitSevenBlinksInItsVisiblePhaseOrBrightensTheBackground) {
   // Attribute 9Eh: bit 7, blue background, yellow foreground. A full block
   // shows the foreground, a space the background.
   const Cell block{0xDB, 0x9E}, space{' ', 0x9E};
-  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::Blink}).pixels[0], 14);
-  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::Blink}).pixels[0], 1);
-  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::BrightBackground}).pixels[0], 14);
-  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::BrightBackground}).pixels[0], 9);
+  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::Blink}).Pixel(0, 0), 14);
+  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::Blink}).Pixel(0, 0), 1);
+  EXPECT_EQ(RenderCell(block, {GlyphWidth::Eight, BitSeven::BrightBackground}).Pixel(0, 0), 14);
+  EXPECT_EQ(RenderCell(space, {GlyphWidth::Eight, BitSeven::BrightBackground}).Pixel(0, 0), 9);
 }
 
 TEST(TextRender, LinesAndCellsLandInTheirPlace) {
@@ -120,11 +121,62 @@ TEST(TextRender, LinesAndCellsLandInTheirPlace) {
   const IndexedImage image = RenderText({lines, 2}, {GlyphWidth::Nine, BitSeven::Blink});
   ASSERT_EQ(image.width, 18);
   ASSERT_EQ(image.height, 32);
-  auto at = [&](int x, int y) { return image.pixels[static_cast<size_t>(y * 18 + x)]; };
+  auto at = [&](int x, int y) { return image.Pixel(x, y); };
   EXPECT_EQ(at(0, 0), 1);
   EXPECT_EQ(at(17, 15), 2);
   EXPECT_EQ(at(0, 16), 3);
   EXPECT_EQ(at(17, 31), 4);
+}
+
+// The index the VGA shows at pixel (x, y) of a line of `cells`, straight from
+// the glyph's bits: one pixel at a time, as the packed rows must hold it.
+uint8_t GlyphPixel(const std::vector<Cell>& cells, int x, int y, TextRenderOptions options) {
+  const int cellWidth = static_cast<int>(options.glyphWidth);
+  const Cell cell = cells[static_cast<size_t>(x / cellWidth)];
+  const uint8_t bits = kVgaGlyphs[cell.character][static_cast<size_t>(y)];
+  const int column = x % cellWidth;
+  const bool lineDrawing = cell.character >= 0xC0 && cell.character <= 0xDF;
+  const bool set = column < 8 ? (bits >> (7 - column) & 1) != 0 : lineDrawing && (bits & 1) != 0;
+  const int backgroundMask = options.bitSeven == BitSeven::BrightBackground ? 0x0F : 0x07;
+  return static_cast<uint8_t>(set ? cell.attribute & 0x0F : cell.attribute >> 4 & backgroundMask);
+}
+
+TEST(TextRender, PackedRowsHoldEveryCharacterInEveryColourPixelForPixel) {
+  // Every character, each in other colours, the blink bit on half of them;
+  // an even and an odd number of cells (nine-pixel cells pair up into nine
+  // bytes, a last odd one ends half way through a byte); a missing line.
+  std::vector<Cell> cells;
+  for (int character = 0; character < 256; ++character) {
+    cells.push_back({static_cast<uint8_t>(character), static_cast<uint8_t>(character * 73 + 11)});
+  }
+  for (const int width : {256, 255, 1}) {
+    for (const TextRenderOptions options : {TextRenderOptions{GlyphWidth::Nine, BitSeven::Blink},
+                                            TextRenderOptions{GlyphWidth::Nine, BitSeven::BrightBackground},
+                                            TextRenderOptions{GlyphWidth::Eight, BitSeven::Blink},
+                                            TextRenderOptions{GlyphWidth::Eight, BitSeven::BrightBackground}}) {
+      SCOPED_TRACE(::testing::Message() << width << " cells of " << int(options.glyphWidth) << " pixels, bit 7 "
+                                        << (options.bitSeven == BitSeven::Blink ? "blinks" : "brightens"));
+      const std::array<const Cell*, 2> lines{cells.data(), nullptr};
+      const IndexedImage image = RenderText({lines, width}, options);
+      ASSERT_EQ(image.width, width * static_cast<int>(options.glyphWidth));
+      ASSERT_EQ(image.rows.size(), image.RowBytes() * 32);
+      const std::vector<Cell> blank(256, kBlankCell);
+      int wrong = 0;
+      for (int y = 0; y < 32 && wrong < 5; ++y) {
+        ASSERT_EQ(image.rows[static_cast<size_t>(y) * image.RowBytes()], 0) << "filter type of row " << y;
+        if (image.width % 2 != 0) {
+          EXPECT_EQ(image.rows[static_cast<size_t>(y + 1) * image.RowBytes() - 1] & 0x0F, 0) << "padding of row " << y;
+        }
+        for (int x = 0; x < image.width && wrong < 5; ++x) {
+          const uint8_t want = GlyphPixel(y < 16 ? cells : blank, x, y % 16, options);
+          if (image.Pixel(x, y) != want) {
+            ++wrong;
+            ADD_FAILURE() << "pixel " << x << "," << y << " is " << int(image.Pixel(x, y)) << ", not " << int(want);
+          }
+        }
+      }
+    }
+  }
 }
 
 Rgb ThumbnailPixel(const RgbImage& image, int x, int y) {
