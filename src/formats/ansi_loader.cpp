@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "formats/binary_loader.h"
 #include "formats/block_reader.h"
@@ -67,7 +68,50 @@ uint8_t ApplyRendition(uint8_t attribute, uint8_t parameter) {
 
 class AnsiInterpreter {
  public:
-  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, uint8_t startAttribute, int pictureWidth)
+      : reader_(reader), pen_(page, monitor, startAttribute, pictureWidth) {}
+
+  // Whether the data hold a rendition (any ESC[...m, whatever its
+  // parameters), the bytes taken as the interpreter takes them: an ESC takes
+  // the byte after it along, and a sequence's final byte is the first that is
+  // not a parameter.
+  static bool SetsColours(BlockReader& reader) {
+    enum class State : uint8_t { Text, Escape, FirstParameter, Parameters };
+    State state = State::Text;
+    while (!reader.AtEnd()) {
+      const std::span<const uint8_t> run = reader.Run();
+      for (size_t at = 0; at < run.size(); ++at) {
+        const uint8_t byte = run[at];
+        switch (state) {
+          case State::Text:
+            if (const void* escape = std::memchr(run.data() + at, kEscape, run.size() - at)) {
+              at = static_cast<size_t>(static_cast<const uint8_t*>(escape) - run.data());
+              state = State::Escape;
+            } else {
+              at = run.size();
+            }
+            break;
+          case State::Escape:
+            state = byte == '[' ? State::FirstParameter : State::Text;
+            break;
+          case State::FirstParameter:
+          case State::Parameters:
+            if (byte == '?' && state == State::FirstParameter) {
+              state = State::Parameters;
+            } else if ((byte >= '0' && byte <= '9') || byte == ';') {
+              state = State::Parameters;
+            } else if (byte == 'm') {
+              return true;
+            } else {
+              state = State::Text;
+            }
+            break;
+        }
+      }
+      reader.Skip(static_cast<uint32_t>(run.size()));
+    }
+    return false;
+  }
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
@@ -233,7 +277,7 @@ class AnsiInterpreter {
       SelectRendition(p);
       return;
     }
-    const int width = pen_.page.Width();
+    const int width = pen_.width;
     switch (final) {
       case 'A':
         pen_.row = std::max<int64_t>(pen_.row - p.AtLeastOne(1), 0);
@@ -262,9 +306,9 @@ class AnsiInterpreter {
         }
         break;
       case 'K':
-        if (pen_.RowInsidePage()) {
+        if (pen_.RowInsidePage() && pen_.column < pen_.page.Width()) {
           Cell* line = pen_.page.WritableLine(static_cast<int>(pen_.row));
-          std::fill(line + pen_.column, line + width, kBlankCell);
+          std::fill(line + pen_.column, line + pen_.page.Width(), kBlankCell);
         }
         pen_.column = width - 1;
         break;

@@ -1,6 +1,7 @@
 #include "formats/pcboard_loader.h"
 
 #include <array>
+#include <cstring>
 
 #include "formats/block_reader.h"
 #include "formats/text_pen.h"
@@ -20,7 +21,34 @@ int HexDigit(uint8_t byte) {
 
 class PcBoardInterpreter {
  public:
-  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, uint8_t startAttribute,
+                     int pictureWidth)
+      : reader_(reader), pen_(page, monitor, startAttribute, pictureWidth) {}
+
+  // Whether the data hold a colour code ("@X", whatever follows it), the bytes
+  // taken as the interpreter takes them: an "@" that does not start a code
+  // starts a macro, which runs to the next "@".
+  static bool SetsColours(BlockReader& reader) {
+    enum class State : uint8_t { Text, CodeStart, Macro };
+    State state = State::Text;
+    while (!reader.AtEnd()) {
+      const std::span<const uint8_t> run = reader.Run();
+      for (size_t at = 0; at < run.size(); ++at) {
+        if (state == State::CodeStart) {
+          if (run[at] == 'X') return true;
+          state = run[at] == kCodeStart ? State::Text : State::Macro;
+          continue;
+        }
+        // Text and macros alike run to the next "@".
+        const void* mark = std::memchr(run.data() + at, kCodeStart, run.size() - at);
+        if (mark == nullptr) break;
+        at = static_cast<size_t>(static_cast<const uint8_t*>(mark) - run.data());
+        state = state == State::Text ? State::CodeStart : State::Text;
+      }
+      reader.Skip(static_cast<uint32_t>(run.size()));
+    }
+    return false;
+  }
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
