@@ -394,7 +394,8 @@ TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
   testing::WriteFile(art.Path() / "ice.ans", Bytes("\x1b[?33h\x1b[5;44mA"));
   AltLoad("ice.ans");
   EXPECT_EQ(editor.ScreenText(0).substr(11, 8), " iColor ");
-  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'A', 0x9F}));
+  // The file sets colours, so it starts in grey: ESC[5;44m gives grey on blue.
+  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'A', 0x97}));
 }
 
 }  // namespace
