@@ -37,7 +37,7 @@ class WatchedMonitor final : public LoadMonitor {
 LoadEnding RunLoader(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor) {
   switch (format) {
     case LoadFormat::Binary:
-      return ReadBinary(source, page);
+      return ReadBinary(source, page, monitor);
     case LoadFormat::PcBoard:
       return ReadPcBoard(source, page, monitor);
     case LoadFormat::Ansi:

@@ -300,6 +300,21 @@ TEST(LoadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
   EXPECT_EQ(moved.cells.At(0, 1), kBlankCell);
   // A picture that fits is not cut.
   EXPECT_FALSE(formats::LoadPicture(Bytes(std::string(80, 'x')), LoadFormat::Ansi).cutAtRightEdge);
+
+  // Binary cells come in rows of the picture's width (in pairs of columns for
+  // binary text): row 1 begins after 132 cells, not after 80.
+  auto binaryText = testing::SauceBytes();
+  binaryText[sauce::kDataType] = 5;
+  binaryText[sauce::kFileType] = 66;
+  std::string cells;
+  for (int cell = 0; cell < 2 * 132; ++cell) cells += std::string{static_cast<char>(cell < 132 ? 'a' : 'b'), 0x1E};
+  const formats::LoadedPicture binary = formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary);
+  EXPECT_EQ(binary.result, LoadResult::Loaded);
+  EXPECT_TRUE(binary.cutAtRightEdge);
+  EXPECT_EQ(binary.cells.At(79, 0), (Cell{'a', 0x1E}));
+  EXPECT_EQ(binary.cells.At(0, 1), (Cell{'b', 0x1E}));
+  EXPECT_EQ(binary.cells.At(0, 2), kBlankCell);
+  EXPECT_FALSE(formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary, {160, 499}).cutAtRightEdge);
 }
 
 // A picture cut at the page's end takes every line of the page, even when
