@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "formats/binary_loader.h"
 #include "formats/block_reader.h"
@@ -68,50 +67,8 @@ uint8_t ApplyRendition(uint8_t attribute, uint8_t parameter) {
 
 class AnsiInterpreter {
  public:
-  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, uint8_t startAttribute, int pictureWidth)
-      : reader_(reader), pen_(page, monitor, startAttribute, pictureWidth) {}
-
-  // Whether the data hold a rendition (any ESC[...m, whatever its
-  // parameters), the bytes taken as the interpreter takes them: an ESC takes
-  // the byte after it along, and a sequence's final byte is the first that is
-  // not a parameter.
-  static bool SetsColours(BlockReader& reader) {
-    enum class State : uint8_t { Text, Escape, FirstParameter, Parameters };
-    State state = State::Text;
-    while (!reader.AtEnd()) {
-      const std::span<const uint8_t> run = reader.Run();
-      for (size_t at = 0; at < run.size(); ++at) {
-        const uint8_t byte = run[at];
-        switch (state) {
-          case State::Text:
-            if (const void* escape = std::memchr(run.data() + at, kEscape, run.size() - at)) {
-              at = static_cast<size_t>(static_cast<const uint8_t*>(escape) - run.data());
-              state = State::Escape;
-            } else {
-              at = run.size();
-            }
-            break;
-          case State::Escape:
-            state = byte == '[' ? State::FirstParameter : State::Text;
-            break;
-          case State::FirstParameter:
-          case State::Parameters:
-            if (byte == '?' && state == State::FirstParameter) {
-              state = State::Parameters;
-            } else if ((byte >= '0' && byte <= '9') || byte == ';') {
-              state = State::Parameters;
-            } else if (byte == 'm') {
-              return true;
-            } else {
-              state = State::Text;
-            }
-            break;
-        }
-      }
-      reader.Skip(static_cast<uint32_t>(run.size()));
-    }
-    return false;
-  }
+  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth)
+      : reader_(reader), pen_(page, monitor, pictureWidth) {}
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
@@ -336,8 +293,10 @@ class AnsiInterpreter {
     return p.privateMode && std::find(first, end, kIceMode) != end;
   }
 
-  // Every parameter in order; none at all counts as one 0.
+  // Every parameter in order; none at all counts as one 0. Any rendition,
+  // even one that changes nothing, says that the file sets colours.
   void SelectRendition(const Parameters& p) {
+    pen_.ColourCode();
     uint8_t attribute = pen_.attribute;
     if (p.count == 0) attribute = ApplyRendition(attribute, 0);
     for (int n = 0; n < p.count; ++n) attribute = ApplyRendition(attribute, p.values[static_cast<size_t>(n)]);

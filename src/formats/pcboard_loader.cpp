@@ -1,7 +1,6 @@
 #include "formats/pcboard_loader.h"
 
 #include <array>
-#include <cstring>
 
 #include "formats/block_reader.h"
 #include "formats/text_pen.h"
@@ -21,34 +20,8 @@ int HexDigit(uint8_t byte) {
 
 class PcBoardInterpreter {
  public:
-  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, uint8_t startAttribute,
-                     int pictureWidth)
-      : reader_(reader), pen_(page, monitor, startAttribute, pictureWidth) {}
-
-  // Whether the data hold a colour code ("@X", whatever follows it), the bytes
-  // taken as the interpreter takes them: an "@" that does not start a code
-  // starts a macro, which runs to the next "@".
-  static bool SetsColours(BlockReader& reader) {
-    enum class State : uint8_t { Text, CodeStart, Macro };
-    State state = State::Text;
-    while (!reader.AtEnd()) {
-      const std::span<const uint8_t> run = reader.Run();
-      for (size_t at = 0; at < run.size(); ++at) {
-        if (state == State::CodeStart) {
-          if (run[at] == 'X') return true;
-          state = run[at] == kCodeStart ? State::Text : State::Macro;
-          continue;
-        }
-        // Text and macros alike run to the next "@".
-        const void* mark = std::memchr(run.data() + at, kCodeStart, run.size() - at);
-        if (mark == nullptr) break;
-        at = static_cast<size_t>(static_cast<const uint8_t*>(mark) - run.data());
-        state = state == State::Text ? State::CodeStart : State::Text;
-      }
-      reader.Skip(static_cast<uint32_t>(run.size()));
-    }
-    return false;
-  }
+  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth)
+      : reader_(reader), pen_(page, monitor, pictureWidth) {}
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
@@ -81,8 +54,10 @@ class PcBoardInterpreter {
 
  private:
   // After "@X": a background digit and a foreground digit, each consumed
-  // whether it is valid or not.
+  // whether it is valid or not. Any code, valid or not, says that the file
+  // sets colours.
   void ColourCode() {
+    pen_.ColourCode();
     if (reader_.AtEnd()) return;
     const uint8_t background = reader_.Current();
     const int value = HexDigit(background);

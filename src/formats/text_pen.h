@@ -17,6 +17,7 @@ namespace vx {
 // no colour code at all is drawn in bright white.
 inline constexpr uint8_t kColouredFileStart = 0x07;
 inline constexpr uint8_t kPlainFileStart = 0x0F;
+static_assert(kBlankCell.attribute == kColouredFileStart, "the page is blank in the coloured start");
 
 // The cursor and colour the text loaders (ANSI and PCBoard) write with. The row
 // has no upper bound of its own: cursor moves may take it below the page, and the
@@ -27,8 +28,8 @@ inline constexpr uint8_t kPlainFileStart = 0x0F;
 // says it is wider: the cursor wraps there, and the cells past the page's
 // right edge are dropped (the monitor hears of the first one).
 struct TextPen {
-  TextPen(PageView view, LoadMonitor& loadMonitor, uint8_t startAttribute = kPlainFileStart, int pictureWidth = 0)
-      : page(view), monitor(loadMonitor), width(std::max(pictureWidth, view.Width())), attribute(startAttribute) {}
+  TextPen(PageView view, LoadMonitor& loadMonitor, int pictureWidth = 0)
+      : page(view), monitor(loadMonitor), width(std::max(pictureWidth, view.Width())) {}
 
   static constexpr uint8_t kCarriageReturn = 13, kLineFeed = 10;
 
@@ -83,6 +84,24 @@ struct TextPen {
     drawn = true;
   }
 
+  // Called before each colour code is carried out. The first one tells that
+  // the file sets colours, so it starts in grey: what was drawn before it,
+  // all in the bright white a file without colours is drawn in, becomes grey.
+  // Until then nothing else on the page has that colour: the page was blank,
+  // and blank cells are grey.
+  void ColourCode() {
+    if (coloursSet) return;
+    coloursSet = true;
+    attribute = kColouredFileStart;
+    if (!drawn) return;
+    for (int line = 0; line <= page.LastLine(); ++line) {
+      Cell* cells = page.WritableLine(line);
+      for (int column = 0; column < page.Width(); ++column) {
+        if (cells[column].attribute == kPlainFileStart) cells[column].attribute = kColouredFileStart;
+      }
+    }
+  }
+
   // Blanks the page, unless nothing was drawn since it was last blanked: many
   // files begin by clearing the screen, and the page was cleared for them
   // already.
@@ -96,8 +115,9 @@ struct TextPen {
   const int width;  // of a line of the picture: at least the page's
   int64_t row = 0;
   int column = 0;
-  uint8_t attribute;
+  uint8_t attribute = kPlainFileStart;
   bool drawn = false;  // a cell was written since the page was last cleared
+  bool coloursSet = false;  // a colour code was read
   bool cutAtEdge = false;  // a cell lay past the page's right edge
 
  private:
@@ -128,21 +148,16 @@ struct TextPen {
 inline int RecordedWidth(const SauceLayout& layout) { return layout.present ? SauceWidth(layout.record) : 0; }
 
 // What both text loaders do around their interpreter: the data end where a
-// SAUCE record begins; the data are looked through once for a colour code
-// (`Interpreter::SetsColours`), which decides the colour the picture starts
-// in; the first block is read, and only then is the page cleared. A picture
-// whose record says it is wider than the page is read at its width.
+// SAUCE record begins, the first block is read, and only then is the page
+// cleared. A picture whose record says it is wider than the page is read at
+// its width.
 template <typename Interpreter>
 LoadEnding LoadText(ByteSource& source, PageView page, LoadMonitor& monitor) {
   const SauceLayout layout = LocateSauce(source);
   BlockReader reader(source, layout.dataEnd, monitor);
   if (!reader.Start()) return LoadEnding::NotStarted;
-  LoadMonitor unwatched;  // the look through is quick: it neither turns the hourglass nor stops
-  BlockReader look(source, layout.dataEnd, unwatched);
-  const bool coloured = look.Start() && Interpreter::SetsColours(look);
   page.Clear();
-  return Interpreter(reader, page, monitor, coloured ? kColouredFileStart : kPlainFileStart, RecordedWidth(layout))
-      .Run();
+  return Interpreter(reader, page, monitor, RecordedWidth(layout)).Run();
 }
 
 // A text load counts as loaded only when its data were read to their end.
