@@ -56,12 +56,25 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
     result.failure = "cannot be read: " + FileErrorText(error);
     return result;
   }
+  // A picture cut at the page's end is not empty, even where its top is blank.
   if (picture.UsedLines() == 0) {
     result.failure = "the picture is empty";
     return result;
   }
   result.picture.emplace(std::move(picture));
   return result;
+}
+
+std::string CutNote(const formats::LoadedPicture& picture, std::string_view done) {
+  const std::string lines = std::to_string(picture.cells.LastLine() + 1) + " lines";
+  const std::string columns = std::to_string(picture.cells.Width()) + " columns";
+  const std::string was = std::string(" were ") + std::string(done) + ": the picture is ";
+  if (picture.cut && picture.cutAtRightEdge) {
+    return "only its first " + lines + " and " + columns + was + "taller and wider than the page";
+  }
+  if (picture.cut) return "only its first " + lines + was + "taller than the page";
+  if (picture.cutAtRightEdge) return "only its first " + columns + was + "wider than the page";
+  return {};
 }
 
 std::string PrintableName(std::string_view name) {

@@ -32,6 +32,11 @@ struct PictureFile {
 // failure ("the picture is empty"): there is nothing to write.
 PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
 
+// What a picture cut at the page's end or its right edge says once `done`
+// ("written", "drawn"): "only its first 1000 lines were written: the picture
+// is taller than the page"; empty for a picture that was not cut.
+std::string CutNote(const formats::LoadedPicture& picture, std::string_view done);
+
 // The name as given, safe to print on a terminal: control bytes, bytes that
 // are not UTF-8 and the C1 controls become \xNN (a backslash becomes \\), so
 // that no name can move the cursor or change the terminal's state.

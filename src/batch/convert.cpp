@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "batch/batch_commands.h"
@@ -8,11 +9,6 @@
 namespace vx::batch {
 
 namespace {
-
-std::string CutNote(const formats::LoadedPicture& picture) {
-  return "only its first " + std::to_string(picture.cells.LastLine() + 1) +
-         " lines were written: the picture is taller than the page";
-}
 
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
@@ -34,6 +30,11 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
   writeOptions.ansi.iceColours = picture.iceColours;
   auto written = formats::WritePicture(options.format, page, region, writeOptions);
   if (!written) return Failed("the format has no writer");
+  // The save asks before it writes such cells; here the format was asked
+  // for, and the user learns what changed. A file without a record after the
+  // picture may end in bytes that read as one.
+  const UncarriedCells uncarried = formats::UncarriedCellsOf(
+      options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
     AppendSauce(written->bytes, record, options.format, written->region, LocalDate(),
@@ -42,16 +43,13 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
     return Failed(WriteFailure(job.output, error));
   }
-  if (picture.cut) return Failed(CutNote(picture));
+  if (std::string cut = CutNote(picture, "written"); !cut.empty()) return Failed(cut);
   // The source exports hold 400 lines at most, a COM file 100 rows.
   if (written->region.bottom < region.bottom) {
     return Failed("only its first " + std::to_string(written->region.bottom + 1) + " of " +
                   std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
                   " files hold no more");
   }
-  // The save asks before it writes such cells; here the format was asked
-  // for, and the user learns what changed.
-  const UncarriedCells uncarried = formats::UncarriedCellsOf(options.format, page, region);
   if (uncarried.count > 0) return JobOutcome{{}, "written; " + DescribeUncarried(uncarried)};
   return {};
 }

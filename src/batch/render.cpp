@@ -31,9 +31,7 @@ std::string RenderFile(const CommandOptions& options, const Job& job, size_t ind
   if (const int error = WriteNewFile(job.output, bytes, options.replace, index); error != 0) {
     return WriteFailure(job.output, error);
   }
-  if (!picture.cut) return {};
-  return "only its first " + std::to_string(picture.cells.LastLine() + 1) +
-         " lines were drawn: the picture is taller than the page";
+  return CutNote(picture, "drawn");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ uint8_t ApplyRendition(uint8_t attribute, uint8_t parameter) {
 
 class AnsiInterpreter {
  public:
-  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth)
+      : reader_(reader), pen_(page, monitor, pictureWidth) {}
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
@@ -233,7 +234,7 @@ class AnsiInterpreter {
       SelectRendition(p);
       return;
     }
-    const int width = pen_.page.Width();
+    const int width = pen_.width;
     switch (final) {
       case 'A':
         pen_.row = std::max<int64_t>(pen_.row - p.AtLeastOne(1), 0);
@@ -262,9 +263,9 @@ class AnsiInterpreter {
         }
         break;
       case 'K':
-        if (pen_.RowInsidePage()) {
+        if (pen_.RowInsidePage() && pen_.column < pen_.page.Width()) {
           Cell* line = pen_.page.WritableLine(static_cast<int>(pen_.row));
-          std::fill(line + pen_.column, line + width, kBlankCell);
+          std::fill(line + pen_.column, line + pen_.page.Width(), kBlankCell);
         }
         pen_.column = width - 1;
         break;
@@ -292,8 +293,10 @@ class AnsiInterpreter {
     return p.privateMode && std::find(first, end, kIceMode) != end;
   }
 
-  // Every parameter in order; none at all counts as one 0.
+  // Every parameter in order; none at all counts as one 0. Any rendition,
+  // even one that changes nothing, says that the file sets colours.
   void SelectRendition(const Parameters& p) {
+    pen_.ColourCode();
     uint8_t attribute = pen_.attribute;
     if (p.count == 0) attribute = ApplyRendition(attribute, 0);
     for (int n = 0; n < p.count; ++n) attribute = ApplyRendition(attribute, p.values[static_cast<size_t>(n)]);

@@ -30,12 +30,16 @@ uint64_t BinaryCellsEnd(ByteSource& source) {
   return end;
 }
 
-LoadEnding ReadBinary(ByteSource& source, PageView page) {
-  const uint64_t rowBytes = 2 * static_cast<uint64_t>(page.Width());
+LoadEnding ReadBinary(ByteSource& source, PageView page, LoadMonitor& monitor) {
+  const SauceLayout layout = LocateSauce(source);
+  const int width = std::max(layout.present ? SauceWidth(layout.record) : 0, page.Width());
+  const uint64_t rowBytes = 2 * static_cast<uint64_t>(width);
+  const uint64_t shownBytes = 2 * static_cast<uint64_t>(page.Width());
   const uint64_t pageBytes = rowBytes * static_cast<uint64_t>(page.LastLine() + 1);
   const uint64_t cellsEnd = BinaryCellsEnd(source);
   const uint64_t end = std::min(cellsEnd, pageBytes);
   std::vector<uint8_t> row(rowBytes);
+  bool pastEdge = false;
 
   uint64_t offset = 0;
   for (int line = 0; line <= page.LastLine(); ++line) {
@@ -47,7 +51,12 @@ LoadEnding ReadBinary(ByteSource& source, PageView page) {
     }
     if (line == 0) page.Clear();
     if (count == 0) break;
-    CopyCells(std::span<const uint8_t>(row.data(), static_cast<size_t>(count)), page.WritableLine(line));
+    const uint64_t shown = std::min(static_cast<uint64_t>(count), shownBytes);
+    CopyCells(std::span<const uint8_t>(row.data(), static_cast<size_t>(shown)), page.WritableLine(line));
+    if (static_cast<uint64_t>(count) > shownBytes && !pastEdge) {
+      pastEdge = true;
+      monitor.PictureWiderThanPage();
+    }
     offset += static_cast<uint64_t>(count);
     if (static_cast<uint64_t>(count) < rowBytes) break;
   }
@@ -57,7 +66,8 @@ LoadEnding ReadBinary(ByteSource& source, PageView page) {
 LoadResult LoadBinary(ByteSource& source, PageView page) {
   // The rows that fit the page are the picture: one taller than the page is
   // loaded all the same.
-  const LoadEnding ending = ReadBinary(source, page);
+  LoadMonitor nothingWatching;
+  const LoadEnding ending = ReadBinary(source, page, nothingWatching);
   return ending == LoadEnding::Complete || ending == LoadEnding::Cut ? LoadResult::Loaded : LoadResult::NotLoaded;
 }
 

@@ -14,6 +14,9 @@ class LoadMonitor {
   // The text asked for bright backgrounds in place of blink (ESC[?33h): its
   // attribute bit 7 means a background.
   virtual void IceColoursSelected() {}
+  // The picture is wider than the page, as its SAUCE record says, and drew
+  // past the page's right edge: those cells were dropped. Told once a load.
+  virtual void PictureWiderThanPage() {}
 };
 
 }  // namespace vx

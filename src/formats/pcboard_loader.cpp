@@ -20,7 +20,8 @@ int HexDigit(uint8_t byte) {
 
 class PcBoardInterpreter {
  public:
-  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor) : reader_(reader), pen_(page, monitor) {}
+  PcBoardInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth)
+      : reader_(reader), pen_(page, monitor, pictureWidth) {}
 
   LoadEnding Run() {
     while (!reader_.AtEnd()) {
@@ -53,8 +54,10 @@ class PcBoardInterpreter {
 
  private:
   // After "@X": a background digit and a foreground digit, each consumed
-  // whether it is valid or not.
+  // whether it is valid or not. Any code, valid or not, says that the file
+  // sets colours.
   void ColourCode() {
+    pen_.ColourCode();
     if (reader_.AtEnd()) return;
     const uint8_t background = reader_.Current();
     const int value = HexDigit(background);

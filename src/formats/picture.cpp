@@ -22,8 +22,13 @@ class WatchedMonitor final : public LoadMonitor {
     iceColours = true;
     monitor_.IceColoursSelected();
   }
+  void PictureWiderThanPage() override {
+    widerThanPage = true;
+    monitor_.PictureWiderThanPage();
+  }
 
   bool iceColours = false;
+  bool widerThanPage = false;
 
  private:
   LoadMonitor& monitor_;
@@ -32,7 +37,7 @@ class WatchedMonitor final : public LoadMonitor {
 LoadEnding RunLoader(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor) {
   switch (format) {
     case LoadFormat::Binary:
-      return ReadBinary(source, page);
+      return ReadBinary(source, page, monitor);
     case LoadFormat::PcBoard:
       return ReadPcBoard(source, page, monitor);
     case LoadFormat::Ansi:
@@ -55,6 +60,7 @@ void TakeSauce(ByteSource& source, LoadedPicture& picture) {
 }  // namespace
 
 int LoadedPicture::UsedLines() const {
+  if (cut) return cells.LastLine() + 1;
   for (int line = cells.LastLine(); line >= 0; --line) {
     const Cell* row = cells.Line(line);
     if (!std::all_of(row, row + cells.Width(), [](Cell cell) { return cell == kBlankCell; })) return line + 1;
@@ -69,6 +75,7 @@ LoadedPicture LoadPicture(ByteSource& source, LoadFormat format, PageShape shape
   picture.cut = picture.ending == LoadEnding::Cut;
   picture.result = picture.ending == LoadEnding::Complete || picture.cut ? LoadResult::Loaded : LoadResult::NotLoaded;
   picture.iceColours = watched.iceColours;
+  picture.cutAtRightEdge = watched.widerThanPage;
   if (picture.result == LoadResult::Loaded) TakeSauce(source, picture);
   return picture;
 }
@@ -132,7 +139,9 @@ Region WrittenRegion(SaveFormat format, const PageView& page, Region region) {
   }
 }
 
-UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region) {
+namespace {
+
+UncarriedCells CellsTheWriterCounts(SaveFormat format, const PageView& page, Region region) {
   switch (format) {
     case SaveFormat::Ansi:
       return AnsiUncarriedCells(page, region);
@@ -143,6 +152,57 @@ UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region 
     default:
       return {};
   }
+}
+
+// The loader that reads a file the format wrote back; none for the formats
+// no loader reads.
+std::optional<LoadFormat> ReaderOf(SaveFormat format) {
+  switch (format) {
+    case SaveFormat::Ansi:
+    case SaveFormat::Ascii:
+      return LoadFormat::Ansi;
+    case SaveFormat::PcBoard:
+      return LoadFormat::PcBoard;
+    case SaveFormat::Binary:
+      return LoadFormat::Binary;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The cells a file loses when its last 128 bytes read back as a SAUCE record:
+// those that differ between the file read as it is and read with the record's
+// id spoiled. 0 when they do not read as a record.
+int CellsARecordEndTakes(SaveFormat format, int width, std::string_view written) {
+  const std::optional<LoadFormat> reader = ReaderOf(format);
+  if (!reader) return 0;
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(written.data()), written.size());
+  MemorySource source(bytes);
+  if (!LocateSauce(source).present) return 0;
+  std::vector<uint8_t> spoiled(bytes.begin(), bytes.end());
+  spoiled[spoiled.size() - sauce::kSize] = 's';
+  // The text formats are read back on a page of their display's width.
+  const PageShape shape{format == SaveFormat::Binary ? width : kFullWidth, 999};
+  const LoadedPicture cut = LoadPicture(bytes, *reader, shape);
+  const LoadedPicture whole = LoadPicture(spoiled, *reader, shape);
+  int cells = 0;
+  for (int line = 0; line <= shape.lastLine; ++line) {
+    for (int column = 0; column < cut.cells.Width(); ++column) {
+      cells += cut.cells.At(column, line) != whole.cells.At(column, line);
+    }
+  }
+  return cells;
+}
+
+}  // namespace
+
+UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region, std::string_view written) {
+  UncarriedCells cells = CellsTheWriterCounts(format, page, region);
+  if (const int taken = CellsARecordEndTakes(format, page.Fit(region).Width(), written); taken > 0) {
+    cells.count += taken;
+    cells.recordEnd = true;
+  }
+  return cells;
 }
 
 }  // namespace vx::formats

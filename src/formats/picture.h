@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/byte_source.h"
@@ -32,7 +33,8 @@ struct LoadedPicture {
   explicit LoadedPicture(PageShape shape) : cells(shape.width, shape.lastLine) {}
 
   // The lines the picture takes: down to the last one that is not all blank
-  // cells; 0 when every line is blank.
+  // cells; 0 when every line is blank. A picture cut at the page's end takes
+  // every line of the page, whatever they hold.
   int UsedLines() const;
 
   // `Loaded` when the picture was read to the end of its data, or down to the
@@ -43,6 +45,9 @@ struct LoadedPicture {
   // other ending `cells` hold what was read.
   LoadEnding ending = LoadEnding::NotStarted;
   bool cut = false;  // taller than the page: `cells` hold its top
+  // Wider than the page, as its SAUCE record says: it was read at its width
+  // and `cells` hold its left part.
+  bool cutAtRightEdge = false;
   // The page as the loader left it, blank where nothing was drawn.
   PageBuffer cells;
   // Taken from a file that loaded: its SAUCE record (all zeros when it has
@@ -96,7 +101,11 @@ std::optional<WrittenPicture> WritePicture(SaveFormat format, const PageView& pa
 Region WrittenRegion(SaveFormat format, const PageView& page, Region region);
 
 // The cells of the region the format cannot give back; none for the formats
-// that write cells as they are.
-UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region);
+// that write cells as they are. `written`, when given, is the file the format
+// wrote for the region, with nothing after it (no SAUCE record appended): when
+// its last 128 bytes read as a record, the cells they would take from the
+// picture are counted too.
+UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region,
+                                std::string_view written = {});
 
 }  // namespace vx::formats

@@ -8,14 +8,30 @@ namespace vx {
 
 namespace {
 
-constexpr uint8_t kSauceId[5] = {'S', 'A', 'U', 'C', 'E'};
+// The id and the version: "SAUCE" alone is a word a picture may well hold.
+constexpr uint8_t kSauceId[7] = {'S', 'A', 'U', 'C', 'E', '0', '0'};
 // The record's data types of a text picture.
 constexpr uint8_t kCharacterData = 1;
 constexpr uint8_t kBinaryTextData = 5;
+// The last data type a record may name (8, executable); 0 names none.
+constexpr uint8_t kLastDataType = 8;
 constexpr uint8_t kCommentId[5] = {'C', 'O', 'M', 'N', 'T'};
 
 bool ReadExactly(ByteSource& source, uint64_t offset, std::span<uint8_t> buffer) {
   return source.ReadAt(offset, buffer) == static_cast<int64_t>(buffer.size());
+}
+
+// A record's id and fields as writers fill them: the date CCYYMMDD of digits
+// (a blank, space or zero byte, where a writer left one out), and a data type
+// that exists. Text that happens to begin with the id has letters or
+// punctuation there.
+bool PlausibleRecord(const SauceRecord& record) {
+  const auto& bytes = record.bytes;
+  if (std::memcmp(bytes.data() + sauce::kId, kSauceId, sizeof kSauceId) != 0) return false;
+  constexpr int kDateSize = 8;
+  const bool dateMakesSense = std::all_of(bytes.begin() + sauce::kDate, bytes.begin() + sauce::kDate + kDateSize,
+                                          [](uint8_t byte) { return (byte >= '0' && byte <= '9') || byte == ' ' || byte == 0; });
+  return dateMakesSense && bytes[sauce::kDataType] <= kLastDataType;
 }
 
 // The last 128 bytes, when they form a record.
@@ -23,7 +39,7 @@ bool TailRecord(ByteSource& source, SauceRecord& record) {
   const uint64_t size = source.Size();
   if (size <= sauce::kSize) return false;
   if (!ReadExactly(source, size - sauce::kSize, record.bytes)) return false;
-  return std::memcmp(record.bytes.data() + sauce::kId, kSauceId, sizeof kSauceId) == 0;
+  return PlausibleRecord(record);
 }
 
 }  // namespace

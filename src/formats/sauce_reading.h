@@ -9,7 +9,8 @@
 namespace vx {
 
 // Where a file's SAUCE record sits, and the record itself. The record is the
-// last 128 bytes of a file longer than that, beginning "SAUCE"; the same test
+// last 128 bytes of a file longer than that, beginning "SAUCE00", with a date
+// of digits or blanks and a data type that exists (or none); the same test
 // decides which record a loaded page takes over, so a record that is taken over
 // is never drawn as picture. Its Comments byte counts the 64-byte lines of a
 // comment block that, starting "COMNT", stands right before it.

@@ -39,6 +39,7 @@ std::string DescribeUncarried(const UncarriedCells& cells) {
   }
   if (cells.highAttributes) reasons.push_back("attributes F0h-FFh");
   if (cells.eightiethColumn) reasons.push_back("the 80th column");
+  if (cells.recordEnd) reasons.push_back("an end that reads as a SAUCE record");
   std::string text = std::to_string(cells.count) + (cells.count == 1 ? " cell" : " cells");
   text += " this format cannot keep";
   if (reasons.empty()) return text + ".";

@@ -50,6 +50,9 @@ struct UncarriedCells {
   std::bitset<256> characters;   // characters a reader takes for something else
   bool highAttributes = false;   // PCBoard: attributes F0h-FFh come back with another background
   bool eightiethColumn = false;  // PCBoard: the 80th cell of a full-width row is given up
+  // The file's last 128 bytes read back as a SAUCE record, which ends the
+  // picture where it begins.
+  bool recordEnd = false;
 };
 // "3 cells this format cannot keep (characters 10 and 26)."
 std::string DescribeUncarried(const UncarriedCells& cells);

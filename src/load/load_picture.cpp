@@ -62,7 +62,7 @@ LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string&
   // A file whose first read failed leaves the page as it was; any other keeps
   // what was read.
   if (picture.ending != LoadEnding::NotStarted) PutOnPage(editor, picture.cells);
-  LoadReport report{picture.result, picture.cut, 0};
+  LoadReport report{picture.result, picture.cut, picture.cutAtRightEdge, 0};
   if (report.result == LoadResult::NotLoaded) report.error = source.Error();
   if (report.result == LoadResult::Loaded) {
     ReadSauce(editor, picture);
@@ -92,17 +92,25 @@ LoadReport LoadChosenFile(Editor& editor) {
   return report;
 }
 
-// A picture cut at the page's end is shown from its top with a word about the
-// cut on the bottom row, until a key is pressed.
-void ShowCutPicture(Editor& editor) {
+// A picture cut at the page's end or its right edge is shown from its top with
+// a word about the cut on the bottom row ("cut at line 1000", "cut at column
+// 80", "cut at column 80 and line 1000"), until a key is pressed.
+void ShowCutPicture(Editor& editor, const LoadReport& report) {
   EditorState& state = editor.state;
   state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
   UpdateScreenPosition(state);
   RefreshPicture(editor);
   DrawStatusLine(editor);
   Beep(editor.platform.speaker);
-  ShowFileMessage(editor, state.currentFileName, " loaded, cut at line " + std::to_string(state.lastLine + 1) + ".");
+  const std::string line = "line " + std::to_string(state.lastLine + 1);
+  const std::string column = "column " + std::to_string(state.canvasWidth);
+  const std::string where = report.cut && report.cutAtRightEdge ? column + " and " + line
+                            : report.cut                        ? line
+                                                                : column;
+  ShowFileMessage(editor, state.currentFileName, " loaded, cut at " + where + ".");
 }
+
+bool WasCut(const LoadReport& report) { return report.cut || report.cutAtRightEdge; }
 
 }  // namespace
 
@@ -114,7 +122,7 @@ LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) 
 
 LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice) {
   FileSource source(path);
-  if (!source.IsOpen()) return {LoadResult::NotLoaded, false, source.Error()};
+  if (!source.IsOpen()) return {LoadResult::NotLoaded, false, false, source.Error()};
   EditorLoadMonitor monitor(editor);
   return LoadFromSource(editor, source, path, choice, monitor);
 }
@@ -133,8 +141,8 @@ void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) 
   if (report.error != 0) {
     ErrorBeep(editor.platform.speaker);
     ShowFileMessage(editor, path, " not loaded: " + LoadErrorText(report.error) + ".");
-  } else if (report.cut) {
-    ShowCutPicture(editor);
+  } else if (WasCut(report)) {
+    ShowCutPicture(editor, report);
   }
 }
 
@@ -151,7 +159,7 @@ LoadResult LoadPicture(Editor& editor) { return LoadChosenFile(editor).result; }
 
 bool RunLoad(Editor& editor) {
   const LoadReport report = LoadChosenFile(editor);
-  if (report.cut) ShowCutPicture(editor);
+  if (WasCut(report)) ShowCutPicture(editor, report);
   return report.result == LoadResult::Loaded;
 }
 

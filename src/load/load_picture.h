@@ -23,7 +23,7 @@ struct Editor;
 LoadResult LoadPicture(Editor& editor);
 
 // Runs the file selector and the chosen loader; true when a picture was loaded.
-// A picture cut at the page's end says so on the bottom row.
+// A picture cut at the page's end or at its right edge says so on the bottom row.
 bool RunLoad(Editor& editor);
 
 // How a load of a file ended, with what the user is told about it.
@@ -32,6 +32,9 @@ struct LoadReport {
   // The picture is taller than the page: the page holds its top, down to the
   // last line, and counts as loaded.
   bool cut = false;
+  // The picture is wider than the page, as its SAUCE record says: it was read
+  // at its width and the page holds its left part.
+  bool cutAtRightEdge = false;
   // Why the file could not be opened or read: an errno value or a refusal of
   // platform/file_errors.h; 0 when nothing failed (also after Escape).
   int error = 0;
@@ -56,7 +59,7 @@ std::string LoadErrorText(int error);
 // into the first page once the pages are set up, as Alt+L reads a file: with
 // the loader the extension names, its SAUCE record and its wish for bright
 // backgrounds taken over. The picture shows from its top; a page that loaded
-// counts as unchanged. A picture cut at the page's end, or a file whose reading
+// counts as unchanged. A picture cut at the page's end or right edge, or a file whose reading
 // failed part-way, is told on the bottom row until a key is pressed.
 void LoadStartFile(Editor& editor, FileSource& source, const std::string& path);
 

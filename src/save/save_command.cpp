@@ -143,6 +143,17 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveR
   if (!written) return std::nullopt;
   blinker = 0;
   SaveBlinker(editor, blinker);
+  // Without the page's record after it, the file may end in bytes that read
+  // back as one: known only now that it is written.
+  if (editor.CurrentPageInfo().useSauce == 0) {
+    const UncarriedCells withEnd = formats::UncarriedCellsOf(format, page, region, written->bytes);
+    if (withEnd.recordEnd) {
+      UncarriedCells end;
+      end.count = withEnd.count - uncarried.count;
+      end.recordEnd = true;
+      if (!AskSaveAnyway(editor, end)) return std::nullopt;
+    }
+  }
   return PreparedFile{std::move(*target), std::move(written->bytes), written->region};
 }
 

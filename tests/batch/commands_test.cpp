@@ -192,6 +192,33 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return Render({"-o", d.string(), (d / "huge.bin").string()});
        },
        "huge.bin: only its first 1000 lines were drawn: the picture is taller than the page", 1},
+      {"content only below the page is a cut picture, not an empty one",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "low.ans", "\x1b[255B\x1b[255B\x1b[255B\x1b[255Bx");
+         return Render({"-o", d.string(), (d / "low.ans").string()});
+       },
+       "low.ans: only its first 1000 lines were drawn: the picture is taller than the page", 1},
+      {"a picture wider than the page is cut at its right edge",
+       [](const fs::path& d) {
+         std::string record(128, '\0');
+         record.replace(0, 7, "SAUCE00");
+         record[94] = 1;  // character data, 132 columns
+         record[96] = static_cast<char>(132);
+         testing::WriteWholeFile(d / "wide.ans", std::string(132, 'x') + "y" + record);
+         return std::vector<std::string>{"convert", "-w", "80", "-t", "bin", "-o", d.string(), (d / "wide.ans").string()};
+       },
+       "wide.ans: only its first 80 columns were written: the picture is wider than the page", 1},
+      {"a picture whose end reads back as a SAUCE record: written, and said",
+       [](const fs::path& d) {
+         // A row of dots, a full row beginning with the record's id, and a
+         // row with a date and character 1 where a record has them: written
+         // as ASCII, the last 128 bytes read back as a record.
+         const std::string text = std::string(80, '.') + "SAUCE00" + std::string(73, '.') + "..20240101....\x01" +
+                                  std::string(30, '.');
+         testing::WriteWholeFile(d / "tail.ans", text);
+         return std::vector<std::string>{"convert", "-t", "asc", "-o", d.string(), (d / "tail.ans").string()};
+       },
+       "tail.ans: written; 125 cells this format cannot keep (an end that reads as a SAUCE record).", 0},
       {"garbage is read as ANSI text",
        [](const fs::path& d) {
          std::string noise;

@@ -28,6 +28,15 @@ std::string Repeat(std::string_view text, int times) {
 TEST(AnsiLoader, InterpretsBytesIntoCells) {
   const std::vector<AnsiCase> cases = {
       {"text without sequences is bright white", "AB", {{0, 0, 'A', 0x0F}, {1, 0, 'B', 0x0F}}},
+      // A file that sets colours starts in grey, as an ANSI screen does: a
+      // colour without a reset before it is not bright, and text before the
+      // first colour is grey.
+      {"a colour without a reset is not bright", "\x1b[31mA", {{0, 0, 'A', 0x04}}},
+      {"text before the first colour is grey", "A\x1b[44mB", {{0, 0, 'A', 0x07}, {1, 0, 'B', 0x17}}},
+      {"any rendition counts", "A\x1b[4mB", {{0, 0, 'A', 0x07}, {1, 0, 'B', 0x07}}},
+      {"an ESC taken along by an ESC starts no rendition", "\x1b\x1b[31mA",
+       testing::TextCells(0, 0, "[31mA", 0x0F)},
+      {"a rendition after byte 26 is not in the data", std::string("A\x1a\x1b[31m"), {{0, 0, 'A', 0x0F}}},
       {"ESC[m resets to grey", "\x1b[mA", {{0, 0, 'A', 0x07}}},
       {"ESC[0m resets to grey", "\x1b[0mA", {{0, 0, 'A', 0x07}}},
       {"bright red", "\x1b[0m\x1b[1;31mA", {{0, 0, 'A', 0x0C}}},
@@ -70,7 +79,7 @@ TEST(AnsiLoader, InterpretsBytesIntoCells) {
        {{78, 0, 'x', 0x0F}, {79, 0, 'y', 0x0F}, {0, 2, 'Z', 0x0F}}},
       {"TAB writes character 1 in place", "A\tB\t", {{0, 0, 'A', 0x0F}, {1, 0, 'B', 0x0F}, {2, 0, 1, 0x0F}}},
       {"BEL, BS, VT and FF too", std::string("\x07\x08\x0b\x0c"), {{0, 0, 1, 0x0F}}},
-      {"byte 0 is a character", std::string("\x1b[41m\0A", 7), {{0, 0, 0, 0x4F}, {1, 0, 'A', 0x4F}}},
+      {"byte 0 is a character", std::string("\x1b[41m\0A", 7), {{0, 0, 0, 0x47}, {1, 0, 'A', 0x47}}},
       {"ESC[2J blanks the page and homes", "AAAA\r\nBB\x1b[2JC", {{0, 0, 'C', 0x0F}}},
       {"ESC[J and ESC[1J do nothing", "AB\x1b[J\x1b[1JC", {{0, 0, 'A', 0x0F}, {1, 0, 'B', 0x0F}, {2, 0, 'C', 0x0F}}},
       {"ESC[K blanks to the end and leaves the cursor in the last column",
@@ -83,7 +92,7 @@ TEST(AnsiLoader, InterpretsBytesIntoCells) {
       {"a lone ESC at the end", "A\x1b", {{0, 0, 'A', 0x0F}}},
       {"a line break as final byte is consumed", "\x1b[\rA", {{0, 0, 'A', 0x0F}}},
       {"a short run over earlier text leaves the rest of it", std::string(40, 'z') + "\x1b[H\x1b[32maaaaa",
-       testing::Join({testing::TextCells(0, 0, "aaaaa", 0x0A), testing::TextCells(5, 0, std::string(35, 'z'), 0x0F)})},
+       testing::Join({testing::TextCells(0, 0, "aaaaa", 0x02), testing::TextCells(5, 0, std::string(35, 'z'), 0x07)})},
       {"a run up to the last column", "\x1b[1;60H" + std::string(21, 'q') + "r",
        testing::Join({testing::TextCells(59, 0, std::string(21, 'q'), 0x0F), {{0, 1, 'r', 0x0F}}})},
       {"cursor below the page ends the load at the next character",

@@ -29,7 +29,7 @@ TEST(PcBoardLoader, InterpretsBytesIntoCells) {
       {"invalid foreground adds nothing", "@X1ZA", {{0, 0, 'A', 0x10}}},
       {"invalid background keeps the attribute", "@X1F@XZ3A", {{0, 0, 'A', 0x22}}},
       {"lower-case digits are not digits", "@X1fA", {{0, 0, 'A', 0x10}}},
-      {"an invalid code still takes four bytes", "@X\r\nA", {{0, 0, 'A', 0x0F}}},
+      {"an invalid code still takes four bytes", "@X\r\nA", {{0, 0, 'A', 0x07}}},
       {"macros between two @ are dropped", "Hello @USER@ there", testing::TextCells(0, 0, "Hello  there", 0x0F)},
       {"@@ drops both", "@@AB", {{0, 0, 'A', 0x0F}, {1, 0, 'B', 0x0F}}},
       {"lower-case x is a macro", "@xAB@C", {{0, 0, 'C', 0x0F}}},
@@ -40,7 +40,11 @@ TEST(PcBoardLoader, InterpretsBytesIntoCells) {
        {{0, 0, 'A', 0x0F}, {0, 1, 'B', 0x0F}, {0, 2, 'C', 0x0F}, {0, 4, 'D', 0x0F}}},
       {"a full line wraps at once", "@X07" + std::string(79, 0) + "y\r\nZ", {{79, 0, 'y', 0x07}, {0, 2, 'Z', 0x07}}},
       {"byte 26 ends the data", std::string("A\x1a" "B"), {{0, 0, 'A', 0x0F}}},
-      {"a code cut off by the end", "A@X1", {{0, 0, 'A', 0x0F}}},
+      {"a code cut off by the end", "A@X1", {{0, 0, 'A', 0x07}}},
+      // A file with colour codes starts in grey, as a BBS screen does: text
+      // before its first code is grey.
+      {"text before the first code is grey", "A@X1FB", {{0, 0, 'A', 0x07}, {1, 0, 'B', 0x1F}}},
+      {"an X a macro takes is no code", "@USER@X1F", testing::TextCells(0, 0, "X1F", 0x0F)},
       {"an empty file", "", {}},
   };
   for (const PcBoardCase& test : cases) {

@@ -248,6 +248,84 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
   }
 }
 
+// A file's last 128 bytes that read back as a SAUCE record cut the picture
+// there: a picture that writes such an end is one the format cannot keep, for
+// the cells the record would take.
+TEST(WritePicture, CountsAnEndThatReadsAsARecord) {
+  const formats::LoadedPicture loaded = formats::LoadPicture(
+      Bytes(std::string(80, '.') + "SAUCE00" + std::string(73, '.') + "..20240101....\x01" + std::string(30, '.')),
+      LoadFormat::Ansi);
+  const PageView view = loaded.cells.View();
+  const Region region{0, 0, 79, 2};
+  const auto written = formats::WritePicture(SaveFormat::Ascii, view, region, {});
+  ASSERT_TRUE(written);
+  ASSERT_EQ(written->bytes.substr(written->bytes.size() - 128, 7), "SAUCE00");
+  const UncarriedCells cells = formats::UncarriedCellsOf(SaveFormat::Ascii, view, region, written->bytes);
+  EXPECT_EQ(cells.count, 125);  // the row from "SAUCE00" on and the row after it
+  EXPECT_EQ(DescribeUncarried(cells), "125 cells this format cannot keep (an end that reads as a SAUCE record).");
+  // The same picture where a record follows it, or with one row more, is kept.
+  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, region).count, 0);
+  const Region taller{0, 0, 79, 3};
+  const auto longer = formats::WritePicture(SaveFormat::Ascii, view, taller, {});
+  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, taller, longer->bytes).count, 0);
+}
+
+// A record that says the picture is wider than the page: the picture is read
+// at its width, so its rows wrap where they were drawn to, and what lies past
+// the page's right edge is dropped; the picture is cut at the edge.
+TEST(LoadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
+  auto record = testing::SauceBytes();
+  record[sauce::kDataType] = 1;
+  record[sauce::kTInfo1] = 132;
+  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const auto file = Concat({Bytes(std::string(132, 'x') + "y\r\nw"), record});
+    const formats::LoadedPicture picture = formats::LoadPicture(file, format);
+    EXPECT_EQ(picture.result, LoadResult::Loaded);
+    EXPECT_TRUE(picture.cutAtRightEdge);
+    EXPECT_FALSE(picture.cut);
+    EXPECT_EQ(picture.cells.At(79, 0), (Cell{'x', 0x0F}));
+    EXPECT_EQ(picture.cells.At(0, 1), (Cell{'y', 0x0F}));
+    EXPECT_EQ(picture.cells.At(1, 1), kBlankCell);
+    EXPECT_EQ(picture.cells.At(0, 2), (Cell{'w', 0x0F}));
+    // On a page as wide as the picture, nothing is cut.
+    EXPECT_FALSE(formats::LoadPicture(file, format, {160, 499}).cutAtRightEdge);
+  }
+  // Cursor moves reach the picture's columns past the page's edge too.
+  const formats::LoadedPicture moved =
+      formats::LoadPicture(Concat({Bytes("\x1b[100Cq\x1b[K\r\n\x1b[1;200Hr\x1b[1;1Hw"), record}), LoadFormat::Ansi);
+  EXPECT_TRUE(moved.cutAtRightEdge);
+  EXPECT_EQ(moved.cells.At(79, 0), kBlankCell);
+  EXPECT_EQ(moved.cells.At(0, 0), (Cell{'w', 0x0F}));
+  EXPECT_EQ(moved.cells.At(0, 1), kBlankCell);
+  // A picture that fits is not cut.
+  EXPECT_FALSE(formats::LoadPicture(Bytes(std::string(80, 'x')), LoadFormat::Ansi).cutAtRightEdge);
+
+  // Binary cells come in rows of the picture's width (in pairs of columns for
+  // binary text): row 1 begins after 132 cells, not after 80.
+  auto binaryText = testing::SauceBytes();
+  binaryText[sauce::kDataType] = 5;
+  binaryText[sauce::kFileType] = 66;
+  std::string cells;
+  for (int cell = 0; cell < 2 * 132; ++cell) cells += std::string{static_cast<char>(cell < 132 ? 'a' : 'b'), 0x1E};
+  const formats::LoadedPicture binary = formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary);
+  EXPECT_EQ(binary.result, LoadResult::Loaded);
+  EXPECT_TRUE(binary.cutAtRightEdge);
+  EXPECT_EQ(binary.cells.At(79, 0), (Cell{'a', 0x1E}));
+  EXPECT_EQ(binary.cells.At(0, 1), (Cell{'b', 0x1E}));
+  EXPECT_EQ(binary.cells.At(0, 2), kBlankCell);
+  EXPECT_FALSE(formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary, {160, 499}).cutAtRightEdge);
+}
+
+// A picture cut at the page's end takes every line of the page, even when
+// what lies on the page is blank.
+TEST(LoadPicture, ACutPictureTakesThePagesLines) {
+  const formats::LoadedPicture low =
+      formats::LoadPicture(Bytes(Lines(4, "\x1b[255B") + "x"), LoadFormat::Ansi);
+  EXPECT_TRUE(low.cut);
+  EXPECT_EQ(low.UsedLines(), 1000);
+}
+
 // A picture read and written again through the two entry points.
 TEST(Picture, ALoadedPictureWritesBackAsItCame) {
   const auto file = Bytes("\x1b[0m\x1b[1;33;44mHi\x1b[0m\r\n\x1b[31mthere\x1b[0m\r\n\x1a");

@@ -22,6 +22,19 @@ TEST(SauceReading, FindsTheRecordAndWhereTheDataEnd) {
   versionOne[6] = '1';
   auto lowerCase = testing::SauceBytes();
   lowerCase[0] = 's';
+  // A picture may hold the five letters, or the whole id, where a record would
+  // begin: only a record whose fields make sense ends the data.
+  const auto wordInText = Bytes("ABC" + std::string("SAUCE is a word in a picture") + std::string(100, '-'));
+  auto dated = testing::SauceBytes();
+  std::copy_n("19990502", 8, dated.begin() + 82);
+  auto spaceInDate = dated;
+  spaceInDate[88] = ' ';
+  auto letterInDate = dated;
+  letterInDate[85] = 'x';
+  auto binaryText = testing::SauceBytes();
+  binaryText[94] = 5;
+  auto unknownType = testing::SauceBytes();
+  unknownType[94] = 9;
   const std::vector<SauceCase> cases = {
       {"no record", Bytes(std::string(300, 'x')), false, 300},
       {"record after the mark", Concat({Bytes("ABC"), {26}, testing::SauceBytes()}), true, 4},
@@ -30,7 +43,13 @@ TEST(SauceReading, FindsTheRecordAndWhereTheDataEnd) {
       {"comments counted, block missing", Concat({Bytes("ABC"), testing::SauceBytes(2)}), true, 3},
       {"comments counted beyond the file's start", Concat({Bytes("A"), testing::SauceBytes(255)}), true, 1},
       {"a record alone is too short", testing::SauceBytes(), false, 128},
-      {"any version is a record", Concat({Bytes("AB"), versionOne}), true, 2},
+      {"version 01 is not a record", Concat({Bytes("AB"), versionOne}), false, 130},
+      {"the five letters in the text", wordInText, false, wordInText.size()},
+      {"a date of digits", Concat({Bytes("AB"), dated}), true, 2},
+      {"a blank in the date", Concat({Bytes("AB"), spaceInDate}), true, 2},
+      {"a letter in the date", Concat({Bytes("AB"), letterInDate}), false, 130},
+      {"binary text", Concat({Bytes("AB"), binaryText}), true, 2},
+      {"a data type no record has", Concat({Bytes("AB"), unknownType}), false, 130},
       {"the id is case-sensitive", Concat({Bytes("AB"), lowerCase}), false, 130},
       {"a record not at the end", Concat({Bytes("AB"), testing::SauceBytes(), Bytes("tail")}), false, 134},
       {"empty file", {}, false, 0},

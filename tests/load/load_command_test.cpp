@@ -245,6 +245,33 @@ TEST_F(LoadCommandTest, OnlyPicturesPastTheLastLineAreCut) {
   }
 }
 
+// A picture whose record says it is 132 columns wide is read at its width:
+// an 80-column page holds its left part, and the user is told of the cut.
+TEST(LoadCommand, AWiderPictureIsCutAtThePagesRightEdge) {
+  testing::TemporaryFolder art;
+  testing::TestEditor editor;
+  std::vector<uint8_t> record = testing::SauceBytes(0, "Wide");
+  record[94] = 1;
+  record[96] = 132;
+  std::vector<uint8_t> file = Bytes(std::string(132, 'x') + "y");
+  file.insert(file.end(), record.begin(), record.end());
+  testing::WriteFile(art.Path() / "wide.ans", file);
+  const std::string path = (art.Path() / "wide.ans").string();
+  editor.platform.keyboard.Type(path);
+  editor.platform.keyboard.Push({kEnter});
+  editor.Later({kSpace});
+  std::string row;
+  editor.platform.keyboard.onWait = [&] {
+    if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) row = editor.ScreenText(24);
+    editor.TypeLaterKey();
+  };
+  EXPECT_TRUE(RunLoad(editor.editor));
+  EXPECT_EQ(row.substr(0, path.size() + 26), path + " loaded, cut at column 80.");
+  EXPECT_EQ(editor.PageCell(79, 0), (Cell{'x', 0x0F}));
+  EXPECT_EQ(editor.PageCell(0, 1), (Cell{'y', 0x0F}));
+  EXPECT_EQ(editor.PageCell(1, 1), kBlankCell);
+}
+
 TEST(LoadCommand, AWideCanvasIsCutAtLine500) {
   testing::TemporaryFolder art;
   testing::TestEditor editor(testing::EditorOptions{.configure = testing::WideCanvas});
@@ -367,7 +394,8 @@ TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
   testing::WriteFile(art.Path() / "ice.ans", Bytes("\x1b[?33h\x1b[5;44mA"));
   AltLoad("ice.ans");
   EXPECT_EQ(editor.ScreenText(0).substr(11, 8), " iColor ");
-  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'A', 0x9F}));
+  // The file sets colours, so it starts in grey: ESC[5;44m gives grey on blue.
+  EXPECT_EQ(editor.PageCell(0, 0), (Cell{'A', 0x97}));
 }
 
 }  // namespace

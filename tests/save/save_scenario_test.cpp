@@ -814,6 +814,33 @@ TEST(UncarriedCells, TheSaveAsksBeforeWriting) {
   }
 }
 
+// A file written without the page's record may end in bytes that read back
+// as one, which would cut the picture where they begin: known once the file is
+// written, and asked before it is kept.
+TEST(UncarriedCells, AnEndThatReadsAsARecordIsAskedAbout) {
+  for (bool anyway : {false, true}) {
+    SCOPED_TRACE(anyway);
+    Session s;
+    s.Page().useSauce = 0;
+    s.Draw(0, 0, std::string(80, '.')).Draw(0, 1, "SAUCE00" + std::string(73, '.'));
+    s.Draw(0, 2, "..20240101....\x01" + std::string(30, '.'));
+    const std::string name = s.Path("tail");
+    s.Key(keys::Alt('s')).Key(keys::CharacterKey('i')).Text(name).Enter();
+    s.Key(anyway ? keys::CharacterKey('y') : keys::kEscape);
+    if (anyway) s.Key(keys::kSpace);
+    std::string rows;
+    s.test.platform.keyboard.onWait = [&] {
+      if (s.test.platform.keyboard.Pending() == (anyway ? 2u : 1u)) rows = s.test.ScreenText(23) + s.test.ScreenText(24);
+    };
+    s.Run();
+    const std::string first = "125 cells this format cannot keep (an end that reads as a SAUCE record). Save";
+    const std::string second = "anyway? (Y/N)";
+    EXPECT_EQ(rows, first + std::string(80 - first.size(), ' ') + second + std::string(80 - second.size(), ' '));
+    EXPECT_EQ(std::filesystem::exists(s.Path("tail.ASC")), anyway);
+    EXPECT_EQ(s.Page().modified, anyway ? 0 : 1);
+  }
+}
+
 TEST(UncarriedCells, ALongAnswerTakesBothBottomRows) {
   Session s;
   s.Draw(0, 0, "\x07\x08\x09\x0a\x0b\x0c\x0d\x1a@").Draw(10, 0, "x", 0xF3).Draw(79, 1, "X");
