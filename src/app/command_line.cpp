@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
+#include "platform/cp437.h"
 #include "platform/file_errors.h"
 
 namespace vx {
@@ -31,7 +32,8 @@ int ConfigSwitch(Editor& editor) {
   std::string failure;
   if (save) {
     if (const int error = WriteConfig(editor.config, editor.configFile); error != 0) {
-      failure = "The settings could not be stored in " + editor.configFile.programPath + ": " + FileErrorText(error) + "\n";
+      failure = "The settings could not be stored in " + PrintableName(editor.configFile.programPath) + ": " +
+                FileErrorText(error) + "\n";
       exitCode = 1;
     }
   }
@@ -104,7 +106,8 @@ int ResetSettings(ConfigFile& file, std::string& message) {
   ResetConfig(record);
   if (const int error = WriteConfig(record, file); error != 0) {
     // Saying "reset" when nothing was stored would be a lie.
-    message = "The configuration could not be written to " + file.programPath + ": " + FileErrorText(error) + "\n";
+    message = "The configuration could not be written to " + PrintableName(file.programPath) + ": " +
+              FileErrorText(error) + "\n";
     return 1;
   }
   message = "Configuration Reset!\n\n";
@@ -149,7 +152,7 @@ std::optional<StartFile> OpenStartFile(Editor& editor, std::span<const char* con
   if (!file.source->IsOpen()) {
     const int error = file.source->Error();
     file.source.reset();
-    editor.platform.host.ConsoleWrite(file.path + " not loaded: " + LoadErrorText(error) + ".\n");
+    editor.platform.host.ConsoleWrite(PrintableName(file.path) + " not loaded: " + LoadErrorText(error) + ".\n");
     editor.platform.clock.Wait(kProblemPauseMilliseconds);
   }
   return file;

@@ -159,9 +159,10 @@ constexpr std::array kBindings = {
 
 // Typed characters the main loop ignores: NUL, and the codes of keys that act
 // only through their own key codes (Backspace, Tab, Enter) or that a PC never
-// draws from the keyboard.
-bool IgnoredCharacter(uint8_t character) {
-  switch (character) {
+// draws from the keyboard. A glyph typed as itself is always drawn.
+bool IgnoredCharacter(uint16_t code) {
+  if (keys::ScanCode(code) == keys::kTypedGlyphScan) return false;
+  switch (keys::CharacterCode(code)) {
     case 0:
     case 6:
     case 7:
@@ -209,7 +210,7 @@ void DispatchKey(Editor& editor, uint16_t code) {
     return;
   }
   const auto character = static_cast<uint8_t>(code & 0xFF);
-  if (!IgnoredCharacter(character)) TypedCharacter(editor, character);
+  if (!IgnoredCharacter(code)) TypedCharacter(editor, character);
 }
 
 }  // namespace vx

@@ -77,35 +77,6 @@ std::string CutNote(const formats::LoadedPicture& picture, std::string_view done
   return {};
 }
 
-std::string PrintableName(std::string_view name) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string printable;
-  const auto escape = [&](uint8_t byte) {
-    printable += "\\x";
-    printable += kDigits[byte >> 4];
-    printable += kDigits[byte & 15];
-  };
-  for (size_t at = 0; at < name.size();) {
-    const Utf8Character character = Utf8CharacterAt(name, at);
-    const std::string_view bytes = name.substr(at, character.length);
-    at += character.length;
-    if (!character.codepoint) {
-      escape(static_cast<uint8_t>(bytes[0]));
-      continue;
-    }
-    const char32_t codepoint = *character.codepoint;
-    const bool control = codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
-    if (control) {
-      for (const char byte : bytes) escape(static_cast<uint8_t>(byte));
-    } else if (codepoint == '\\') {
-      printable += "\\\\";
-    } else {
-      printable += bytes;
-    }
-  }
-  return printable;
-}
-
 std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension) {
   const size_t slash = input.rfind('/');
   std::string_view base = slash == std::string_view::npos ? input : input.substr(slash + 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "formats/picture.h"
+#include "platform/cp437.h"
 #include "platform/sauce_record.h"
 
 // What convert and render share: reading a picture from a named file, naming
@@ -36,11 +37,6 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
 // ("written", "drawn"): "only its first 1000 lines were written: the picture
 // is taller than the page"; empty for a picture that was not cut.
 std::string CutNote(const formats::LoadedPicture& picture, std::string_view done);
-
-// The name as given, safe to print on a terminal: control bytes, bytes that
-// are not UTF-8 and the C1 controls become \xNN (a backslash becomes \\), so
-// that no name can move the cursor or change the terminal's state.
-std::string PrintableName(std::string_view name);
 
 // `folder`/BASE.`extension`, where BASE is the input's last component without
 // its extension; empty when the input names no file ("dir/", "..").

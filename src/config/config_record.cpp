@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/file_errors.h"
 #include "platform/file_input.h"
 #include "platform/file_output.h"
@@ -132,7 +133,7 @@ std::string ConfigReadProblem(const ConfigFile& file) {
   if (file.programPath.empty()) return "No home folder is known: the settings are not read and cannot be stored.";
   if (file.readError == 0) return {};
   // The name on a line of its own: the reason stays whole however long it is.
-  return "The settings file " + file.programPath + "\ncannot be used (" + FileErrorText(file.readError) +
+  return "The settings file " + PrintableName(file.programPath) + "\ncannot be used (" + FileErrorText(file.readError) +
          "): the factory settings apply.";
 }
 

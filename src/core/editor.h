@@ -37,6 +37,9 @@ struct Editor {
   ConfigFile configFile;
   // Total free extended memory in KB, asked for by the start-up report.
   uint32_t xmsFreeKb = 0;
+  // The folder the start-up report named recovered files in: the next file
+  // selector opens there, on them. Empty once it has.
+  std::string recoveredWorkFolder;
   // Bytes of memory that set-up found missing for the line tables.
   uint64_t missingMemory = 0;
   // The tab ruler keeps the two bottom rows while it is open.

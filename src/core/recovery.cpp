@@ -2,10 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <string>
 
 #include "formats/sauce.h"
+#include "platform/cp437.h"
 #include "platform/file_input.h"
 #include "platform/home_folder.h"
 #include "platform/recovery_plan.h"
@@ -36,10 +38,9 @@ std::string RecoveryList(const Editor& editor) {
   return folder.empty() ? std::string() : folder + "/" + std::string(RecoveryPlan::kListName);
 }
 
-// Long enough to read a line or two before the editor screen covers them;
-// they stay in the terminal's scrollback.
-constexpr int kReportPauseMilliseconds = 3000;
-// More than any list of recovered files: a larger one is not ours.
+// More than any list of recovered files a run writes: one that has grown
+// past it (runs that ended badly, one after another, never started again) is
+// reported by its newest entries.
 constexpr uint64_t kMostListBytes = 64 * 1024;
 
 // The page ESC would put back from the snapshot in the current block mode:
@@ -92,23 +93,33 @@ void StopRecovery(Editor& editor) { editor.platform.recovery.Watch(nullptr, null
 void ReportRecoveredWork(Editor& editor) {
   const std::string list = RecoveryList(editor);
   if (list.empty()) return;
-  RegularFile file(list);
-  if (!file.IsOpen() || file.Size() == 0 || file.Size() > kMostListBytes) return;
-  std::string names(file.Size(), '\0');
-  const int64_t read = file.ReadAt(0, std::span<uint8_t>(reinterpret_cast<uint8_t*>(names.data()), names.size()));
+  // Only a regular file of ours: a link planted in its place is not followed.
+  RegularFile file(list, RegularFile::Links::Refuse);
+  if (!file.IsOpen() || file.Size() == 0) return;
+  // A list longer than any run writes is read from its end: its newest entries.
+  const bool cut = file.Size() > kMostListBytes;
+  const uint64_t start = cut ? file.Size() - kMostListBytes : 0;
+  std::string names(std::min(file.Size(), kMostListBytes), '\0');
+  const int64_t read =
+      file.ReadAt(start, std::span<uint8_t>(reinterpret_cast<uint8_t*>(names.data()), names.size()));
   if (read <= 0) return;
   names.resize(static_cast<size_t>(read));
-  if (names.back() != '\n') names += '\n';
+  // The first line of a list read from its end is cut; its end is no name.
+  if (cut) names.erase(0, names.find('\n') == std::string::npos ? names.size() : names.find('\n') + 1);
+  if (!names.empty() && names.back() != '\n') names += '\n';
   std::string report = "Work not saved when Vellumax last ended was kept in:\n";
-  for (size_t start = 0; start < names.size();) {
-    const size_t end = names.find('\n', start);
-    if (end > start) report += "  " + names.substr(start, end - start) + "\n";
-    start = end + 1;
+  if (cut) report += "  (more than the list could hold: the newest are named)\n";
+  for (size_t begin = 0; begin < names.size();) {
+    const size_t end = names.find('\n', begin);
+    if (end > begin) report += "  " + PrintableName(names.substr(begin, end - begin)) + "\n";
+    begin = end + 1;
   }
-  editor.platform.host.ConsoleWrite(report);
   // Reported once: the files themselves stay until the user removes them.
   unlink(list.c_str());
-  editor.platform.clock.Wait(kReportPauseMilliseconds);
+  report += "Alt+L lists them first. Press a key to go on.\n";
+  editor.platform.host.ConsoleWrite(report);
+  editor.recoveredWorkFolder = RecoveryFolder(editor);
+  editor.platform.host.ConsoleWaitForKey();
 }
 
 }  // namespace vx

@@ -16,7 +16,10 @@ void KeepRecoveryPlan(Editor& editor);
 void StopRecovery(Editor& editor);
 
 // The start-up report's lines about the files an earlier run wrote, if it
-// wrote any; the list of them is forgotten once reported.
+// wrote any, each name escaped as the batch commands print names, then a wait
+// for a key; the next file selector opens on them. The list is read only when
+// it is a regular file (a link in its place is not followed), from its newest
+// 64 KiB when longer, and is forgotten once reported.
 void ReportRecoveredWork(Editor& editor);
 
 }  // namespace vx

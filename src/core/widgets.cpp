@@ -26,7 +26,11 @@ size_t LastCharacterStart(std::string_view text) {
 
 // A control key (Ctrl+letter, Tab) carries the scan code of its key; the glyphs
 // of characters 01h-1Fh typed as text (a pasted smiley) carry none.
-bool IsControlKey(uint16_t key) { return (key & 0xFF) < 0x20 && (key >> 8) != 0; }
+// Ctrl+letter: a control character with a key's scan code. A glyph typed as
+// itself is a character like any other.
+bool IsControlKey(uint16_t key) {
+  return (key & 0xFF) < 0x20 && (key >> 8) != 0 && keys::ScanCode(key) != keys::kTypedGlyphScan;
+}
 
 }  // namespace
 
@@ -67,7 +71,7 @@ bool TextField::Fits(std::string_view added) const {
 void TextField::Take(uint16_t key) {
   const uint8_t character = CharacterOf(key);
   // Ctrl+H, which many terminals send for Backspace, takes a character back too.
-  if (character == keys::kBackspaceCharacter) {
+  if (character == keys::kBackspaceCharacter && keys::ScanCode(key) != keys::kTypedGlyphScan) {
     if (!text_.empty()) text_.resize(IsUtf8() ? LastCharacterStart(text_) : text_.size() - 1);
   } else if (character != 0 && !IsControlKey(key) && character >= rules_.lowest && character <= rules_.highest) {
     const std::string typed(1, static_cast<char>(character));

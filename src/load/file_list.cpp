@@ -147,7 +147,11 @@ std::string DriveDirectory(std::string_view driveName) {
 std::string ShownName(std::string_view name, size_t width) {
   const std::string shown = Utf8ToCp437(name);
   if (shown.size() <= width) return shown;
-  return shown.substr(0, width - 1) + "~";
+  // Names that differ only in their end (numbered pages, recovery files) must
+  // not look alike: the end stays when there is room for some of the start.
+  constexpr size_t kKeptEnd = 9;
+  if (width < kKeptEnd + 2) return shown.substr(0, width - 1) + "~";
+  return shown.substr(0, width - 1 - kKeptEnd) + "~" + shown.substr(shown.size() - kKeptEnd);
 }
 
 SplitPath SplitPattern(std::string_view text, const std::string& currentDirectory) {

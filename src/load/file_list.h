@@ -21,7 +21,7 @@ struct FileListEntry {
 // The list never holds more entries than this; the rest of a larger folder is
 // left out.
 inline constexpr size_t kMaxFileEntries = 2499;
-// Names longer than this show cut, ending in "~".
+// Names longer than this show cut, with "~" where the cut is.
 inline constexpr size_t kShownNameLength = 14;
 
 inline constexpr std::string_view kRootDrive = "[/]";
@@ -59,8 +59,9 @@ std::vector<FileListEntry> AvailableDrives();
 std::string DriveDirectory(std::string_view driveName);
 
 // A name as the list shows it, in code page 437 ("?" where a character has no
-// glyph there or the name is not UTF-8): cut to `width` - 1 characters and "~"
-// when longer than `width` (14 in the list).
+// glyph there or the name is not UTF-8), in at most `width` characters (14 in
+// the list): a longer one keeps its start, "~" and its last nine characters
+// ("reco~page2.bin"); where `width` leaves no room for them, its start and "~".
 std::string ShownName(std::string_view name, size_t width = kShownNameLength);
 
 // A typed path or pattern split into a folder (absolute, ending in "/") and the

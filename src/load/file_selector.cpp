@@ -27,6 +27,9 @@ constexpr int kInputColumn = 9, kInputRow = 16, kInputCells = 63;
 constexpr int kFormatColumn = 13, kFormatRow = 18;
 // The listed folder: the empty row above the frame, as wide as the input line.
 constexpr int kFolderColumn = 9, kFolderRow = 3, kFolderCells = 63;
+// The highlighted entry's whole name, which the list may show cut: the empty
+// row under the frame's hints, as wide.
+constexpr int kWholeNameColumn = 9, kWholeNameRow = 23, kWholeNameCells = 63;
 
 constexpr uint8_t kDriveAttribute = 15, kDirectoryAttribute = 7, kFileAttribute = 15;
 constexpr uint8_t kInputAttribute = 8, kFormatAttribute = 9, kFolderAttribute = 7;
@@ -166,6 +169,7 @@ class FileSelector {
   void DrawList() {
     for (int row = kListTop; row < kListTop + kColumnRows; ++row) screen_.FillCells(kListLeft, row, kListWidth, Cell{0, 0});
     if (list_.empty()) {
+      DrawWholeName({});
       screen_.WriteText(kListLeft + 1, kListTop, kFileAttribute, "NO FILES FOUND");
       return;
     }
@@ -180,12 +184,20 @@ class FileSelector {
     }
   }
 
-  // On: the bar's cells get a green background. Off: the background goes.
+  // On: the bar's cells get a green background, and the entry's whole name
+  // shows under the frame. Off: the background goes.
   void SetHighlight(bool on) {
     for (int cell = 0; cell < kBarWidth; ++cell) {
       uint8_t& attribute = screen_.At(SlotColumn(slot_) + cell, SlotRow(slot_)).attribute;
       attribute = on ? static_cast<uint8_t>(attribute | kBarBit) : static_cast<uint8_t>(attribute & 0x0F);
     }
+    if (on) DrawWholeName(list_[static_cast<size_t>(Position())].name);
+  }
+
+  void DrawWholeName(std::string_view name) {
+    std::string shown = ShownName(name, kWholeNameCells);
+    shown.resize(kWholeNameCells, ' ');
+    screen_.WriteText(kWholeNameColumn, kWholeNameRow, kFolderAttribute, shown);
   }
 
   // Puts the selection on entry `position` (from 0), turning the page when it

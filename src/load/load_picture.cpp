@@ -73,8 +73,18 @@ LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string&
 
 // The selector, the chosen file read into the page, and the bottom row's word
 // when the file could not be read.
+// The mask the selector starts on: the setting's, or once after a start-up
+// report that named recovered files, those files in the settings folder (the
+// current folder stays as it is, as for a typed mask).
+std::string StartingMask(Editor& editor) {
+  if (editor.recoveredWorkFolder.empty()) return std::string(editor.config.fileMask.View());
+  const std::string mask = editor.recoveredWorkFolder + "/recovered-*";
+  editor.recoveredWorkFolder.clear();
+  return mask;
+}
+
 LoadReport LoadChosenFile(Editor& editor) {
-  const FileChoice choice = SelectFile(editor, editor.config.fileMask.View());
+  const FileChoice choice = SelectFile(editor, StartingMask(editor));
   if (choice.path.empty()) return {};
   // The name keeps its case; only the extension is compared without it.
   editor.state.currentFileName = choice.path;

@@ -165,4 +165,33 @@ std::string Utf8ToCp437(std::string_view text, uint8_t mark) {
 uint8_t MirrorHorizontally(uint8_t character) { return kHorizontalMirror[character]; }
 uint8_t MirrorVertically(uint8_t character) { return kVerticalMirror[character]; }
 
+std::string PrintableName(std::string_view name) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string printable;
+  const auto escape = [&](uint8_t byte) {
+    printable += "\\x";
+    printable += kDigits[byte >> 4];
+    printable += kDigits[byte & 15];
+  };
+  for (size_t at = 0; at < name.size();) {
+    const Utf8Character character = Utf8CharacterAt(name, at);
+    const std::string_view bytes = name.substr(at, character.length);
+    at += character.length;
+    if (!character.codepoint) {
+      escape(static_cast<uint8_t>(bytes[0]));
+      continue;
+    }
+    const char32_t codepoint = *character.codepoint;
+    const bool control = codepoint < 0x20 || (codepoint >= 0x7F && codepoint < 0xA0);
+    if (control) {
+      for (const char byte : bytes) escape(static_cast<uint8_t>(byte));
+    } else if (codepoint == '\\') {
+      printable += "\\\\";
+    } else {
+      printable += bytes;
+    }
+  }
+  return printable;
+}
+
 }  // namespace vx

@@ -52,4 +52,10 @@ uint8_t ScreenCharacter(std::optional<char32_t> codepoint, uint8_t mark);
 // UTF-8 text as the screen shows it, one cell a character.
 std::string Utf8ToCp437(std::string_view text, uint8_t mark = '?');
 
+// A name or any text from a file or a folder as given, safe to print on a
+// terminal: control bytes (C0 and DEL), bytes that are not UTF-8 and the C1
+// controls become \xNN (a backslash becomes \\), so that nothing printed can
+// move the cursor or change the terminal's state.
+std::string PrintableName(std::string_view name);
+
 }  // namespace vx

@@ -10,14 +10,19 @@
 
 namespace vx {
 
-RegularFile::RegularFile(const std::string& path) {
+RegularFile::RegularFile(const std::string& path, Links links) {
+  const bool follow = links == Links::Follow;
   struct stat info {};
   if (path.empty()) {
     error_ = ENOENT;
     return;
   }
-  if (stat(path.c_str(), &info) != 0) {
+  if ((follow ? stat(path.c_str(), &info) : lstat(path.c_str(), &info)) != 0) {
     error_ = errno;
+    return;
+  }
+  if (S_ISLNK(info.st_mode)) {
+    error_ = ELOOP;
     return;
   }
   if (S_ISDIR(info.st_mode)) {
@@ -28,7 +33,7 @@ RegularFile::RegularFile(const std::string& path) {
     error_ = kNotRegularFile;
     return;
   }
-  descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
   if (descriptor_ < 0) {
     error_ = errno;
     return;

@@ -13,7 +13,9 @@ namespace vx {
 // a FIFO in between is refused all the same.
 class RegularFile {
  public:
-  explicit RegularFile(const std::string& path);
+  // `Refuse`: a symbolic link in the name's place is refused (ELOOP), not followed.
+  enum class Links : uint8_t { Follow, Refuse };
+  explicit RegularFile(const std::string& path, Links links = Links::Follow);
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;

@@ -108,6 +108,7 @@ class ScriptedMouse final : public Mouse {
 class HeadlessHost final : public Host {
  public:
   void ConsoleWrite(std::string_view text) override { console.append(text); }
+  void ConsoleWaitForKey() override { ++consoleKeyWaits; }
   void EnterEditorScreen() override { editorScreen = true; }
   void LeaveEditorScreen() override { editorScreen = false; }
   void ConsoleWriteScreen(const TextScreen& screen, int rows) override;
@@ -122,6 +123,7 @@ class HeadlessHost final : public Host {
   uint64_t freeMemory = 64ull << 20;
   std::string shellError;
   int shellRuns = 0;
+  int consoleKeyWaits = 0;
 };
 
 // Keeps the frame the program last showed, so that a test sees what a user

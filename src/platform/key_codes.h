@@ -41,6 +41,13 @@ inline constexpr bool IsExtendedKey(uint16_t code) {
   return character == 0 || (character == 0xE0 && (code >> 8) != 0);
 }
 
+// A glyph of code page 437's control codes (01h-1Fh: the smileys, the bullet,
+// the note) typed as the character it is. Its BIOS code with scan code 0 is a
+// key that acts (Alt+keypad 4 is 0x0004) or one the editor ignores (0x0007),
+// so it carries a scan code that no key has.
+inline constexpr uint8_t kTypedGlyphScan = 0xFF;
+inline constexpr uint16_t TypedGlyph(uint8_t character) { return Code(kTypedGlyphScan, character); }
+
 inline constexpr uint16_t kCtrlPrintScreen = 0x7200;
 inline constexpr uint16_t kAltPad4 = 0x0004, kAltPad6 = 0x0006;
 

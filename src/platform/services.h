@@ -95,6 +95,9 @@ class Host {
   virtual ~Host() = default;
   // Ordinary console text (the start-up report, messages after the editor).
   virtual void ConsoleWrite(std::string_view text) = 0;
+  // Waits for a key while the console shows text (before the editor screen):
+  // the key is not echoed, and the terminal is as it was afterwards.
+  virtual void ConsoleWaitForKey() = 0;
   // Takes the terminal for the editor screen / gives it back as it was.
   virtual void EnterEditorScreen() = 0;
   virtual void LeaveEditorScreen() = 0;

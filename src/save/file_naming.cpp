@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -32,8 +33,21 @@ std::string AddDefaultExtension(std::string_view typed, std::string_view extensi
   return std::string(typed) + "." + std::string(extension);
 }
 
+namespace {
+
+// Extensions compare as the file selector's masks do: a-z taken as A-Z.
+bool SameExtension(std::string_view left, std::string_view right) {
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                    [&](char a, char b) { return fold(a) == fold(b); });
+}
+
+}  // namespace
+
 std::string GuessFileName(std::string_view currentFileName, std::string_view extension) {
-  return SplitFileName(currentFileName).base + "." + std::string(extension);
+  const FileNameParts parts = SplitFileName(currentFileName);
+  const std::string_view kept = SameExtension(parts.extension, extension) ? std::string_view(parts.extension) : extension;
+  return parts.directory + parts.base + "." + std::string(kept);
 }
 
 std::string BackupFileName(std::string_view name) {

@@ -19,8 +19,9 @@ FileNameParts SplitFileName(std::string_view name);
 // The typed name with ".extension" added when it has no extension; a name that
 // ends in a bare dot keeps it and gets none.
 std::string AddDefaultExtension(std::string_view typed, std::string_view extension);
-// The base name of the current file (no directory, no extension), a dot and the
-// format's extension.
+// The current file where it is: its path as opened, with the format's
+// extension in place of its own; its own as it was (case included) when the two
+// are the same but for case, so that a save goes back to the file opened.
 std::string GuessFileName(std::string_view currentFileName, std::string_view extension);
 // directory + base + ".BAK".
 std::string BackupFileName(std::string_view name);

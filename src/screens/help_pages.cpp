@@ -64,7 +64,7 @@ constexpr HelpLine kPage3[] = {
     {5, "ALT-M", "TOGGLE 25/50 LINES"},
     {6, "ALT-V", "VIEW IN VGA"},
     {7, "F1(WHILE VIEWING)", "TOGGLE 320x200x256"},
-    {8, "F2", "TOGGLE 640x480x256"},
+    {8, "F2", "TOGGLE 640x400x256"},
     {9, "F3", "TOGGLE 1024x768x256"},
     {10, "ALT-C", "CLEAR SCREEN"},
     {11, "ALT-E", "SWITCH PAGE"},

@@ -88,6 +88,26 @@ TEST(CommandLine, AnUnusableSettingsFileIsReportedAndNeverWaitedFor) {
   alarm(0);
 }
 
+// Names come from the shell, the environment or a folder: printed as text.
+TEST(CommandLine, NamesOnTheStartUpReportCannotDriveTheTerminal) {
+  CommandLineRun run;
+  const std::string name = (run.folder.Path() / "\x1b]2;owned\x07\x1b[2J.ans").string();
+  const char* arguments[] = {"vellumax", name.c_str()};
+  const auto file = OpenStartFile(run.editor, arguments);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->path, name) << "used as it is";
+  EXPECT_EQ(run.platform.host.console,
+            (run.folder.Path() / "\\x1b]2;owned\\x07\\x1b[2J.ans").string() + " not loaded: no such file.\n");
+
+  CommandLineRun settings;
+  settings.editor.configFile.programPath = (settings.folder.Path() / "\x1b[2J" / "vellumax.cfg").string();
+  std::filesystem::create_directory(settings.folder.Path() / "\x1b[2J");
+  ASSERT_EQ(mkfifo(settings.editor.configFile.programPath.c_str(), 0600), 0);
+  ReadSettingsAtStartUp(settings.editor);
+  EXPECT_EQ(settings.platform.host.console.find('\x1b'), std::string::npos) << settings.platform.host.console;
+  EXPECT_NE(settings.platform.host.console.find("\\x1b[2J/vellumax.cfg"), std::string::npos);
+}
+
 TEST(CommandLine, ASettingsFileThatCanBeReadSaysNothing) {
   for (bool exists : {false, true}) {
     CommandLineRun run;

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/key_table.h"
+#include "platform/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "screens/help_pages.h"
+#include "test_editor.h"
 
 namespace vx {
 namespace {
@@ -82,7 +84,7 @@ const std::vector<HelpKey>& HelpKeys() {
       {"ALT-M", "TOGGLE 25/50 LINES", {"\x1bm"}, {"25 / 50 lines"}},
       {"ALT-V", "VIEW IN VGA", {"\x1bv"}, {"VGA view"}},
       {"F1(WHILE VIEWING)", "TOGGLE 320x200x256", {}, {}},
-      {"F2", "TOGGLE 640x480x256", {}, {}},
+      {"F2", "TOGGLE 640x400x256", {}, {}},
       {"F3", "TOGGLE 1024x768x256", {}, {}},
       {"ALT-C", "CLEAR SCREEN", {"\x1b" "c"}, {"clear screen"}},
       {"ALT-E", "SWITCH PAGE", {"\x1b" "e"}, {"switch page"}},
@@ -177,6 +179,33 @@ TEST(HelpKeys, EveryKeyNamedRunsTheCommandDescribed) {
         EXPECT_EQ(binding->name, command) << std::hex << "code 0x" << events[0].key;
       }
     }
+  }
+}
+
+// The viewer's own keys are not the editor loop's: each is pressed in the
+// viewer, and the size of the picture it then shows is the one its line names.
+TEST(HelpKeys, TheViewerKeysNameTheSizesShown) {
+  const auto shown = KeyLinesShown();
+  const auto description = [&](std::string_view key) {
+    const auto line = std::find_if(shown.begin(), shown.end(), [&](const auto& pair) { return pair.first == key; });
+    return line == shown.end() ? std::string() : line->second;
+  };
+  const struct {
+    std::string_view key;
+    uint16_t code;
+  } cases[] = {{"F1(WHILE VIEWING)", keys::F(1)}, {"F2", keys::F(2)}, {"F3", keys::F(3)}};
+  for (const auto& row : cases) {
+    testing::TestEditor test;
+    std::string size;
+    test.platform.keyboard.onWait = [&] {
+      if (test.platform.graphics.showing) {
+        size = std::to_string(test.platform.graphics.width) + "x" + std::to_string(test.platform.graphics.height);
+      }
+      test.TypeLaterKey();
+    };
+    test.Later({row.code, keys::kEscape});
+    test.Press({keys::Alt('v')});
+    EXPECT_EQ(description(row.key), "TOGGLE " + size + "x256") << row.key;
   }
 }
 

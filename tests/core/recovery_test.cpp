@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::EditorOptions;
 using testing::TestEditor;
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // A running editor with its recovery plan started, as the program has it.
 struct RecoveringEditor : TestEditor {
@@ -96,12 +101,75 @@ TEST(Recovery, TheNextStartReportsTheFilesOnce) {
   TestEditor next(EditorOptions{.setUp = false});
   next.editor.configFile.programPath = crashed.editor.configFile.programPath;
   ReportRecoveredWork(next.editor);
-  EXPECT_EQ(next.platform.host.console, "Work not saved when Vellumax last ended was kept in:\n  " + path + "\n");
-  EXPECT_EQ(next.platform.clock.now, 3000u) << "a pause to read it";
+  EXPECT_EQ(next.platform.host.console, "Work not saved when Vellumax last ended was kept in:\n  " + path +
+                                            "\nAlt+L lists them first. Press a key to go on.\n");
+  EXPECT_EQ(next.platform.host.consoleKeyWaits, 1) << "a path takes longer to read than any pause";
+  EXPECT_EQ(next.editor.recoveredWorkFolder, crashed.folder.Path().string()) << "where the next selector opens";
   EXPECT_TRUE(fs::exists(path)) << "the work itself stays";
   next.platform.host.console.clear();
   ReportRecoveredWork(next.editor);
   EXPECT_EQ(next.platform.host.console, "");
+  EXPECT_EQ(next.platform.host.consoleKeyWaits, 1);
+}
+
+// A list someone else put in the settings folder: whatever it holds reaches the
+// terminal only as text, and only a regular file is read.
+TEST(Recovery, APlantedListCannotDriveTheTerminal) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string names;
+    std::string shown;  // the report's lines of names
+  };
+  const Case cases[] = {
+      {"title and clear", "\x1b]2;owned\x07\x1b[2J\n", "  \\x1b]2;owned\\x07\\x1b[2J\n"},
+      {"C1 and DEL", "a\xc2\x9b" "2Jb\x7f\n", "  a\\xc2\\x9b" "2Jb\\x7f\n"},
+      {"a backslash stays readable", "c:\\x\n", "  c:\\\\x\n"},
+      {"a carriage return", "one\rtwo\n", "  one\\x0dtwo\n"},
+  };
+  for (const Case& c : cases) {
+    TestEditor next(EditorOptions{.setUp = false});
+    WriteFile((next.folder.Path() / "recovered.list").string(), c.names);
+    ReportRecoveredWork(next.editor);
+    EXPECT_EQ(next.platform.host.console, "Work not saved when Vellumax last ended was kept in:\n" + c.shown +
+                                              "Alt+L lists them first. Press a key to go on.\n")
+        << c.what;
+  }
+}
+
+TEST(Recovery, OnlyARegularListIsReadAndALinkIsNotFollowed) {
+  TestEditor next(EditorOptions{.setUp = false});
+  const fs::path list = next.folder.Path() / "recovered.list";
+  const fs::path elsewhere = next.folder.Path() / "elsewhere.txt";
+  WriteFile(elsewhere.string(), "\x1b[2J\n");
+  fs::create_symlink(elsewhere, list);
+  ReportRecoveredWork(next.editor);
+  fs::remove(list);
+  ASSERT_EQ(mkfifo(list.c_str(), 0600), 0);
+  ReportRecoveredWork(next.editor);  // no writer: a read would wait for ever
+  EXPECT_EQ(next.platform.host.console, "");
+  EXPECT_EQ(next.platform.host.consoleKeyWaits, 0);
+  EXPECT_TRUE(fs::exists(elsewhere));
+}
+
+TEST(Recovery, AnOverlongListIsReportedByItsNewestEntriesAndCleared) {
+  TestEditor next(EditorOptions{.setUp = false});
+  const fs::path list = next.folder.Path() / "recovered.list";
+  std::string names;
+  for (int entry = 0; names.size() < 200 * 1024; ++entry) names += "/old/recovered-" + std::to_string(entry) + "-page1.bin\n";
+  names += "/new/recovered-last-page1.bin\n";
+  WriteFile(list.string(), names);
+  ReportRecoveredWork(next.editor);
+  const std::string& console = next.platform.host.console;
+  EXPECT_NE(console.find("  (more than the list could hold: the newest are named)\n"), std::string::npos);
+  EXPECT_NE(console.find("\n  /new/recovered-last-page1.bin\nAlt+L"), std::string::npos) << "the newest entry";
+  EXPECT_EQ(console.find("/old/recovered-0-page1.bin"), std::string::npos) << "the oldest are left out";
+  EXPECT_LT(console.size(), 70u * 1024);
+  const size_t first = console.find("named)\n") + 7;
+  const std::string firstLine = console.substr(first, console.find('\n', first) - first);
+  EXPECT_TRUE(firstLine.starts_with("  /old/recovered-") && firstLine.ends_with("-page1.bin")) << firstLine;
+  EXPECT_FALSE(fs::exists(list)) << "cleared, so that later recoveries are reported";
+  EXPECT_EQ(next.platform.host.consoleKeyWaits, 1);
 }
 
 // The cells of line 0 of the page a recovery file holds, as characters.

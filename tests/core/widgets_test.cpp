@@ -31,6 +31,7 @@ TEST(TextField, TakesTypedCharactersAsUtf8) {
       {{keys::CharacterKey('a'), keys::kSpace, keys::CharacterKey('b')}, "a b"},
       {{keys::CharacterKey(0x82)}, "\xC3\xA9"},                          // é
       {{keys::CharacterKey(0x01), keys::CharacterKey(0xFF)}, "\xE2\x98\xBA\xC2\xA0"},  // typed glyphs
+      {{keys::TypedGlyph(0x08), keys::TypedGlyph(0x07)}, "\xE2\x97\x98\xE2\x80\xA2"},  // ◘ is no Backspace
       {{keys::Ctrl('a'), keys::kTab, keys::kLeft, keys::kF1, keys::kDelete, keys::CharacterKey('x')}, "x"},
       {{keys::CharacterKey(0x82), keys::kBackspace}, ""},                 // one character, two bytes
       {{keys::CharacterKey('a'), keys::CharacterKey('b'), keys::Ctrl('h')}, "a"},

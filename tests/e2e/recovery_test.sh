@@ -62,7 +62,13 @@ send "'$VELLUMAX'" Enter
 wait_for '^Work not saved when Vellumax last ended was kept in:'
 # The name is longer than a row: read with the wrapped rows joined.
 tmux -L "$SOCKET" capture-pane -p -J | grep -qxF "  $first" || fail "the start-up report does not name $first"
+# It waits for a key, which is neither echoed nor drawn.
+wait_for '^Alt\+L lists them first\. Press a key to go on\.$'
+sleep 1
+screen | grep -q 'Page:1' && fail "the report did not wait for a key"
+send x
 wait_for 'Page:1'
+screen | grep -q '^x' && fail "the key that ended the report was drawn"
 send o k
 wait_for '^ok'
 kill -TERM "$(editor_pid)"
@@ -74,6 +80,8 @@ second=$(ls -t "$settings"/recovered-*.bin | head -n 1)
 
 # The terminal closed under the editor: the window goes, the work stays.
 send "'$VELLUMAX'" Enter
+wait_for 'Press a key to go on'
+send Space
 wait_for 'Page:1'
 send z
 wait_for '^z'

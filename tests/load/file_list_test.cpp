@@ -94,9 +94,15 @@ TEST(FileList, ReadsRegularFilesAndFoldersOnly) {
 TEST(FileList, LongNamesShowCut) {
   EXPECT_EQ(ShownName("exactly14chars"), "exactly14chars");
   EXPECT_EQ(ShownName("\xC3\xA9t\xC3\xA9-\xE2\x96\x88\xE2\x96\x88\xE2\x96\x88-long"), "\x82t\x82-\xDB\xDB\xDB-long");
-  EXPECT_EQ(ShownName("\xC3\xA9t\xC3\xA9 long name.ans"), "\x82t\x82 long name~");
-  EXPECT_EQ(ShownName("fifteen-letters"), "fifteen-lette~");
-  EXPECT_EQ(ShownName("a-very-long-picture-name.ans"), "a-very-long-p~");
+  // A cut name keeps its start and its last nine characters: the extension and
+  // what tells numbered names apart.
+  EXPECT_EQ(ShownName("\xC3\xA9t\xC3\xA9 long name.ans"), "\x82t\x82 ~ name.ans");
+  EXPECT_EQ(ShownName("fifteen-letters"), "fift~n-letters");
+  EXPECT_EQ(ShownName("a-very-long-picture-name.ans"), "a-ve~-name.ans");
+  EXPECT_EQ(ShownName("recovered-20261218-115700-unnamed-page1.bin"), "reco~page1.bin");
+  EXPECT_EQ(ShownName("recovered-20261218-115700-unnamed-page2.bin"), "reco~page2.bin");
+  EXPECT_EQ(ShownName("a-very-long-picture-name.ans", 63), "a-very-long-picture-name.ans");
+  EXPECT_EQ(ShownName("a-very-long-picture-name.ans", 8), "a-very-~") << "too narrow for the end";
 }
 
 TEST(FileList, SplitsTypedPatterns) {

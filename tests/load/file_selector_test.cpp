@@ -51,6 +51,8 @@ class FileSelectorTest : public testing::SelectorFixture {
     bar = BarSlots();
     inputLine = editor.ScreenText(16).substr(9, 63);
     formatLabel = editor.ScreenText(18).substr(13, 7);
+    wholeName = editor.ScreenText(23).substr(9, 63);
+    wholeName.erase(wholeName.find_last_not_of(' ') + 1);
   }
   std::vector<std::string> Shown(int count) { return {shown.begin(), shown.begin() + count}; }
 
@@ -58,6 +60,7 @@ class FileSelectorTest : public testing::SelectorFixture {
   std::vector<int> bar;
   std::string inputLine;
   std::string formatLabel;
+  std::string wholeName;  // the row under the frame
 };
 
 TEST_F(FileSelectorTest, OpensOnTheListWithItsLabels) {
@@ -331,8 +334,29 @@ TEST_F(FileSelectorTest, LongNamesShowCutAndAreUsedWhole) {
   MakeFiles({"a-very-long-picture-name.ans"});
   Queue({kPageDown, kEnter});
   const FileChoice choice = Select();
-  EXPECT_EQ(shown[4], "a-very-long-p~");
+  EXPECT_EQ(shown[4], "a-ve~-name.ans");
+  EXPECT_EQ(wholeName, "a-very-long-picture-name.ans") << "the highlighted entry, whole, under the list";
   EXPECT_EQ(choice.path, Folder(art) + "a-very-long-picture-name.ans");
+}
+
+TEST_F(FileSelectorTest, TheWholeNameUnderTheListFollowsTheHighlight) {
+  MakeFiles({"recovered-20261218-115700-unnamed-page1.bin", "recovered-20261218-115700-unnamed-page2.bin"});
+  const struct {
+    std::vector<uint16_t> keys;
+    std::string whole;
+  } cases[] = {
+      {{kEscape}, "[/]"},
+      {{kDown, kDown, kEscape}, "."},
+      {{kPageDown, kEscape}, "recovered-20261218-115700-unnamed-page2.bin"},
+      {{kPageDown, kUp, kEscape}, "recovered-20261218-115700-unnamed-page1.bin"},
+  };
+  for (const auto& c : cases) {
+    for (const uint16_t key : c.keys) editor.platform.keyboard.Push(key);
+    Select();
+    EXPECT_EQ(wholeName, c.whole) << "after " << c.keys.size() << " keys";
+    EXPECT_EQ(Shown(6)[4], "reco~page1.bin");
+    EXPECT_EQ(Shown(6)[5], "reco~page2.bin");
+  }
 }
 
 }  // namespace

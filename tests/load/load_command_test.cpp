@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 
 #include "app/main_loop.h"
 #include "core/colours.h"
+#include "core/recovery.h"
 #include "core/widgets.h"
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"
+#include "load/file_list.h"
 #include "load/hourglass.h"
 #include "other_user.h"
 #include "save/working_page.h"
@@ -103,6 +106,32 @@ TEST_F(LoadCommandTest, AltLLoadsACorpusFileWithItsSauce) {
   EXPECT_EQ(state.currentFileName, std::filesystem::canonical(corpus / name).string());
   // The picture is on the screen below the status line.
   EXPECT_EQ(editor.ScreenCell(0, 1), expected.At(0, 0));
+}
+
+// After a start-up report that named recovered files, the first Alt+L lists
+// them where they lie; the current folder and the later selectors are as before.
+TEST_F(LoadCommandTest, AfterTheReportTheSelectorOpensOnTheRecoveredFiles) {
+  const std::filesystem::path settings = std::filesystem::path(editor.editor.configFile.programPath).parent_path();
+  const std::string recovered = (settings / "recovered-20261218-115700-unnamed-page1.bin").string();
+  std::ofstream(recovered, std::ios::binary) << "A\x07";
+  std::ofstream((settings / "recovered.list").string()) << recovered << "\n";
+  ReportRecoveredWork(editor.editor);
+  const std::string before = CurrentFolder();
+  std::vector<std::string> listed;
+  editor.platform.keyboard.onWait = [&] {
+    std::string rows = editor.ScreenText(3).substr(9, 63);
+    for (int row = 5; row <= 15; ++row) rows += "|" + editor.ScreenText(row).substr(10, 60);
+    listed.push_back(rows);
+  };
+  Queue({kEscape});
+  LoadPicture(editor.editor);
+  Queue({kEscape});
+  LoadPicture(editor.editor);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_TRUE(listed[0].starts_with(std::filesystem::canonical(settings).string() + "/ ")) << listed[0];
+  EXPECT_NE(listed[0].find("reco~page1.bin"), std::string::npos) << listed[0];
+  EXPECT_TRUE(listed[1].starts_with(before + " ")) << listed[1];
+  EXPECT_EQ(CurrentFolder(), before);
 }
 
 TEST_F(LoadCommandTest, FileWithoutSauceEmptiesTheRecord) {

@@ -58,7 +58,10 @@ TEST(FileNaming, DefaultExtensionGuessAndBackupNames) {
   EXPECT_EQ(AddDefaultExtension("pic.", "ANS"), "pic.");
   EXPECT_EQ(AddDefaultExtension("pic.txt", "ANS"), "pic.txt");
   EXPECT_EQ(AddDefaultExtension("my.dir/pic", "BIN"), "my.dir/pic.BIN");
-  EXPECT_EQ(GuessFileName("/home/me/art/Logo.final.ans", "BIN"), "Logo.final.BIN");
+  // The path as opened; its extension as it was when the format's is the same.
+  EXPECT_EQ(GuessFileName("/home/me/art/Logo.final.ans", "BIN"), "/home/me/art/Logo.final.BIN");
+  EXPECT_EQ(GuessFileName("/home/me/art/Logo.final.ans", "ANS"), "/home/me/art/Logo.final.ans");
+  EXPECT_EQ(GuessFileName("../art/logo", "ANS"), "../art/logo.ANS");
   EXPECT_EQ(GuessFileName("PIC.001", "ANS"), "PIC.ANS");
   EXPECT_EQ(BackupFileName("/art/Pic.ans"), "/art/Pic.BAK");
   EXPECT_EQ(SequentialFileName("/art/PIC.ANS", 0), "/art/PIC.000");

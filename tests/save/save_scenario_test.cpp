@@ -501,16 +501,20 @@ TEST(SaveFileName, TypingGuessingAndEditing) {
     const char* expected;  // relative to the folder
   };
   const uint16_t backspace = keys::kBackspace;
+  // The guess is the file where it was opened ("elsewhere" is another folder),
+  // never a second file in the current one.
   const Case cases[] = {
-      {"/elsewhere/Logo.final.ans", true, {}, "Logo.final.ANS"},
+      {"elsewhere/Logo.final.ans", true, {}, "elsewhere/Logo.final.ans"},
+      {"elsewhere/Logo.final.txt", true, {}, "elsewhere/Logo.final.ANS"},
       {"Logo.ans", true, {backspace, backspace, backspace}, "Logo."},
       {"", true, {keys::CharacterKey('a'), keys::kSpace, keys::kLeft, keys::CharacterKey('b')}, "a b.ANS"},
       {"", true, {backspace, keys::CharacterKey('c'), backspace, keys::CharacterKey('d')}, "d.ANS"},
-      {"/elsewhere/caf\xC3\xA9.ans", true, {}, "caf\xC3\xA9.ANS"},
+      {"elsewhere/caf\xC3\xA9.ans", true, {}, "elsewhere/caf\xC3\xA9.ans"},
   };
   for (const Case& c : cases) {
     TestEditor test;
     InFolder here(test.folder.Path());
+    fs::create_directory("elsewhere");
     test.editor.state.currentFileName = c.current;
     test.editor.config.guessFileName = c.guess ? 1 : 0;
     for (uint16_t key : c.keys) test.platform.keyboard.Push(key);

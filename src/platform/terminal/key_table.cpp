@@ -135,6 +135,7 @@ KeyMapping PlainCharacter(char32_t character) {
   if (character < 0x80) return {};
   const std::optional<uint8_t> cp437 = UnicodeToCp437(character);
   if (!cp437) return {};
+  if (*cp437 < 0x20) return Code(keys::TypedGlyph(*cp437));
   return Code(*cp437);
 }
 

@@ -72,6 +72,7 @@ class TerminalHost final : public Host {
  public:
   explicit TerminalHost(TerminalSession& session) : session_(session) {}
   void ConsoleWrite(std::string_view text) override { session_.ConsoleWrite(text); }
+  void ConsoleWaitForKey() override { session_.ConsoleWaitForKey(); }
   void EnterEditorScreen() override { session_.EnterEditorScreen(); }
   void LeaveEditorScreen() override { session_.LeaveEditorScreen(); }
   void ConsoleWriteScreen(const TextScreen& screen, int rows) override { session_.ConsoleWriteScreen(screen, rows); }

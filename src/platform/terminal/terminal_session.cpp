@@ -122,6 +122,22 @@ void TerminalSession::ConsoleWrite(std::string_view text) {
   }
 }
 
+void TerminalSession::ConsoleWaitForKey() {
+  const bool console = !inEditorScreen_;
+  if (console) {
+    // Armed first, so that a signal during the wait gives the terminal back.
+    terminal_signals::Arm(outputFd_, inputFd_, saved_, {});
+    const termios raw = RawMode(saved_);
+    tcsetattr(inputFd_, TCSANOW, &raw);
+  }
+  while (!HasKey()) PumpInput(-1);
+  TakeKey();
+  if (console) {
+    tcsetattr(inputFd_, TCSANOW, &saved_);
+    terminal_signals::Disarm();
+  }
+}
+
 void TerminalSession::ConsoleWriteScreen(const TextScreen& screen, int rows) {
   ConsoleWrite(ScreenRowsAsText(screen, rows, colourMode_));
 }

@@ -37,6 +37,9 @@ class TerminalSession {
   // Presents unless the last present is less than ~15 ms old: for polling loops.
   void PresentThrottled();
   void ConsoleWrite(std::string_view text);
+  // Takes one key with the terminal in raw mode for the wait (no echo, no line
+  // to finish), then gives the terminal back as it was.
+  void ConsoleWaitForKey();
   void ConsoleWriteScreen(const TextScreen& screen, int rows);
   void Bell();
 

@@ -94,6 +94,8 @@ const KeyRow kCommonRows[] = {
     {"a", 0x1E61}, {"A", 0x1E41}, {" ", 0x3920}, {"~", 0x297E}, {"7", 0x0837},
     {"\xe2\x96\x91", 0x00B0},  // ░
     {"\xc3\xa9", 0x0082},      // é
+    {"\xe2\x80\xa2", 0xFF07},  // • the glyph of 07h, not a key's code
+    {"\xe2\x99\xaa", 0xFF0D},  // ♪ the glyph of 0Dh, not Enter
     {"\xe2\x82\xac", 0},       // € is not in code page 437
     {"\xc3\xa2", 0x0083},      // xterm's Alt+B without metaSendsEscape: â
     {"\x1b[200~", 0},          // unknown CSI
