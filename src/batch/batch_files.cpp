@@ -93,13 +93,14 @@ std::string PrintableName(std::string_view name) {
   return printable;
 }
 
-std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension) {
+std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension, NameStyle style) {
   const size_t slash = input.rfind('/');
   std::string_view base = slash == std::string_view::npos ? input : input.substr(slash + 1);
+  if (input == kStandardInput) base = "stdin";
   if (base.empty() || base == "." || base == "..") return {};
   // A leading dot starts a hidden name, not an extension.
   const size_t dot = base.rfind('.');
-  if (dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
+  if (style == NameStyle::ReplaceExtension && dot != std::string_view::npos && dot > 0) base = base.substr(0, dot);
   std::string name(folder);
   if (!name.empty() && name.back() != '/') name += '/';
   name += base;
@@ -108,7 +109,8 @@ std::string OutputName(std::string_view input, std::string_view folder, std::str
   return name;
 }
 
-std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension) {
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension,
+                          NameStyle style) {
   // Files are told apart by device and inode: two names of one file are one input.
   std::set<std::pair<dev_t, ino_t>> inputFiles;
   for (const std::string& input : inputs) {
@@ -119,7 +121,7 @@ std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view 
   std::vector<Job> jobs;
   jobs.reserve(inputs.size());
   for (const std::string& input : inputs) {
-    Job job{input, OutputName(input, folder, extension), {}};
+    Job job{input, OutputName(input, folder, extension, style), {}};
     struct stat info {};
     if (job.output.empty()) {
       job.refusal = "it names no file";

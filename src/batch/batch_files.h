@@ -21,6 +21,9 @@ namespace vx::batch {
 // columns), else 80.
 formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record);
 
+// The name that stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
 // A picture read from a file, or why it could not be.
 struct PictureFile {
   std::optional<formats::LoadedPicture> picture;
@@ -37,9 +40,16 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
 // that no name can move the cursor or change the terminal's state.
 std::string PrintableName(std::string_view name);
 
-// `folder`/BASE.`extension`, where BASE is the input's last component without
-// its extension; empty when the input names no file ("dir/", "..").
-std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension);
+// How an output is named after its input. convert puts its extension in place
+// of the input's ("pic.ans" becomes "pic.bin"); render adds its own to the
+// whole name ("pic.ans" becomes "pic.ans.png", as art archives name their
+// pictures), so that pic.ans and pic.asc do not meet.
+enum class NameStyle { ReplaceExtension, AddExtension };
+
+// `folder`/NAME.`extension`, where NAME is the input's last component, without
+// its extension for ReplaceExtension; "stdin" for "-" (standard input). Empty
+// when the input names no file ("dir/", "..").
+std::string OutputName(std::string_view input, std::string_view folder, std::string_view extension, NameStyle style);
 
 // One file of a call: what it is read from, what it becomes, and a refusal
 // decided before any work starts.
@@ -53,7 +63,8 @@ struct Job {
 // call already takes is refused for the later one; so is an output that is one
 // of the call's inputs (its own or another's), even when outputs may replace
 // existing files.
-std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension);
+std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view folder, std::string_view extension,
+                          NameStyle style);
 
 // Why `folder` cannot take new files, or empty when it can.
 std::string FolderProblem(const std::string& folder);

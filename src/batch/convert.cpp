@@ -59,7 +59,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
 }  // namespace
 
 int Convert(const CommandOptions& options) {
-  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension);
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension, NameStyle::ReplaceExtension);
   return RunJobs(jobs, [&](const Job& job, size_t index) { return ConvertFile(options, job, index); });
 }
 

@@ -37,26 +37,38 @@ TEST(PrintableName, NoNameCanReachTheTerminalAsControls) {
   for (const auto& test : kCases) EXPECT_EQ(PrintableName(test.name), test.printed) << test.printed;
 }
 
-TEST(OutputName, TheInputsBaseNameWithTheNewExtensionInTheFolder) {
+TEST(OutputName, TheInputsNameWithTheNewExtensionInTheFolder) {
+  constexpr NameStyle kReplace = NameStyle::ReplaceExtension;
+  constexpr NameStyle kAdd = NameStyle::AddExtension;
   const struct {
     const char* input;
     const char* folder;
     const char* extension;
+    NameStyle style;
     const char* output;
   } kCases[] = {
-      {"art/pic.ans", "out", "png", "out/pic.png"},
-      {"art/pic.ans", "out/", "png", "out/pic.png"},
-      {"/abs/PIC.BIN", "", "ans", "PIC.ans"},
-      {"pic", "", "png", "pic.png"},
-      {"a.tar.bin", "", "c", "a.tar.c"},
-      {"dir/.hidden", "o", "png", "o/.hidden.png"},
-      {"my picture.ans", "", "bin", "my picture.bin"},
-      {"dir/", "", "png", ""},
-      {"..", "", "png", ""},
-      {"a/.", "", "png", ""},
+      {"art/pic.ans", "out", "bin", kReplace, "out/pic.bin"},
+      {"art/pic.ans", "out/", "bin", kReplace, "out/pic.bin"},
+      {"/abs/PIC.BIN", "", "ans", kReplace, "PIC.ans"},
+      {"pic", "", "bin", kReplace, "pic.bin"},
+      {"a.tar.bin", "", "c", kReplace, "a.tar.c"},
+      {"dir/.hidden", "o", "ans", kReplace, "o/.hidden.ans"},
+      {"my picture.ans", "", "bin", kReplace, "my picture.bin"},
+      // render keeps the whole name, so that pic.ans and pic.asc stay apart.
+      {"art/pic.ans", "out", "png", kAdd, "out/pic.ans.png"},
+      {"/abs/PIC.BIN", "", "png", kAdd, "PIC.BIN.png"},
+      {"pic", "", "png", kAdd, "pic.png"},
+      {"dir/.hidden", "o", "png", kAdd, "o/.hidden.png"},
+      // Standard input has no name of its own.
+      {"-", "out", "png", kAdd, "out/stdin.png"},
+      {"-", "", "bin", kReplace, "stdin.bin"},
+      {"./-", "", "bin", kReplace, "-.bin"},
+      {"dir/", "", "png", kAdd, ""},
+      {"..", "", "png", kReplace, ""},
+      {"a/.", "", "png", kAdd, ""},
   };
   for (const auto& test : kCases)
-    EXPECT_EQ(OutputName(test.input, test.folder, test.extension), test.output) << test.input;
+    EXPECT_EQ(OutputName(test.input, test.folder, test.extension, test.style), test.output) << test.input;
 }
 
 SauceRecord Record(uint8_t dataType, uint8_t fileType, uint16_t tInfo1) {
@@ -101,7 +113,7 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   const std::vector<std::string> inputs = {(dir / "a/pic.ans").string(), (dir / "b/pic.ans").string(),
                                            (dir / "a/other.ans").string(), (dir / "a/").string()};
   // Into a/ as binary: a/pic.bin exists, but is no input: --force may replace it.
-  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin");
+  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin", NameStyle::ReplaceExtension);
   ASSERT_EQ(jobs.size(), 4u);
   EXPECT_EQ(jobs[0].output, (dir / "a/pic.bin").string());
   EXPECT_EQ(jobs[0].refusal, "");
@@ -110,7 +122,7 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   EXPECT_EQ(jobs[3].refusal, "it names no file");
 
   // Converting a/other.ans to ANSI in its own folder would write over it.
-  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans");
+  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans", NameStyle::ReplaceExtension);
   EXPECT_NE(same[0].refusal.find("is an input file"), std::string::npos) << same[0].refusal;
 }
 

@@ -223,7 +223,7 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          testing::WriteWholeFile(d / "a.ans", picture);
          return Render({"-o", "/proc", (d / "a.ans").string()});
        },
-       "a.ans: /proc/a.png not written", 1},
+       "a.ans: /proc/a.ans.png not written", 1},
       {"two inputs, one output name: the second is refused",
        [&](const fs::path& d) {
          fs::create_directory(d / "x");
@@ -235,14 +235,14 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
       {"an existing output",
        [&](const fs::path& d) {
          testing::WriteWholeFile(d / "a.ans", picture);
-         testing::WriteWholeFile(d / "a.png", "mine");
+         testing::WriteWholeFile(d / "a.ans.png", "mine");
          return Render({"-o", d.string(), (d / "a.ans").string()});
        },
-       "a.png exists (--force replaces it)", 1},
+       "a.ans.png exists (--force replaces it)", 1},
       {"an existing output with --force",
        [&](const fs::path& d) {
          testing::WriteWholeFile(d / "a.ans", picture);
-         testing::WriteWholeFile(d / "a.png", "mine");
+         testing::WriteWholeFile(d / "a.ans.png", "mine");
          return Render({"--force", "-o", d.string(), (d / "a.ans").string()});
        },
        "", 0},
@@ -302,14 +302,33 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
 TEST(BatchCommands, AnExistingOutputIsKeptUnlessForced) {
   testing::TemporaryFolder folder;
   const fs::path input = testing::Fixture("colours-moves-wrap.ans");
-  testing::WriteWholeFile(folder.Path() / "colours-moves-wrap.png", "mine");
+  testing::WriteWholeFile(folder.Path() / "colours-moves-wrap.ans.png", "mine");
   const auto refused = RunCommand({"render", "-o", folder.Path().string(), input.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(refused.errors.find("colours-moves-wrap.png exists (--force replaces it)"), std::string::npos)
+  EXPECT_NE(refused.errors.find("colours-moves-wrap.ans.png exists (--force replaces it)"), std::string::npos)
       << refused.errors;
-  EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.png"), "mine");
+  EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.ans.png"), "mine");
   EXPECT_EQ(RunCommand({"render", "--force", "-o", folder.Path().string(), input.string()}).exitCode, 0);
-  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.png").width, 0);
+  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.ans.png").width, 0);
+}
+
+TEST(Render, NamesItsPicturesAfterTheWholeInputName) {
+  // pic.ans and pic.asc in one call both succeed: neither output is pic.png.
+  testing::TemporaryFolder folder;
+  const std::string picture = testing::ReadWholeFile(testing::Fixture("colours-moves-wrap.ans"));
+  testing::WriteWholeFile(folder.Path() / "pic.ans", picture);
+  testing::WriteWholeFile(folder.Path() / "pic.asc", picture);
+  const fs::path out = folder.Path() / "out";
+  fs::create_directory(out);
+  const auto rendered =
+      RunCommand({"render", "-o", out.string(), (folder.Path() / "pic.ans").string(), (folder.Path() / "pic.asc").string()});
+  EXPECT_EQ(rendered.exitCode, 0) << rendered.errors;
+  EXPECT_GT(testing::ReadPngColours(out / "pic.ans.png").width, 0);
+  EXPECT_GT(testing::ReadPngColours(out / "pic.asc.png").width, 0);
+  // convert keeps replacing the extension.
+  const auto converted = RunCommand({"convert", "-t", "bin", "-o", out.string(), (folder.Path() / "pic.ans").string()});
+  EXPECT_EQ(converted.exitCode, 0) << converted.errors;
+  EXPECT_TRUE(fs::exists(out / "pic.bin"));
 }
 
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {

@@ -22,8 +22,8 @@ run convert -t bin "pic one.ans"
 ((RC == 0)) && [[ -z $ERR && -s "pic one.bin" ]] || fail "convert: rc $RC, err '$ERR'"
 run render -o out "pic one.ans" cells.bin $'odd\xff\x1b[2Jname.ans'
 ((RC == 0)) && [[ -z $ERR ]] || fail "render: rc $RC, err '$ERR'"
-[[ $(head -c 8 "out/pic one.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "render wrote no PNG"
-[[ -f out/$'odd\xff\x1b[2Jname.png' ]] || fail "the odd name's picture is missing"
+[[ $(head -c 8 "out/pic one.ans.png" | od -An -tx1 | tr -d ' ') == 89504e470d0a1a0a ]] || fail "render wrote no PNG"
+[[ -f out/$'odd\xff\x1b[2Jname.ans.png' ]] || fail "the odd name's picture is missing"
 
 # A failure: named with its control bytes escaped, the others still done, exit 1.
 run render -o out --force missing.ans $'gone\x1b[31m.ans' "pic one.ans"
