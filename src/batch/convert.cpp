@@ -9,6 +9,24 @@ namespace vx::batch {
 
 namespace {
 
+// The date the record gives, CCYYMMDD, kept digit for digit; a record with no
+// date there (blanks, zero bytes, anything but eight digits) gets today's, as a
+// new record would.
+SauceDate RecordDate(const SauceRecord& record) {
+  int digits[8];
+  for (int at = 0; at < 8; ++at) {
+    const uint8_t byte = record.bytes[sauce::kDate + at];
+    if (byte < '0' || byte > '9') return LocalDate();
+    digits[at] = byte - '0';
+  }
+  const auto number = [&](int from, int count) {
+    int value = 0;
+    for (int at = from; at < from + count; ++at) value = value * 10 + digits[at];
+    return value;
+  };
+  return SauceDate{number(0, 4), number(4, 2), number(6, 2)};
+}
+
 std::string CutNote(const formats::LoadedPicture& picture) {
   return "only its first " + std::to_string(picture.cells.LastLine() + 1) +
          " lines were written: the picture is taller than the page";
@@ -16,7 +34,7 @@ std::string CutNote(const formats::LoadedPicture& picture) {
 
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
-// and completed for the new format.
+// (its date too) and completed for the new format.
 JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
@@ -36,7 +54,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
   if (!written) return Failed("the format has no writer");
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
-    AppendSauce(written->bytes, record, options.format, written->region, LocalDate(),
+    AppendSauce(written->bytes, record, options.format, written->region, RecordDate(record),
                 SauceExtras{picture.iceColours, picture.sauceComments});
   }
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {

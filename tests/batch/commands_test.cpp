@@ -14,6 +14,7 @@
 #include "batch_test_support.h"
 #include "formats/format_detection.h"
 #include "formats/picture.h"
+#include "formats/sauce.h"
 #include "test_support.h"
 
 namespace vx {
@@ -125,9 +126,22 @@ TEST(Convert, KeepsTheSauceRecordCompletedForTheNewFormat) {
   ASSERT_TRUE(ansi.hasSauce);
   EXPECT_EQ(RecordText(ansi, sauce::kGroup, 8), "Vellumax");
   EXPECT_EQ(ansi.sauce.bytes[sauce::kTInfo2], 1);  // one line
+  // The date is the picture's, as the other fields are.
+  EXPECT_EQ(RecordText(binary, sauce::kDate, 8), "20240101");
+  EXPECT_EQ(RecordText(ansi, sauce::kDate, 8), "20240101");
   const std::string source = testing::ReadWholeFile(out.Path() / "sauce-credits.c");
   ASSERT_GE(source.size(), 128u);
   EXPECT_EQ(source.substr(source.size() - 128, 7), "SAUCE00");
+
+  // A record with no date (blanks) is given today's, as a new record is.
+  std::string undated = testing::ReadWholeFile(credits);
+  undated.replace(undated.size() - 128 + sauce::kDate, 8, "        ");
+  testing::WriteWholeFile(out.Path() / "undated.ans", undated);
+  ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", out.Path().string(), (out.Path() / "undated.ans").string()}).exitCode, 0);
+  const SauceDate today = LocalDate();
+  char todayText[9];
+  std::snprintf(todayText, sizeof todayText, "%04d%02d%02d", today.year, today.month, today.day);
+  EXPECT_EQ(RecordText(LoadFile(out.Path() / "undated.bin", 80), sauce::kDate, 8), todayText);
 
   // No record is made up for a file that has none.
   ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", out.Path().string(),
