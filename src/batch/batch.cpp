@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -183,7 +184,14 @@ int RunBatchCommand(std::span<const char* const> arguments) {
       return 1;
     }
   }
-  return command->run(options);
+  try {
+    return command->run(options);
+  } catch (const std::bad_alloc&) {
+    // Each file's own shortage is its failure; this is one of the whole call
+    // (thousands of names to plan).
+    std::fputs("vellumax: not enough memory\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace vx::batch

@@ -13,7 +13,9 @@
 #include <csignal>
 #include <cstdio>
 #include <map>
+#include <new>
 #include <set>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -241,11 +243,18 @@ class Progress {
     const std::string& said = failed ? outcome.failure : outcome.note;
     if (said.empty() && !redraw) return;
     flockfile(stderr);
-    if (shown_) std::fputs("\r\033[K", stderr);
-    if (!said.empty()) std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), said.c_str());
-    if (shown_) Draw();
-    std::fflush(stderr);
+    bool written = true;
+    if (shown_) written = std::fputs("\r\033[K", stderr) >= 0;
+    if (!said.empty()) {
+      written = std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(job.input).c_str(), said.c_str()) >= 0 &&
+                written;
+    }
+    if (shown_) written = Draw() && written;
+    written = std::fflush(stderr) == 0 && written;
     funlockfile(stderr);
+    // A failure nobody can read of is no use: the call stops, as it does on
+    // a signal (a closed pipe, a full disk).
+    if (!written) lost_ = true;
   }
 
   void Clear() {
@@ -254,8 +263,10 @@ class Progress {
     std::fflush(stderr);
   }
 
-  bool AllSucceeded() const { return failed_ == 0; }
+  bool AllSucceeded() const { return failed_ == 0 && !lost_; }
   size_t Done() const { return done_; }
+  // A line could not be written to stderr.
+  bool Lost() const { return lost_; }
 
  private:
   // A redraw at most every 50 ms, and for the last file: thousands of small
@@ -270,8 +281,9 @@ class Progress {
   }
 
   // The counts as they are now: the last line drawn shows them all.
-  void Draw() {
-    std::fprintf(stderr, "vellumax: %zu of %zu files done, %zu failed", done_.load(), total_, failed_.load());
+  bool Draw() {
+    return std::fprintf(stderr, "vellumax: %zu of %zu files done, %zu failed", done_.load(), total_,
+                        failed_.load()) >= 0;
   }
 
   const size_t total_;
@@ -279,6 +291,7 @@ class Progress {
   std::atomic<size_t> done_{0};
   std::atomic<size_t> failed_{0};
   std::atomic<int64_t> lastDrawn_{0};
+  std::atomic<bool> lost_{false};
 };
 
 // The signal that asked the call to stop, read by the workers; a handler can
@@ -287,10 +300,12 @@ volatile sig_atomic_t stopSignal = 0;
 
 void AskToStop(int signal) { stopSignal = signal; }
 
-// While it lives, Ctrl+C, SIGTERM and a hang-up make the workers stop taking
-// files: a file being written is finished (or its temporary file removed), so
-// no half file and no temporary file is left. At the end the signal is raised
-// again with its old action, so that the caller learns of it as usual.
+// While it lives, Ctrl+C, SIGTERM, SIGQUIT and a hang-up make the workers stop
+// taking files: a file being written is finished (or its temporary file
+// removed), so no half file and no temporary file is left. At the end the
+// signal is raised again with its old action, so that the caller learns of it
+// as usual. SIGPIPE is ignored meanwhile: a closed stderr is a write error the
+// workers see, not a death in the middle of a file.
 class StopOnSignals {
  public:
   StopOnSignals() {
@@ -304,8 +319,13 @@ class StopOnSignals {
       // A signal ignored stays ignored: nohup's hang-up must not stop the work.
       if (old_[at].sa_handler != SIG_IGN) sigaction(kSignals[at], &action, nullptr);
     }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &oldPipe_);
   }
   ~StopOnSignals() {
+    sigaction(SIGPIPE, &oldPipe_, nullptr);
     for (size_t at = 0; at < kSignals.size(); ++at) sigaction(kSignals[at], &old_[at], nullptr);
     if (stopSignal != 0) raise(stopSignal);
   }
@@ -315,9 +335,20 @@ class StopOnSignals {
   static bool Stopping() { return stopSignal != 0; }
 
  private:
-  static constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
-  std::array<struct sigaction, 3> old_{};
+  static constexpr std::array<int, 4> kSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  std::array<struct sigaction, 4> old_{};
+  struct sigaction oldPipe_ {};
 };
+
+// The work on one job; a job that needs more memory than there is fails alone.
+JobOutcome WorkOn(const Job& job, size_t index, const JobWork& work) {
+  if (!job.refusal.empty()) return Failed(job.refusal);
+  try {
+    return work(job, index);
+  } catch (const std::bad_alloc&) {
+    return Failed("not enough memory");
+  }
+}
 
 }  // namespace
 
@@ -326,19 +357,24 @@ int RunJobs(const std::vector<Job>& jobs, const JobWork& work) {
   Progress progress(jobs.size(), isatty(STDERR_FILENO) == 1);
   std::atomic<size_t> next{0};
   const auto worker = [&] {
-    for (size_t index = next++; index < jobs.size() && !StopOnSignals::Stopping(); index = next++) {
-      const Job& job = jobs[index];
-      progress.Finished(job, job.refusal.empty() ? work(job, index) : Failed(job.refusal));
+    for (size_t index = next++; index < jobs.size() && !StopOnSignals::Stopping() && !progress.Lost();
+         index = next++) {
+      progress.Finished(jobs[index], WorkOn(jobs[index], index, work));
     }
   };
   const size_t threads = std::min<size_t>(UsableCores(), jobs.size());
   std::vector<std::jthread> pool;
-  // The calling thread is one of the workers.
-  for (size_t thread = 1; thread < threads; ++thread) pool.emplace_back(worker);
+  // The calling thread is one of the workers. A thread the system cannot give
+  // (too little memory for its stack) leaves the work to those there are.
+  try {
+    for (size_t thread = 1; thread < threads; ++thread) pool.emplace_back(worker);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
   worker();
   pool.clear();
   progress.Clear();
-  if (StopOnSignals::Stopping()) {
+  if (StopOnSignals::Stopping() && !progress.Lost()) {
     std::fprintf(stderr, "vellumax: stopped: %zu of %zu files done\n", progress.Done(), jobs.size());
   }
   return progress.AllSucceeded() ? 0 : 1;

@@ -100,8 +100,11 @@ using JobWork = std::function<JobOutcome(const Job&, size_t index)>;
 // same form each success's note). While stderr
 // is a terminal a progress line there counts the files done and failed; it is
 // cleared at the end. Returns the exit code: 0 when every job succeeded, else 1.
-// SIGINT, SIGTERM or SIGHUP stop it once the files being written are done
-// (none is left half written), and then end the process as the signal would.
+// A job that runs out of memory fails ("not enough memory") and the others go
+// on. SIGINT, SIGTERM, SIGQUIT or SIGHUP stop it once the files being written
+// are done (none is left half written), and then end the process as the
+// signal would; a line that cannot be written to stderr (a closed pipe: SIGPIPE
+// is ignored meanwhile) stops it the same way, with exit code 1.
 int RunJobs(const std::vector<Job>& jobs, const JobWork& work);
 
 // The number of cores the process may run on (taskset limits it).

@@ -92,4 +92,42 @@ wait $pid || RC=$?
 leftovers=$(find tall -name '.vellumax-*')
 [[ -z $leftovers ]] || fail "SIGTERM left $leftovers"
 
+# SIGQUIT stops the work as SIGTERM does (no core file, nothing left behind).
+rm -f tall/*.png
+(ulimit -c 0 && exec "$VELLUMAX" render -o tall tall/pic*) 2>"$WORK/err" &
+pid=$!
+sleep 0.3
+kill -QUIT $pid
+RC=0
+wait $pid || RC=$?
+((RC == 131 || RC == 0)) || fail "SIGQUIT: rc $RC, err '$(cat "$WORK/err")'"
+((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" || fail "SIGQUIT: '$(cat "$WORK/err")'"
+leftovers=$(find tall -name '.vellumax-*')
+[[ -z $leftovers ]] || fail "SIGQUIT left $leftovers"
+
+# A closed error output: the first failure line cannot be written, so the work
+# stops there, cleanly, with exit 1 (not killed by SIGPIPE).
+rm -f tall/*.png
+RC=0
+{ sleep 0.3; "$VELLUMAX" render -o tall missing.ans tall/pic* 2>&1 >/dev/null || RC=$?; echo "$RC" >"$WORK/rc"; } | true
+RC=$(cat "$WORK/rc")
+((RC == 1)) || fail "closed stderr: rc $RC"
+leftovers=$(find tall -name '.vellumax-*')
+[[ -z $leftovers ]] || fail "closed stderr left $leftovers"
+(($(find tall -name '*.png' | wc -l) < 100)) || fail "closed stderr: the work went on to the end"
+
+# Too little memory for one picture: that one fails with its reason, the
+# others are still done (one worker, so that the two do not share the little
+# there is).
+mkdir lean
+cp tall/picaaa lean/tall.ans
+cp "$FIXTURES/colours-moves-wrap.ans" lean/small.ans
+RC=0
+(ulimit -v 20000 && exec taskset -c 0 "$VELLUMAX" render -o lean lean/tall.ans lean/small.ans) 2>"$WORK/err" || RC=$?
+ERR=$(cat "$WORK/err")
+((RC == 1)) && [[ $ERR == "vellumax: lean/tall.ans: not enough memory" ]] || fail "out of memory: rc $RC, err '$ERR'"
+[[ -s lean/small.ans.png && ! -e lean/tall.ans.png ]] || fail "out of memory: $(ls lean)"
+leftovers=$(find lean -name '.vellumax-*')
+[[ -z $leftovers ]] || fail "out of memory left $leftovers"
+
 echo "PASS: batch_test"
