@@ -7,6 +7,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
@@ -26,7 +27,7 @@ constexpr std::array kCommands = {
     Command{"render",
             "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force] FILE...\n",
             Render},
-    Command{"show", "usage: vellumax show [--width N] [-w 80|160] FILE\n", Show},
+    Command{"show", "usage: vellumax show [--width N] [-w 80|160] [--colours 24bit|256|16|none|auto] FILE|-\n", Show},
 };
 
 // The names -t takes, with the format and the extension of its files.
@@ -94,7 +95,7 @@ class OptionReader {
     const bool render = command_ == "render";
     const bool show = command_ == "show";
     const bool takesValue = name == "-w" || ((convert || render) && name == "-o") || (convert && name == "-t") ||
-                            (render && name == "--font") || (show && name == "--width");
+                            (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
     const bool flag =
         ((convert || render) && name == "--force") || (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
@@ -131,6 +132,18 @@ class OptionReader {
     } else if (name == "--font") {
       if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
       options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;
+    } else if (name == "--colours") {
+      constexpr std::array<std::pair<std::string_view, ShowColours>, 4> kModes = {
+          {{"24bit", ShowColours::TrueColour},
+           {"256", ShowColours::Palette256},
+           {"16", ShowColours::Ansi16},
+           {"none", ShowColours::None}}};
+      options.colours.reset();
+      if (value == "auto") return {};
+      for (const auto& [modeName, mode] : kModes) {
+        if (modeName == value) options.colours = mode;
+      }
+      if (!options.colours) return bad + " (24bit, 256, 16, none or auto)";
     } else if (name == "--width") {
       const auto columns = Number(value);
       if (!columns || *columns < 1 || *columns > kMostColumns) return bad + " (1 to 1000)";

@@ -1,6 +1,7 @@
 #include "batch/batch_files.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,21 +42,104 @@ formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecor
   return hasSauce && SauceWidth(record) > 80 ? kWideShape : kNarrowShape;
 }
 
-PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
-  PictureFile result;
-  FileSource source(path);
-  if (!source.IsOpen()) {
-    result.failure = FileErrorText(source.Error());
-    return result;
+namespace {
+
+// The signal that asked the call to stop, read by the workers (and by a wait
+// for a pipe's data); a handler can reach nothing else.
+volatile sig_atomic_t stopSignal = 0;
+
+// What is held of a pipe, a FIFO or standard input, read to its end: its first
+// kMostHeldBytes, and its last kTailBytes, where a SAUCE record and its comment
+// block sit. A picture fills its page long before the first part runs out, so
+// such a stream is read as far as a file is; only the bytes between the two
+// parts cannot be read (kFileTooLarge).
+class StreamSource final : public ByteSource {
+ public:
+  static constexpr size_t kMostHeldBytes = size_t{64} << 20;
+  static constexpr size_t kTailBytes = size_t{32} << 10;
+
+  // Reads `descriptor` to its end. A FIFO with no writer yet is waited for
+  // (as cat waits); a stop signal ends the wait.
+  explicit StreamSource(int descriptor) {
+    std::vector<uint8_t> block(size_t{64} << 10);
+    while (true) {
+      pollfd ready{descriptor, POLLIN, 0};
+      const int polled = poll(&ready, 1, 100);
+      if (stopSignal != 0) {
+        error_ = EINTR;
+        return;
+      }
+      if (polled < 0 && errno != EINTR) {
+        error_ = errno;
+        return;
+      }
+      if (polled <= 0) continue;
+      const ssize_t count = read(descriptor, block.data(), block.size());
+      if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (count < 0) {
+        error_ = errno;
+        return;
+      }
+      if (count == 0) break;
+      Keep(std::span<const uint8_t>(block.data(), static_cast<size_t>(count)));
+    }
+    // Nothing was dropped: the tail simply follows the head.
+    if (dropped_ == 0) {
+      head_.insert(head_.end(), tail_.begin(), tail_.end());
+      tail_.clear();
+    }
   }
+
+  int Error() const { return error_; }
+  uint64_t Size() const override { return head_.size() + dropped_ + tail_.size(); }
+  const uint8_t* Bytes() const override { return dropped_ == 0 ? head_.data() : nullptr; }
+
+  int64_t ReadAt(uint64_t offset, std::span<uint8_t> buffer) override {
+    const uint64_t size = Size();
+    if (offset >= size) return 0;
+    const size_t count = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - offset));
+    const uint64_t tailStart = size - tail_.size();
+    if (offset + count <= head_.size()) {
+      std::copy_n(head_.begin() + static_cast<ptrdiff_t>(offset), count, buffer.begin());
+    } else if (offset >= tailStart) {
+      std::copy_n(tail_.begin() + static_cast<ptrdiff_t>(offset - tailStart), count, buffer.begin());
+    } else {
+      error_ = kFileTooLarge;
+      return -1;
+    }
+    return static_cast<int64_t>(count);
+  }
+
+ private:
+  void Keep(std::span<const uint8_t> bytes) {
+    const size_t toHead = std::min(bytes.size(), kMostHeldBytes - head_.size());
+    head_.insert(head_.end(), bytes.begin(), bytes.begin() + static_cast<ptrdiff_t>(toHead));
+    bytes = bytes.subspan(toHead);
+    tail_.insert(tail_.end(), bytes.begin(), bytes.end());
+    // The tail is cut back now and then, not at every block.
+    if (tail_.size() >= 2 * kTailBytes) {
+      const size_t cut = tail_.size() - kTailBytes;
+      tail_.erase(tail_.begin(), tail_.begin() + static_cast<ptrdiff_t>(cut));
+      dropped_ += cut;
+    }
+  }
+
+  std::vector<uint8_t> head_;
+  std::vector<uint8_t> tail_;
+  uint64_t dropped_ = 0;
+  int error_ = 0;
+};
+
+PictureFile ReadPicture(ByteSource& source, const std::function<int()>& error, const std::string& path,
+                        int forcedWidth) {
+  PictureFile result;
   const SauceLayout layout = LocateSauce(source);
   const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
   LoadMonitor nothingWatching;
   formats::LoadedPicture picture =
       formats::LoadPicture(source, ChooseLoader(path, LoadFormat::Auto), shape, nothingWatching);
   if (picture.result != LoadResult::Loaded) {
-    const int error = source.Error() != 0 ? source.Error() : EIO;
-    result.failure = "cannot be read: " + FileErrorText(error);
+    result.failure = "cannot be read: " + FileErrorText(error() != 0 ? error() : EIO);
     return result;
   }
   if (picture.UsedLines() == 0) {
@@ -64,6 +148,30 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
   }
   result.picture.emplace(std::move(picture));
   return result;
+}
+
+PictureFile ReadStream(int descriptor, const std::string& path, int forcedWidth) {
+  StreamSource source(descriptor);
+  if (source.Error() != 0) return PictureFile{std::nullopt, "cannot be read: " + FileErrorText(source.Error())};
+  return ReadPicture(source, [&] { return source.Error(); }, path, forcedWidth);
+}
+
+}  // namespace
+
+PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
+  if (path == kStandardInput) return ReadStream(STDIN_FILENO, path, forcedWidth);
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode)) {
+    // Opened without waiting for a writer; the reading waits for its data.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return PictureFile{std::nullopt, FileErrorText(errno)};
+    PictureFile result = ReadStream(descriptor, path, forcedWidth);
+    close(descriptor);
+    return result;
+  }
+  FileSource source(path);
+  if (!source.IsOpen()) return PictureFile{std::nullopt, FileErrorText(source.Error())};
+  return ReadPicture(source, [&] { return source.Error(); }, path, forcedWidth);
 }
 
 std::string PrintableName(std::string_view name) {
@@ -293,10 +401,6 @@ class Progress {
   std::atomic<int64_t> lastDrawn_{0};
   std::atomic<bool> lost_{false};
 };
-
-// The signal that asked the call to stop, read by the workers; a handler can
-// reach nothing else.
-volatile sig_atomic_t stopSignal = 0;
 
 void AskToStop(int signal) { stopSignal = signal; }
 

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/batch_files.h"
@@ -194,12 +196,11 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return Render({"-o", d.string(), (d / "dir.ans").string()});
        },
        "dir.ans: it is a folder", 1},
-      {"a FIFO, which must not block",
+      {"a device, which is never opened",
        [](const fs::path& d) {
-         mkfifo((d / "fifo.ans").c_str(), 0600);
-         return Render({"-o", d.string(), (d / "fifo.ans").string()});
+         return Render({"-o", d.string(), "/dev/zero"});
        },
-       "fifo.ans: it is not a regular file", 1},
+       "/dev/zero: it is not a regular file", 1},
       {"a sparse gigabyte: read to the page's end only",
        [](const fs::path& d) {
          fs::resize_file((testing::WriteWholeFile(d / "huge.bin", "\xdb\x4e"), d / "huge.bin"), 1ULL << 30);
@@ -324,6 +325,24 @@ TEST(BatchCommands, AnExistingOutputIsKeptUnlessForced) {
   EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.ans.png"), "mine");
   EXPECT_EQ(RunCommand({"render", "--force", "-o", folder.Path().string(), input.string()}).exitCode, 0);
   EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.ans.png").width, 0);
+}
+
+TEST(BatchCommands, AFifoIsReadAsAFileIs) {
+  testing::TemporaryFolder folder;
+  const fs::path fifo = folder.Path() / "credits.ans";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The writer comes after the reader: the picture is waited for.
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing::WriteWholeFile(fifo, testing::ReadWholeFile(testing::Fixture("sauce-credits.ans")));
+  });
+  const auto result = RunCommand({"convert", "-t", "bin", "-o", folder.Path().string(), fifo.string()});
+  writer.join();
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const formats::LoadedPicture converted = LoadFile(folder.Path() / "credits.bin", 80);
+  ASSERT_TRUE(converted.hasSauce);  // read from the stream's end
+  EXPECT_EQ(RecordText(converted, sauce::kTitle, 7), "Fixture");
+  ExpectSameCells(LoadFile(testing::Fixture("sauce-credits.ans"), 80), converted, false);
 }
 
 TEST(Render, NamesItsPicturesAfterTheWholeInputName) {

@@ -44,6 +44,10 @@ script -qec "'$VELLUMAX' render --force -o out 'pic one.ans' cells.bin nothing.a
 grep -q $'\r\e\\[K' "$WORK/tty" && grep -q '3 of 3 files done, 1 failed' "$WORK/tty" || fail "no progress line on a terminal: $(cat -v "$WORK/tty")"
 tail -c 20 "$WORK/tty" | grep -q $'\r\e\[K' || fail "the progress line is not cleared: $(cat -v "$WORK/tty")"
 
+# show follows the terminal's colours, in a pipe too: 24-bit here.
+export COLORTERM=truecolor TERM=xterm-256color
+unset NO_COLOR
+
 # show in a pipe: one line per picture line, glyphs for control characters,
 # exact colours, a reset at each line end, no terminal modes touched.
 run show cells.bin
@@ -56,6 +60,53 @@ while IFS= read -r line; do [[ $line == *$'\e[0m' ]] || fail "a line without its
 run show --width 20 "pic one.ans"
 [[ $(head -1 <<<"$OUT") == $'\e[38;2;255;255;85;48;2;0;0;0mVellumax\e[38;2;170;170;170;48;2;0;0;0m     \e[38;2;170;170;170;48;2;0;0;170mblue\e[38;2;170;170;170;48;2;0;0;0m   \e[0m' ]] ||
   fail "show --width 20: $(head -1 <<<"$OUT" | cat -v)"
+
+# The colours the terminal has, or those --colours names.
+first_line() { head -1 <<<"$OUT"; }
+COLORTERM= run show --width 8 "pic one.ans"
+[[ $(first_line) == $'\e[38;5;227;48;5;16mVellumax\e[0m' ]] || fail "show, 256 colours: $(first_line | cat -v)"
+COLORTERM= TERM=xterm run show --width 8 "pic one.ans"
+[[ $(first_line) == $'\e[93;40mVellumax\e[0m' ]] || fail "show, 16 colours: $(first_line | cat -v)"
+TERM=dumb run show "pic one.ans"
+((RC == 0)) && [[ $OUT != *$'\e'* && $(first_line) == "Vellumax     blue"* ]] || fail "show, TERM=dumb: $(first_line | cat -v)"
+TERM=dumb run show --colours 16 --width 8 "pic one.ans"
+[[ $(first_line) == $'\e[93;40mVellumax\e[0m' ]] || fail "show --colours 16: $(first_line | cat -v)"
+for mode in 24bit 256 none; do
+  TERM=dumb run show --colours=$mode cells.bin
+  ((RC == 0)) || fail "show --colours=$mode: rc $RC"
+done
+run show --colours 88 cells.bin
+((RC == 2)) && [[ $ERR == *"usage: vellumax show "* ]] || fail "show --colours 88: rc $RC, err '$ERR'"
+
+# Standard input, pipes and FIFOs are read as files are (a FIFO by its name's
+# extension, standard input as ANSI text), SAUCE record and all.
+OUT=$(COLORTERM= TERM=dumb "$VELLUMAX" show - <"pic one.ans") || fail "show -: rc $?"
+[[ $(head -1 <<<"$OUT") == "Vellumax     blue"* ]] || fail "show -: '$OUT'"
+mkdir piped
+RC=0
+"$VELLUMAX" convert -t bin -o piped - <"$FIXTURES/sauce-credits.ans" 2>"$WORK/err" || RC=$?
+((RC == 0)) && [[ $(tail -c 128 piped/stdin.bin | head -c 14) == "SAUCE00Fixture" ]] ||
+  fail "convert - from a pipe: rc $RC, $(cat "$WORK/err")"
+mkfifo cells-fifo.bin
+(sleep 0.5 && cat cells.bin >cells-fifo.bin) &
+run render -o piped cells-fifo.bin <(cat "pic one.ans")
+((RC == 0)) && [[ -s piped/cells-fifo.bin.png ]] || fail "render from a FIFO: rc $RC, err '$ERR', $(ls piped)"
+cmp -s piped/cells-fifo.bin.png out/cells.bin.png || fail "the FIFO's picture is not the file's"
+# Past what is held of a pipe, the picture is still read to the page's end.
+mkfifo huge-fifo.bin
+(head -c 100M /dev/zero >huge-fifo.bin) &
+run render -o piped huge-fifo.bin
+[[ $ERR == "vellumax: huge-fifo.bin: only its first 1000 lines were drawn: the picture is taller than the page" ]] ||
+  fail "a long pipe: rc $RC, err '$ERR'"
+# A FIFO no one writes to is waited for; SIGTERM ends the wait.
+mkfifo silent.ans
+"$VELLUMAX" render -o piped silent.ans 2>"$WORK/err" &
+pid=$!
+sleep 0.3
+kill -TERM $pid
+RC=0
+wait $pid || RC=$?
+((RC == 143)) || fail "SIGTERM on a FIFO's wait: rc $RC, err '$(cat "$WORK/err")'"
 
 run show nothing.ans
 ((RC == 1)) && [[ $ERR == "vellumax: nothing.ans: no such file or folder" && -z $OUT ]] || fail "show nothing.ans: rc $RC, err '$ERR'"
