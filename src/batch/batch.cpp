@@ -11,6 +11,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "platform/file_errors.h"
 
 namespace vx::batch {
 
@@ -23,9 +24,12 @@ struct Command {
 };
 
 constexpr std::array kCommands = {
-    Command{"convert", "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] FILE...\n", Convert},
+    Command{"convert",
+            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] [--files-from LIST [-0]] FILE...\n",
+            Convert},
     Command{"render",
-            "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force] FILE...\n",
+            "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force]\n"
+            "                       [--files-from LIST [-0]] FILE...\n",
             Render},
     Command{"show", "usage: vellumax show [--width N] [-w 80|160] [--colours 24bit|256|16|none|auto] FILE|-\n", Show},
 };
@@ -73,8 +77,14 @@ class OptionReader {
         return mistake;
       }
     }
-    if (options.files.empty()) return "no file named";
+    if (options.nulSeparated && options.fileList.empty()) return "-0 needs --files-from";
+    // A list may be empty: nothing to do is no mistake (find found nothing).
+    if (options.files.empty() && options.fileList.empty()) return "no file named";
     if (command_ == "show" && options.files.size() > 1) return "one file at a time";
+    if (options.fileList == kStandardInput &&
+        std::find(options.files.begin(), options.files.end(), kStandardInput) != options.files.end()) {
+      return "standard input cannot be both the list of files and a file";
+    }
     return {};
   }
 
@@ -94,13 +104,15 @@ class OptionReader {
     const bool convert = command_ == "convert";
     const bool render = command_ == "render";
     const bool show = command_ == "show";
-    const bool takesValue = name == "-w" || ((convert || render) && name == "-o") || (convert && name == "-t") ||
+    const bool takesValue = name == "-w" || ((convert || render) && (name == "-o" || name == "--files-from")) ||
+                            (convert && name == "-t") ||
                             (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
-    const bool flag =
-        ((convert || render) && name == "--force") || (render && (name == "--ice" || name == "--thumbnail"));
+    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) ||
+                      (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
+      if (name == "-0") options.nulSeparated = true;
       if (name == "--ice") options.ice = true;
       if (name == "--thumbnail") options.thumbnail = true;
       return {};
@@ -120,6 +132,9 @@ class OptionReader {
     } else if (name == "-o") {
       if (value.empty()) return bad;
       options.folder = value;
+    } else if (name == "--files-from") {
+      if (value.empty()) return bad;
+      options.fileList = value;
     } else if (name == "-t") {
       for (const FormatName& format : kFormatNames) {
         if (format.name == value) {
@@ -198,6 +213,13 @@ int RunBatchCommand(std::span<const char* const> arguments) {
     }
   }
   try {
+    if (!options.fileList.empty()) {
+      if (const int error = ReadNameList(options.fileList, options.nulSeparated, options.files); error != 0) {
+        std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(options.fileList).c_str(),
+                     FileErrorText(error).c_str());
+        return 1;
+      }
+    }
     return command->run(options);
   } catch (const std::bad_alloc&) {
     // Each file's own shortage is its failure; this is one of the whole call

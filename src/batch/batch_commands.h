@@ -28,6 +28,10 @@ struct CommandOptions {
   int width = 0;         // -w: 80 or 160; 0 lets the file's SAUCE record decide
   std::string folder;    // -o: where the new files go; empty: the current folder
   bool replace = false;  // --force: an existing output file is replaced
+  // --files-from: a file ("-": standard input) naming more files, one a line,
+  // or NUL-separated with -0
+  std::string fileList;
+  bool nulSeparated = false;
   // convert
   SaveFormat format = SaveFormat::Ansi;
   std::string extension = "ans";

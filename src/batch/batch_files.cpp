@@ -174,6 +174,41 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
   return ReadPicture(source, [&] { return source.Error(); }, path, forcedWidth);
 }
 
+int ReadNameList(const std::string& list, bool nulSeparated, std::vector<std::string>& names) {
+  const bool standardInput = list == kStandardInput;
+  const int descriptor = standardInput ? STDIN_FILENO : open(list.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  const char separator = nulSeparated ? '\0' : '\n';
+  std::string pending;
+  std::array<char, 64 * 1024> block{};
+  int error = 0;
+  const auto take = [&](std::string_view name) {
+    if (name.empty()) return;
+    names.emplace_back(name == kStandardInput ? "./-" : std::string(name));
+  };
+  while (true) {
+    const ssize_t count = read(descriptor, block.data(), block.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      error = errno;
+      break;
+    }
+    if (count == 0) break;
+    std::string_view bytes(block.data(), static_cast<size_t>(count));
+    for (size_t end = bytes.find(separator); end != std::string_view::npos; end = bytes.find(separator)) {
+      pending.append(bytes.substr(0, end));
+      take(pending);
+      pending.clear();
+      bytes.remove_prefix(end + 1);
+    }
+    pending.append(bytes);
+  }
+  // The last name needs no separator after it.
+  if (error == 0) take(pending);
+  if (!standardInput) close(descriptor);
+  return error;
+}
+
 std::string PrintableName(std::string_view name) {
   static constexpr char kDigits[] = "0123456789abcdef";
   std::string printable;

@@ -35,6 +35,12 @@ struct PictureFile {
 // failure ("the picture is empty"): there is nothing to write.
 PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
 
+// Reads the names in `list` ("-": standard input) into `names`: one a line,
+// or separated by NUL bytes with `nulSeparated`; empty names are left out, and
+// a name "-" is the file of that name, not standard input. Returns 0 or an
+// errno value.
+int ReadNameList(const std::string& list, bool nulSeparated, std::vector<std::string>& names);
+
 // The name as given, safe to print on a terminal: control bytes, bytes that
 // are not UTF-8 and the C1 controls become \xNN (a backslash becomes \\), so
 // that no name can move the cursor or change the terminal's state.

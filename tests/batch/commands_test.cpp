@@ -378,6 +378,10 @@ TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
       {"show", "--width", "0", "a.ans"},
       {"show", "--width=12x", "a.ans"},
       {"show", "-o", "x", "a.ans"},
+      {"show", "--colours", "true", "a.ans"},
+      {"show", "--files-from", "list"},
+      {"convert", "-0", "a.ans"},
+      {"render", "--files-from", "-", "-"},
   };
   for (const auto& command : kMistakes) {
     SCOPED_TRACE(command.back());

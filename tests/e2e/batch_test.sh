@@ -128,6 +128,28 @@ RC=0
 ERR=$(cat "$WORK/err")
 ((RC == 0)) && [[ -z $ERR ]] || fail "3000 files: rc $RC, err '$(head -3 <<<"$ERR")'"
 [[ $(find many -name '*.bin' | wc -l) -eq 3000 ]] || fail "3000 files: $(find many -name '*.bin' | wc -l) written"
+# The names from standard input, one a line or NUL-separated with -0: as many
+# as a command line does not hold.
+rm -f many/*.bin
+RC=0
+(cd many && find . -name 'pic*' -print0 | "$VELLUMAX" convert -t bin --files-from - -0) 2>"$WORK/err" || RC=$?
+((RC == 0)) && [[ ! -s "$WORK/err" ]] || fail "--files-from - -0: rc $RC, err '$(head -3 "$WORK/err")'"
+[[ $(find many -name '*.bin' | wc -l) -eq 3000 ]] || fail "--files-from: $(find many -name '*.bin' | wc -l) written"
+RC=0
+{ seq -f 'gone%06g.ans' 100000; echo "pic one.ans"; } | "$VELLUMAX" render -o piped --files-from - 2>"$WORK/err" || RC=$?
+((RC == 1)) && [[ $(grep -c ': no such file or folder$' "$WORK/err") -eq 100000 && -s "piped/pic one.ans.png" ]] ||
+  fail "100000 names: rc $RC, $(wc -l <"$WORK/err") lines, $(head -2 "$WORK/err")"
+printf '%s\n' "pic one.ans" "" cells.bin >list
+run render --force -o piped --files-from list
+((RC == 0)) && [[ -z $ERR && -s piped/cells.bin.png ]] || fail "--files-from list: rc $RC, err '$ERR'"
+: >empty-list
+run render --files-from empty-list
+((RC == 0)) && [[ -z $ERR ]] || fail "an empty list: rc $RC, err '$ERR'"
+run render --files-from no-list
+((RC == 1)) && [[ $ERR == "vellumax: no-list: no such file or folder" ]] || fail "a missing list: rc $RC, err '$ERR'"
+run render --files-from - -
+((RC == 2)) && [[ $ERR == *"usage: vellumax render "* ]] || fail "two uses of standard input: rc $RC, err '$ERR'"
+
 # SIGTERM stops the work: files being written are finished, no temporary
 # file is left, and the program ends as the signal says.
 mkdir tall
