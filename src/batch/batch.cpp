@@ -77,7 +77,7 @@ class OptionReader {
         return mistake;
       }
     }
-    if (options.nulSeparated && options.fileList.empty()) return "-0 needs --files-from";
+    if (options.listSeparator == NameSeparator::Nul && options.fileList.empty()) return "-0 needs --files-from";
     // A list may be empty: nothing to do is no mistake (find found nothing).
     if (options.files.empty() && options.fileList.empty()) return "no file named";
     if (command_ == "show" && options.files.size() > 1) return "one file at a time";
@@ -112,7 +112,7 @@ class OptionReader {
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
-      if (name == "-0") options.nulSeparated = true;
+      if (name == "-0") options.listSeparator = NameSeparator::Nul;
       if (name == "--ice") options.ice = true;
       if (name == "--thumbnail") options.thumbnail = true;
       return {};
@@ -214,7 +214,7 @@ int RunBatchCommand(std::span<const char* const> arguments) {
   }
   try {
     if (!options.fileList.empty()) {
-      if (const int error = ReadNameList(options.fileList, options.nulSeparated, options.files); error != 0) {
+      if (const int error = ReadNameList(options.fileList, options.listSeparator, options.files); error != 0) {
         std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(options.fileList).c_str(),
                      FileErrorText(error).c_str());
         return 1;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_files.h"
 #include "formats/picture.h"
 #include "formats/save_format.h"
 #include "render/text_render.h"
@@ -31,7 +32,7 @@ struct CommandOptions {
   // --files-from: a file ("-": standard input) naming more files, one a line,
   // or NUL-separated with -0
   std::string fileList;
-  bool nulSeparated = false;
+  NameSeparator listSeparator = NameSeparator::LineEnd;
   // convert
   SaveFormat format = SaveFormat::Ansi;
   std::string extension = "ans";

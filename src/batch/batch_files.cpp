@@ -174,11 +174,11 @@ PictureFile ReadPictureFile(const std::string& path, int forcedWidth) {
   return ReadPicture(source, [&] { return source.Error(); }, path, forcedWidth);
 }
 
-int ReadNameList(const std::string& list, bool nulSeparated, std::vector<std::string>& names) {
+int ReadNameList(const std::string& list, NameSeparator separator, std::vector<std::string>& names) {
   const bool standardInput = list == kStandardInput;
   const int descriptor = standardInput ? STDIN_FILENO : open(list.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return errno;
-  const char separator = nulSeparated ? '\0' : '\n';
+  const char between = separator == NameSeparator::Nul ? '\0' : '\n';
   std::string pending;
   std::array<char, 64 * 1024> block{};
   int error = 0;
@@ -195,7 +195,7 @@ int ReadNameList(const std::string& list, bool nulSeparated, std::vector<std::st
     }
     if (count == 0) break;
     std::string_view bytes(block.data(), static_cast<size_t>(count));
-    for (size_t end = bytes.find(separator); end != std::string_view::npos; end = bytes.find(separator)) {
+    for (size_t end = bytes.find(between); end != std::string_view::npos; end = bytes.find(between)) {
       pending.append(bytes.substr(0, end));
       take(pending);
       pending.clear();

@@ -31,15 +31,22 @@ struct PictureFile {
 };
 
 // Reads `path` with the loader its extension picks (as the editor's load
-// does), in the page PageShapeFor gives. A picture with no used line is a
+// does), in the page PageShapeFor gives. "-" reads standard input (as ANSI
+// text), and a FIFO is read too, each to its end: their first 64 MiB and
+// their last 32 KiB are held, so that the picture is read as far as a file's
+// would be and the SAUCE record at the end is found. A regular file is read
+// in place; devices and sockets are refused. A picture with no used line is a
 // failure ("the picture is empty"): there is nothing to write.
 PictureFile ReadPictureFile(const std::string& path, int forcedWidth);
 
-// Reads the names in `list` ("-": standard input) into `names`: one a line,
-// or separated by NUL bytes with `nulSeparated`; empty names are left out, and
-// a name "-" is the file of that name, not standard input. Returns 0 or an
-// errno value.
-int ReadNameList(const std::string& list, bool nulSeparated, std::vector<std::string>& names);
+// What stands between the names of a list: a line end, or a NUL byte (-0),
+// for names that hold line ends.
+enum class NameSeparator { LineEnd, Nul };
+
+// Adds the names in `list` ("-": standard input) to `names`; empty names are
+// left out, and a name "-" is the file of that name, not standard input.
+// Returns 0 or an errno value.
+int ReadNameList(const std::string& list, NameSeparator separator, std::vector<std::string>& names);
 
 // The name as given, safe to print on a terminal: control bytes, bytes that
 // are not UTF-8 and the C1 controls become \xNN (a backslash becomes \\), so

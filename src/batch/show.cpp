@@ -23,8 +23,11 @@ constexpr std::array<int, 16> kNearestPaletteEntries = {16,  19,  34,  37,  124,
 // the reverse (bit 0 blue, bit 2 red).
 constexpr int AnsiNumber(int vgaColour) { return (vgaColour & 2) | (vgaColour >> 2 & 1) | (vgaColour & 1) << 2; }
 
+enum class Layer { Foreground, Background };
+
 // The SGR parameters of a VGA colour 0-15 as foreground or background.
-void AppendColour(std::string& text, ShowColours mode, bool foreground, int colour) {
+void AppendColour(std::string& text, ShowColours mode, Layer layer, int colour) {
+  const bool foreground = layer == Layer::Foreground;
   switch (mode) {
     case ShowColours::TrueColour: {
       const Rgb rgb = kVgaColours[colour];
@@ -93,9 +96,9 @@ std::string ShowText(const formats::LoadedPicture& picture, int columns, ShowCol
       const CellColours cellColours = ColoursOf(cell, picture.iceColours);
       if (coloured && (!set || cellColours != current)) {
         text += "\033[";
-        AppendColour(text, colours, true, cellColours.foreground);
+        AppendColour(text, colours, Layer::Foreground, cellColours.foreground);
         text += ';';
-        AppendColour(text, colours, false, cellColours.background);
+        AppendColour(text, colours, Layer::Background, cellColours.background);
         text += 'm';
         current = cellColours;
         set = true;

@@ -75,25 +75,25 @@ TEST(ReadNameList, OneNameALineOrBetweenNulBytes) {
   testing::TemporaryFolder folder;
   const struct {
     std::string list;
-    bool nul;
+    NameSeparator separator;
     std::vector<std::string> names;
   } kCases[] = {
-      {"a.ans\nmy pic.bin\n\n-dash.ans\nlast", false, {"a.ans", "my pic.bin", "-dash.ans", "last"}},
-      {std::string("new\nline.ans\0\0 spaced \0-\0", 25), true, {"new\nline.ans", " spaced ", "./-"}},
-      {"", false, {}},
+      {"a.ans\nmy pic.bin\n\n-dash.ans\nlast", NameSeparator::LineEnd, {"a.ans", "my pic.bin", "-dash.ans", "last"}},
+      {std::string("new\nline.ans\0\0 spaced \0-\0", 25), NameSeparator::Nul, {"new\nline.ans", " spaced ", "./-"}},
+      {"", NameSeparator::LineEnd, {}},
   };
   for (const auto& test : kCases) {
     const fs::path list = folder.Path() / "list";
     testing::WriteWholeFile(list, test.list);
     std::vector<std::string> names = {"given.ans"};
-    EXPECT_EQ(ReadNameList(list.string(), test.nul, names), 0);
+    EXPECT_EQ(ReadNameList(list.string(), test.separator, names), 0);
     std::vector<std::string> expected = {"given.ans"};
     expected.insert(expected.end(), test.names.begin(), test.names.end());
     EXPECT_EQ(names, expected);
   }
   std::vector<std::string> names;
-  EXPECT_EQ(ReadNameList((folder.Path() / "none").string(), false, names), ENOENT);
-  EXPECT_EQ(ReadNameList(folder.Path().string(), false, names), EISDIR);
+  EXPECT_EQ(ReadNameList((folder.Path() / "none").string(), NameSeparator::LineEnd, names), ENOENT);
+  EXPECT_EQ(ReadNameList(folder.Path().string(), NameSeparator::LineEnd, names), EISDIR);
 }
 
 SauceRecord Record(uint8_t dataType, uint8_t fileType, uint16_t tInfo1) {
