@@ -47,8 +47,8 @@ least_of_three() {
     # bash's time counts the children the command waited for.
     { TIMEFORMAT='%3U %3S %3R' && time "$@" >/dev/null 2>"$OUT/errors" || true; } 2>"$OUT/time"
     read -r user system real <"$OUT/time"
-    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%d", (u + s) * 1e9 }')
-    wall=$(awk -v r="$real" 'BEGIN { printf "%d", r * 1e9 }')
+    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", (u + s) * 1e9 }')
+    wall=$(awk -v r="$real" 'BEGIN { printf "%.0f", r * 1e9 }')
     if ((best == 0 || cpu < best)); then best=$cpu best_wall=$wall; fi
   done
   echo "$best $best_wall"
