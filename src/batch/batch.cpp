@@ -4,11 +4,14 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "platform/file_errors.h"
 
 namespace vx::batch {
 
@@ -21,11 +24,14 @@ struct Command {
 };
 
 constexpr std::array kCommands = {
-    Command{"convert", "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] FILE...\n", Convert},
+    Command{"convert",
+            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] [--files-from LIST [-0]] FILE...\n",
+            Convert},
     Command{"render",
-            "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force] FILE...\n",
+            "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force]\n"
+            "                       [--files-from LIST [-0]] FILE...\n",
             Render},
-    Command{"show", "usage: vellumax show [--width N] [-w 80|160] FILE\n", Show},
+    Command{"show", "usage: vellumax show [--width N] [-w 80|160] [--colours 24bit|256|16|none|auto] FILE|-\n", Show},
 };
 
 // The names -t takes, with the format and the extension of its files.
@@ -71,8 +77,14 @@ class OptionReader {
         return mistake;
       }
     }
-    if (options.files.empty()) return "no file named";
+    if (options.listSeparator == NameSeparator::Nul && options.fileList.empty()) return "-0 needs --files-from";
+    // A list may be empty: nothing to do is no mistake (find found nothing).
+    if (options.files.empty() && options.fileList.empty()) return "no file named";
     if (command_ == "show" && options.files.size() > 1) return "one file at a time";
+    if (options.fileList == kStandardInput &&
+        std::find(options.files.begin(), options.files.end(), kStandardInput) != options.files.end()) {
+      return "standard input cannot be both the list of files and a file";
+    }
     return {};
   }
 
@@ -92,13 +104,15 @@ class OptionReader {
     const bool convert = command_ == "convert";
     const bool render = command_ == "render";
     const bool show = command_ == "show";
-    const bool takesValue = name == "-w" || ((convert || render) && name == "-o") || (convert && name == "-t") ||
-                            (render && name == "--font") || (show && name == "--width");
-    const bool flag =
-        ((convert || render) && name == "--force") || (render && (name == "--ice" || name == "--thumbnail"));
+    const bool takesValue = name == "-w" || ((convert || render) && (name == "-o" || name == "--files-from")) ||
+                            (convert && name == "-t") ||
+                            (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
+    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) ||
+                      (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
+      if (name == "-0") options.listSeparator = NameSeparator::Nul;
       if (name == "--ice") options.ice = true;
       if (name == "--thumbnail") options.thumbnail = true;
       return {};
@@ -118,6 +132,9 @@ class OptionReader {
     } else if (name == "-o") {
       if (value.empty()) return bad;
       options.folder = value;
+    } else if (name == "--files-from") {
+      if (value.empty()) return bad;
+      options.fileList = value;
     } else if (name == "-t") {
       for (const FormatName& format : kFormatNames) {
         if (format.name == value) {
@@ -130,6 +147,18 @@ class OptionReader {
     } else if (name == "--font") {
       if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
       options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;
+    } else if (name == "--colours") {
+      constexpr std::array<std::pair<std::string_view, ShowColours>, 4> kModes = {
+          {{"24bit", ShowColours::TrueColour},
+           {"256", ShowColours::Palette256},
+           {"16", ShowColours::Ansi16},
+           {"none", ShowColours::None}}};
+      options.colours.reset();
+      if (value == "auto") return {};
+      for (const auto& [modeName, mode] : kModes) {
+        if (modeName == value) options.colours = mode;
+      }
+      if (!options.colours) return bad + " (24bit, 256, 16, none or auto)";
     } else if (name == "--width") {
       const auto columns = Number(value);
       if (!columns || *columns < 1 || *columns > kMostColumns) return bad + " (1 to 1000)";
@@ -183,7 +212,21 @@ int RunBatchCommand(std::span<const char* const> arguments) {
       return 1;
     }
   }
-  return command->run(options);
+  try {
+    if (!options.fileList.empty()) {
+      if (const int error = ReadNameList(options.fileList, options.listSeparator, options.files); error != 0) {
+        std::fprintf(stderr, "vellumax: %s: %s\n", PrintableName(options.fileList).c_str(),
+                     FileErrorText(error).c_str());
+        return 1;
+      }
+    }
+    return command->run(options);
+  } catch (const std::bad_alloc&) {
+    // Each file's own shortage is its failure; this is one of the whole call
+    // (thousands of names to plan).
+    std::fputs("vellumax: not enough memory\n", stderr);
+    return 1;
+  }
 }
 
 }  // namespace vx::batch

@@ -10,9 +10,27 @@ namespace vx::batch {
 
 namespace {
 
+// The date the record gives, CCYYMMDD, kept digit for digit; a record with no
+// date there (blanks, zero bytes, anything but eight digits) gets today's, as a
+// new record would.
+SauceDate RecordDate(const SauceRecord& record) {
+  int digits[8];
+  for (int at = 0; at < 8; ++at) {
+    const uint8_t byte = record.bytes[sauce::kDate + at];
+    if (byte < '0' || byte > '9') return LocalDate();
+    digits[at] = byte - '0';
+  }
+  const auto number = [&](int from, int count) {
+    int value = 0;
+    for (int at = from; at < from + count; ++at) value = value * 10 + digits[at];
+    return value;
+  };
+  return SauceDate{number(0, 4), number(4, 2), number(6, 2)};
+}
+
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
-// and completed for the new format.
+// (its date too) and completed for the new format.
 JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
@@ -37,7 +55,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
       options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
-    AppendSauce(written->bytes, record, options.format, written->region, LocalDate(),
+    AppendSauce(written->bytes, record, options.format, written->region, RecordDate(record),
                 SauceExtras{picture.iceColours, picture.sauceComments});
   }
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
@@ -57,7 +75,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
 }  // namespace
 
 int Convert(const CommandOptions& options) {
-  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension);
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension, NameStyle::ReplaceExtension);
   return RunJobs(jobs, [&](const Job& job, size_t index) { return ConvertFile(options, job, index); });
 }
 

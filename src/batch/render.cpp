@@ -37,7 +37,7 @@ std::string RenderFile(const CommandOptions& options, const Job& job, size_t ind
 }  // namespace
 
 int Render(const CommandOptions& options) {
-  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png");
+  const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png", NameStyle::AddExtension);
   return RunJobs(jobs, [&](const Job& job, size_t index) { return Failed(RenderFile(options, job, index)); });
 }
 

@@ -37,26 +37,63 @@ TEST(PrintableName, NoNameCanReachTheTerminalAsControls) {
   for (const auto& test : kCases) EXPECT_EQ(PrintableName(test.name), test.printed) << test.printed;
 }
 
-TEST(OutputName, TheInputsBaseNameWithTheNewExtensionInTheFolder) {
+TEST(OutputName, TheInputsNameWithTheNewExtensionInTheFolder) {
+  constexpr NameStyle kReplace = NameStyle::ReplaceExtension;
+  constexpr NameStyle kAdd = NameStyle::AddExtension;
   const struct {
     const char* input;
     const char* folder;
     const char* extension;
+    NameStyle style;
     const char* output;
   } kCases[] = {
-      {"art/pic.ans", "out", "png", "out/pic.png"},
-      {"art/pic.ans", "out/", "png", "out/pic.png"},
-      {"/abs/PIC.BIN", "", "ans", "PIC.ans"},
-      {"pic", "", "png", "pic.png"},
-      {"a.tar.bin", "", "c", "a.tar.c"},
-      {"dir/.hidden", "o", "png", "o/.hidden.png"},
-      {"my picture.ans", "", "bin", "my picture.bin"},
-      {"dir/", "", "png", ""},
-      {"..", "", "png", ""},
-      {"a/.", "", "png", ""},
+      {"art/pic.ans", "out", "bin", kReplace, "out/pic.bin"},
+      {"art/pic.ans", "out/", "bin", kReplace, "out/pic.bin"},
+      {"/abs/PIC.BIN", "", "ans", kReplace, "PIC.ans"},
+      {"pic", "", "bin", kReplace, "pic.bin"},
+      {"a.tar.bin", "", "c", kReplace, "a.tar.c"},
+      {"dir/.hidden", "o", "ans", kReplace, "o/.hidden.ans"},
+      {"my picture.ans", "", "bin", kReplace, "my picture.bin"},
+      // render keeps the whole name, so that pic.ans and pic.asc stay apart.
+      {"art/pic.ans", "out", "png", kAdd, "out/pic.ans.png"},
+      {"/abs/PIC.BIN", "", "png", kAdd, "PIC.BIN.png"},
+      {"pic", "", "png", kAdd, "pic.png"},
+      {"dir/.hidden", "o", "png", kAdd, "o/.hidden.png"},
+      // Standard input has no name of its own.
+      {"-", "out", "png", kAdd, "out/stdin.png"},
+      {"-", "", "bin", kReplace, "stdin.bin"},
+      {"./-", "", "bin", kReplace, "-.bin"},
+      {"dir/", "", "png", kAdd, ""},
+      {"..", "", "png", kReplace, ""},
+      {"a/.", "", "png", kAdd, ""},
   };
   for (const auto& test : kCases)
-    EXPECT_EQ(OutputName(test.input, test.folder, test.extension), test.output) << test.input;
+    EXPECT_EQ(OutputName(test.input, test.folder, test.extension, test.style), test.output) << test.input;
+}
+
+TEST(ReadNameList, OneNameALineOrBetweenNulBytes) {
+  testing::TemporaryFolder folder;
+  const struct {
+    std::string list;
+    NameSeparator separator;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {"a.ans\nmy pic.bin\n\n-dash.ans\nlast", NameSeparator::LineEnd, {"a.ans", "my pic.bin", "-dash.ans", "last"}},
+      {std::string("new\nline.ans\0\0 spaced \0-\0", 25), NameSeparator::Nul, {"new\nline.ans", " spaced ", "./-"}},
+      {"", NameSeparator::LineEnd, {}},
+  };
+  for (const auto& test : kCases) {
+    const fs::path list = folder.Path() / "list";
+    testing::WriteWholeFile(list, test.list);
+    std::vector<std::string> names = {"given.ans"};
+    EXPECT_EQ(ReadNameList(list.string(), test.separator, names), 0);
+    std::vector<std::string> expected = {"given.ans"};
+    expected.insert(expected.end(), test.names.begin(), test.names.end());
+    EXPECT_EQ(names, expected);
+  }
+  std::vector<std::string> names;
+  EXPECT_EQ(ReadNameList((folder.Path() / "none").string(), NameSeparator::LineEnd, names), ENOENT);
+  EXPECT_EQ(ReadNameList(folder.Path().string(), NameSeparator::LineEnd, names), EISDIR);
 }
 
 SauceRecord Record(uint8_t dataType, uint8_t fileType, uint16_t tInfo1) {
@@ -101,7 +138,7 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   const std::vector<std::string> inputs = {(dir / "a/pic.ans").string(), (dir / "b/pic.ans").string(),
                                            (dir / "a/other.ans").string(), (dir / "a/").string()};
   // Into a/ as binary: a/pic.bin exists, but is no input: --force may replace it.
-  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin");
+  const std::vector<Job> jobs = PlanJobs(inputs, (dir / "a").string(), "bin", NameStyle::ReplaceExtension);
   ASSERT_EQ(jobs.size(), 4u);
   EXPECT_EQ(jobs[0].output, (dir / "a/pic.bin").string());
   EXPECT_EQ(jobs[0].refusal, "");
@@ -110,7 +147,7 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   EXPECT_EQ(jobs[3].refusal, "it names no file");
 
   // Converting a/other.ans to ANSI in its own folder would write over it.
-  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans");
+  const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans", NameStyle::ReplaceExtension);
   EXPECT_NE(same[0].refusal.find("is an input file"), std::string::npos) << same[0].refusal;
 }
 
@@ -151,7 +188,7 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
   const formats::LoadedPicture picture = BinaryPicture(cells);
   const std::string white = "38;2;255;255;255", lightRed = "38;2;255;85;85", grey = "38;2;170;170;170";
   const std::string blue = "48;2;0;0;170", black = "48;2;0;0;0", yellow = "38;2;255;255;85";
-  EXPECT_EQ(ShowText(picture, 3), "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";" + blue +
+  EXPECT_EQ(ShowText(picture, 3, ShowColours::TrueColour), "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";" + blue +
                                       "m\xe2\x98\xba\033[" + grey + ";" + black +
                                       "m \033[0m\n"
                                       "\033[" +
@@ -163,7 +200,7 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
 
   formats::LoadedPicture ice = BinaryPicture(cells);
   ice.iceColours = true;
-  const std::string text = ShowText(ice, 2);
+  const std::string text = ShowText(ice, 2, ShowColours::TrueColour);
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";48;2;85;85;255m\xe2\x98\xba\033[0m");
 }
@@ -174,7 +211,7 @@ TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {
     cells.insert(cells.end(), {static_cast<uint8_t>(character), 0x07});
   const formats::LoadedPicture picture = BinaryPicture(cells);
   for (const int columns : {1, 80, 100}) {
-    const std::string text = ShowText(picture, columns);
+    const std::string text = ShowText(picture, columns, ShowColours::TrueColour);
     // One line per used line, each the same number of characters.
     size_t lines = 0;
     for (size_t start = 0; start < text.size(); ++lines) {
@@ -197,6 +234,64 @@ TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {
       start = end + 1;
     }
     EXPECT_EQ(lines, 4u);
+  }
+}
+
+TEST(ShowText, TheColoursInEachMode) {
+  // "A" white on blue, then character 1 bright red on blue with bit 7 set.
+  std::vector<uint8_t> cells = {'A', 0x1F, 0x01, 0x9C};
+  formats::LoadedPicture picture = BinaryPicture(cells);
+  const struct {
+    ShowColours mode;
+    bool ice;
+    std::string line;
+  } kCases[] = {
+      {ShowColours::Palette256, false, "\033[38;5;231;48;5;19mA\033[38;5;203;48;5;19m\xe2\x98\xba\033[0m"},
+      {ShowColours::Palette256, true, "\033[38;5;231;48;5;19mA\033[38;5;203;48;5;63m\xe2\x98\xba\033[0m"},
+      {ShowColours::Ansi16, false, "\033[97;44mA\033[91;44m\xe2\x98\xba\033[0m"},
+      {ShowColours::Ansi16, true, "\033[97;44mA\033[91;104m\xe2\x98\xba\033[0m"},
+      {ShowColours::None, false, "A\xe2\x98\xba"},
+  };
+  for (const auto& test : kCases) {
+    picture.iceColours = test.ice;
+    EXPECT_EQ(ShowText(picture, 2, test.mode), test.line + "\n") << static_cast<int>(test.mode);
+  }
+  // The 256-colour palette's nearest entries, one for each VGA colour (its
+  // first 16 are the terminal's theme, never used).
+  std::vector<uint8_t> all;
+  for (int colour = 0; colour < 16; ++colour) all.insert(all.end(), {'x', static_cast<uint8_t>(colour)});
+  std::string expected;
+  for (const int index : {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231}) {
+    expected += "\033[38;5;" + std::to_string(index) + ";48;5;16mx";
+  }
+  EXPECT_EQ(ShowText(BinaryPicture(all), 16, ShowColours::Palette256), expected + "\033[0m\n");
+}
+
+TEST(ShowColoursFor, TheTerminalsColoursFromItsEnvironment) {
+  const struct {
+    const char* colorTerm;
+    const char* term;
+    const char* noColor;
+    ShowColours mode;
+  } kCases[] = {
+      {"truecolor", "xterm-256color", nullptr, ShowColours::TrueColour},
+      {"24bit", "xterm", nullptr, ShowColours::TrueColour},
+      {nullptr, "xterm-direct", nullptr, ShowColours::TrueColour},
+      {nullptr, "tmux-256color", nullptr, ShowColours::Palette256},
+      {"", "screen-256color", nullptr, ShowColours::Palette256},
+      {nullptr, "xterm", nullptr, ShowColours::Ansi16},
+      {nullptr, "linux", nullptr, ShowColours::Ansi16},
+      {nullptr, "dumb", nullptr, ShowColours::None},
+      {"truecolor", "dumb", nullptr, ShowColours::None},
+      {nullptr, nullptr, nullptr, ShowColours::None},
+      {nullptr, "", nullptr, ShowColours::None},
+      {"truecolor", nullptr, nullptr, ShowColours::TrueColour},
+      {"truecolor", "xterm-256color", "1", ShowColours::None},
+      {"truecolor", "xterm-256color", "", ShowColours::TrueColour},  // an empty NO_COLOR counts for nothing
+  };
+  for (const auto& test : kCases) {
+    EXPECT_EQ(ShowColoursFor(test.colorTerm, test.term, test.noColor), test.mode)
+        << (test.colorTerm ? test.colorTerm : "-") << " " << (test.term ? test.term : "-");
   }
 }
 

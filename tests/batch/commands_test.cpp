@@ -4,16 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/batch_files.h"
 #include "batch_test_support.h"
 #include "formats/format_detection.h"
 #include "formats/picture.h"
+#include "formats/sauce.h"
 #include "test_support.h"
 
 namespace vx {
@@ -125,9 +128,22 @@ TEST(Convert, KeepsTheSauceRecordCompletedForTheNewFormat) {
   ASSERT_TRUE(ansi.hasSauce);
   EXPECT_EQ(RecordText(ansi, sauce::kGroup, 8), "Vellumax");
   EXPECT_EQ(ansi.sauce.bytes[sauce::kTInfo2], 1);  // one line
+  // The date is the picture's, as the other fields are.
+  EXPECT_EQ(RecordText(binary, sauce::kDate, 8), "20240101");
+  EXPECT_EQ(RecordText(ansi, sauce::kDate, 8), "20240101");
   const std::string source = testing::ReadWholeFile(out.Path() / "sauce-credits.c");
   ASSERT_GE(source.size(), 128u);
   EXPECT_EQ(source.substr(source.size() - 128, 7), "SAUCE00");
+
+  // A record with no date (blanks) is given today's, as a new record is.
+  std::string undated = testing::ReadWholeFile(credits);
+  undated.replace(undated.size() - 128 + sauce::kDate, 8, "        ");
+  testing::WriteWholeFile(out.Path() / "undated.ans", undated);
+  ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", out.Path().string(), (out.Path() / "undated.ans").string()}).exitCode, 0);
+  const SauceDate today = LocalDate();
+  char todayText[9];
+  std::snprintf(todayText, sizeof todayText, "%04d%02d%02d", today.year, today.month, today.day);
+  EXPECT_EQ(RecordText(LoadFile(out.Path() / "undated.bin", 80), sauce::kDate, 8), todayText);
 
   // No record is made up for a file that has none.
   ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", out.Path().string(),
@@ -180,12 +196,11 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return Render({"-o", d.string(), (d / "dir.ans").string()});
        },
        "dir.ans: it is a folder", 1},
-      {"a FIFO, which must not block",
+      {"a device, which is never opened",
        [](const fs::path& d) {
-         mkfifo((d / "fifo.ans").c_str(), 0600);
-         return Render({"-o", d.string(), (d / "fifo.ans").string()});
+         return Render({"-o", d.string(), "/dev/zero"});
        },
-       "fifo.ans: it is not a regular file", 1},
+       "/dev/zero: it is not a regular file", 1},
       {"a sparse gigabyte: read to the page's end only",
        [](const fs::path& d) {
          fs::resize_file((testing::WriteWholeFile(d / "huge.bin", "\xdb\x4e"), d / "huge.bin"), 1ULL << 30);
@@ -250,7 +265,7 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          testing::WriteWholeFile(d / "a.ans", picture);
          return Render({"-o", "/proc", (d / "a.ans").string()});
        },
-       "a.ans: /proc/a.png not written", 1},
+       "a.ans: /proc/a.ans.png not written", 1},
       {"two inputs, one output name: the second is refused",
        [&](const fs::path& d) {
          fs::create_directory(d / "x");
@@ -262,14 +277,14 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
       {"an existing output",
        [&](const fs::path& d) {
          testing::WriteWholeFile(d / "a.ans", picture);
-         testing::WriteWholeFile(d / "a.png", "mine");
+         testing::WriteWholeFile(d / "a.ans.png", "mine");
          return Render({"-o", d.string(), (d / "a.ans").string()});
        },
-       "a.png exists (--force replaces it)", 1},
+       "a.ans.png exists (--force replaces it)", 1},
       {"an existing output with --force",
        [&](const fs::path& d) {
          testing::WriteWholeFile(d / "a.ans", picture);
-         testing::WriteWholeFile(d / "a.png", "mine");
+         testing::WriteWholeFile(d / "a.ans.png", "mine");
          return Render({"--force", "-o", d.string(), (d / "a.ans").string()});
        },
        "", 0},
@@ -329,14 +344,51 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
 TEST(BatchCommands, AnExistingOutputIsKeptUnlessForced) {
   testing::TemporaryFolder folder;
   const fs::path input = testing::Fixture("colours-moves-wrap.ans");
-  testing::WriteWholeFile(folder.Path() / "colours-moves-wrap.png", "mine");
+  testing::WriteWholeFile(folder.Path() / "colours-moves-wrap.ans.png", "mine");
   const auto refused = RunCommand({"render", "-o", folder.Path().string(), input.string()});
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(refused.errors.find("colours-moves-wrap.png exists (--force replaces it)"), std::string::npos)
+  EXPECT_NE(refused.errors.find("colours-moves-wrap.ans.png exists (--force replaces it)"), std::string::npos)
       << refused.errors;
-  EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.png"), "mine");
+  EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "colours-moves-wrap.ans.png"), "mine");
   EXPECT_EQ(RunCommand({"render", "--force", "-o", folder.Path().string(), input.string()}).exitCode, 0);
-  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.png").width, 0);
+  EXPECT_GT(testing::ReadPngColours(folder.Path() / "colours-moves-wrap.ans.png").width, 0);
+}
+
+TEST(BatchCommands, AFifoIsReadAsAFileIs) {
+  testing::TemporaryFolder folder;
+  const fs::path fifo = folder.Path() / "credits.ans";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The writer comes after the reader: the picture is waited for.
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testing::WriteWholeFile(fifo, testing::ReadWholeFile(testing::Fixture("sauce-credits.ans")));
+  });
+  const auto result = RunCommand({"convert", "-t", "bin", "-o", folder.Path().string(), fifo.string()});
+  writer.join();
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const formats::LoadedPicture converted = LoadFile(folder.Path() / "credits.bin", 80);
+  ASSERT_TRUE(converted.hasSauce);  // read from the stream's end
+  EXPECT_EQ(RecordText(converted, sauce::kTitle, 7), "Fixture");
+  ExpectSameCells(LoadFile(testing::Fixture("sauce-credits.ans"), 80), converted, false);
+}
+
+TEST(Render, NamesItsPicturesAfterTheWholeInputName) {
+  // pic.ans and pic.asc in one call both succeed: neither output is pic.png.
+  testing::TemporaryFolder folder;
+  const std::string picture = testing::ReadWholeFile(testing::Fixture("colours-moves-wrap.ans"));
+  testing::WriteWholeFile(folder.Path() / "pic.ans", picture);
+  testing::WriteWholeFile(folder.Path() / "pic.asc", picture);
+  const fs::path out = folder.Path() / "out";
+  fs::create_directory(out);
+  const auto rendered =
+      RunCommand({"render", "-o", out.string(), (folder.Path() / "pic.ans").string(), (folder.Path() / "pic.asc").string()});
+  EXPECT_EQ(rendered.exitCode, 0) << rendered.errors;
+  EXPECT_GT(testing::ReadPngColours(out / "pic.ans.png").width, 0);
+  EXPECT_GT(testing::ReadPngColours(out / "pic.asc.png").width, 0);
+  // convert keeps replacing the extension.
+  const auto converted = RunCommand({"convert", "-t", "bin", "-o", out.string(), (folder.Path() / "pic.ans").string()});
+  EXPECT_EQ(converted.exitCode, 0) << converted.errors;
+  EXPECT_TRUE(fs::exists(out / "pic.bin"));
 }
 
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
@@ -353,6 +405,10 @@ TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
       {"show", "--width", "0", "a.ans"},
       {"show", "--width=12x", "a.ans"},
       {"show", "-o", "x", "a.ans"},
+      {"show", "--colours", "true", "a.ans"},
+      {"show", "--files-from", "list"},
+      {"convert", "-0", "a.ans"},
+      {"render", "--files-from", "-", "-"},
   };
   for (const auto& command : kMistakes) {
     SCOPED_TRACE(command.back());

@@ -57,7 +57,7 @@ TEST(Render, GoldenPictures) {
     command.push_back(source.string());
     const auto result = testing::RunCommand(command);
     ASSERT_EQ(result.exitCode, 0) << result.errors;
-    const fs::path made = out.Path() / (source.stem().string() + ".png");
+    const fs::path made = out.Path() / (source.filename().string() + ".png");
     const fs::path kept =
         testing::SourceDirectory() / "tests" / "batch" / "golden" / (std::string(golden.name) + ".png");
     if (updating) fs::copy_file(made, kept, fs::copy_options::overwrite_existing);
