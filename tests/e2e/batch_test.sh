@@ -191,12 +191,13 @@ leftovers=$(find tall -name '.vellumax-*')
 
 # Too little memory for one picture: that one fails with its reason, the
 # others are still done (one worker, so that the two do not share the little
-# there is).
+# there is). 12 MB of address space holds the program and the small picture
+# (8 MB does too) but not the tall one's rows of pixels (20 MB does).
 mkdir lean
 cp tall/picaaa lean/tall.ans
 cp "$FIXTURES/colours-moves-wrap.ans" lean/small.ans
 RC=0
-(ulimit -v 20000 && exec taskset -c 0 "$VELLUMAX" render -o lean lean/tall.ans lean/small.ans) 2>"$WORK/err" || RC=$?
+(ulimit -v 12000 && exec taskset -c 0 "$VELLUMAX" render -o lean lean/tall.ans lean/small.ans) 2>"$WORK/err" || RC=$?
 ERR=$(cat "$WORK/err")
 ((RC == 1)) && [[ $ERR == "vellumax: lean/tall.ans: not enough memory" ]] || fail "out of memory: rc $RC, err '$ERR'"
 [[ -s lean/small.ans.png && ! -e lean/tall.ans.png ]] || fail "out of memory: $(ls lean)"

@@ -98,6 +98,8 @@ grep -qxF "$third" "$settings/recovered.list" || fail "the file written when the
 start_shell 25
 send clear Enter
 send "'$VELLUMAX'" Enter
+wait_for 'Press a key to go on'
+send Space
 wait_for 'Page:1'
 send W O R K Left Left Left Left M-b Right Right m Right
 wait_for '^ WOR'
