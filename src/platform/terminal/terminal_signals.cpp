@@ -206,7 +206,9 @@ void SetRecoveryPlan(RecoveryPlan* plan) { recoveryPlan = plan; }
 void Arm(int outputFd, int ttyFd, const termios& saved, std::string_view leave) {
   armed = 0;
   restoreState.leaveLength = std::min(leave.size(), sizeof restoreState.leave);
-  std::memcpy(restoreState.leave, leave.data(), restoreState.leaveLength);
+  // Before the editor screen there is nothing to leave: an empty view may
+  // hold no buffer at all.
+  if (restoreState.leaveLength > 0) std::memcpy(restoreState.leave, leave.data(), restoreState.leaveLength);
   restoreState.saved = saved;
   restoreState.outputFd = outputFd;
   restoreState.ttyFd = ttyFd;
