@@ -151,32 +151,27 @@ run render --files-from - -
 ((RC == 2)) && [[ $ERR == *"usage: vellumax render "* ]] || fail "two uses of standard input: rc $RC, err '$ERR'"
 
 # SIGTERM stops the work: files being written are finished, no temporary
-# file is left, and the program ends as the signal says.
+# file is left, and the program ends as the signal says; SIGQUIT does the same
+# (no core file, nothing left behind).
 mkdir tall
 (cd tall && printf '\e[1;3%dmHello %d\n' $(seq 99000 | awk '{print $1 % 8, $1}') | split -l 990 -a 3 - pic)
-"$VELLUMAX" render -o tall tall/pic* 2>"$WORK/err" &
-pid=$!
-sleep 0.3
-kill -TERM $pid
-RC=0
-wait $pid || RC=$?
-((RC == 143 || RC == 0)) || fail "SIGTERM: rc $RC, err '$(cat "$WORK/err")'"
-((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" || fail "SIGTERM: '$(cat "$WORK/err")'"
-leftovers=$(find tall -name '.vellumax-*')
-[[ -z $leftovers ]] || fail "SIGTERM left $leftovers"
-
-# SIGQUIT stops the work as SIGTERM does (no core file, nothing left behind).
-rm -f tall/*.png
-(ulimit -c 0 && exec "$VELLUMAX" render -o tall tall/pic*) 2>"$WORK/err" &
-pid=$!
-sleep 0.3
-kill -QUIT $pid
-RC=0
-wait $pid || RC=$?
-((RC == 131 || RC == 0)) || fail "SIGQUIT: rc $RC, err '$(cat "$WORK/err")'"
-((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" || fail "SIGQUIT: '$(cat "$WORK/err")'"
-leftovers=$(find tall -name '.vellumax-*')
-[[ -z $leftovers ]] || fail "SIGQUIT left $leftovers"
+stopped_by() {
+  local signal=$1 code=$2
+  rm -f tall/*.png
+  (ulimit -c 0 && exec "$VELLUMAX" render -o tall tall/pic*) 2>"$WORK/err" &
+  pid=$!
+  sleep 0.3
+  kill -"$signal" $pid
+  RC=0
+  wait $pid || RC=$?
+  ((RC == code || RC == 0)) || fail "SIG$signal: rc $RC, err '$(cat "$WORK/err")'"
+  ((RC == 0)) || grep -q "^vellumax: stopped: [0-9]* of 100 files done$" "$WORK/err" ||
+    fail "SIG$signal: '$(cat "$WORK/err")'"
+  leftovers=$(find tall -name '.vellumax-*')
+  [[ -z $leftovers ]] || fail "SIG$signal left $leftovers"
+}
+stopped_by TERM 143
+stopped_by QUIT 131
 
 # A closed error output: the first failure line cannot be written, so the work
 # stops there, cleanly, with exit 1 (not killed by SIGPIPE).

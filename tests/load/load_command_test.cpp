@@ -274,6 +274,21 @@ TEST_F(LoadCommandTest, OnlyPicturesPastTheLastLineAreCut) {
   }
 }
 
+// The load command on `path` in an editor of its own: the bottom row as the
+// message that waits for a key after the load shows it (Space answers it).
+std::string LoadAndReadMessage(TestEditor& editor, const std::string& path) {
+  editor.platform.keyboard.Type(path);
+  editor.platform.keyboard.Push({kEnter});
+  editor.Later({kSpace});
+  std::string row;
+  editor.platform.keyboard.onWait = [&] {
+    if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) row = editor.ScreenText(24);
+    editor.TypeLaterKey();
+  };
+  EXPECT_TRUE(RunLoad(editor.editor));
+  return row;
+}
+
 // A picture whose record says it is 132 columns wide is read at its width:
 // an 80-column page holds its left part, and the user is told of the cut.
 TEST(LoadCommand, AWiderPictureIsCutAtThePagesRightEdge) {
@@ -286,15 +301,7 @@ TEST(LoadCommand, AWiderPictureIsCutAtThePagesRightEdge) {
   file.insert(file.end(), record.begin(), record.end());
   testing::WriteFile(art.Path() / "wide.ans", file);
   const std::string path = (art.Path() / "wide.ans").string();
-  editor.platform.keyboard.Type(path);
-  editor.platform.keyboard.Push({kEnter});
-  editor.Later({kSpace});
-  std::string row;
-  editor.platform.keyboard.onWait = [&] {
-    if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) row = editor.ScreenText(24);
-    editor.TypeLaterKey();
-  };
-  EXPECT_TRUE(RunLoad(editor.editor));
+  const std::string row = LoadAndReadMessage(editor, path);
   EXPECT_EQ(row.substr(0, path.size() + 26), path + " loaded, cut at column 80.");
   EXPECT_EQ(editor.PageCell(79, 0), (Cell{'x', 0x0F}));
   EXPECT_EQ(editor.PageCell(0, 1), (Cell{'y', 0x0F}));
@@ -308,15 +315,7 @@ TEST(LoadCommand, AWideCanvasIsCutAtLine500) {
   for (int line = 0; line < 501; ++line) text += "w\r\n";
   testing::WriteFile(art.Path() / "wide.ans", Bytes(text + "x"));
   const std::string path = (art.Path() / "wide.ans").string();
-  editor.platform.keyboard.Type(path);
-  editor.platform.keyboard.Push({kEnter});
-  editor.Later({kSpace});
-  std::string row;
-  editor.platform.keyboard.onWait = [&] {
-    if (editor.platform.keyboard.Pending() == 0 && !editor.later.empty()) row = editor.ScreenText(24);
-    editor.TypeLaterKey();
-  };
-  EXPECT_TRUE(RunLoad(editor.editor));
+  const std::string row = LoadAndReadMessage(editor, path);
   EXPECT_EQ(row.substr(0, path.size() + 25), path + " loaded, cut at line 500.");
 }
 
