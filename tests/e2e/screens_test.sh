@@ -6,12 +6,16 @@ source "$(dirname "$0")/e2e_lib.sh"
 
 start_shell 25
 send "'$VELLUMAX'" Enter
-wait_for '^Vellumax v1\.2$'
-wait_for '^Base memory [0-9]+ bytes\.$'
-wait_for '^(XMS Available, v3\.0  \([0-9]+K\)|No XMS Available\.)$'
-wait_for '^VGA graphic card detected\.$'
-wait_for '^(Microsoft or compatable mouse detected\.|No mouse detected\.)$'
 wait_for 'Page:1'
+# The report shows for a second before the editor's screen; the terminal keeps
+# it as the main screen behind the editor's, where a loaded machine cannot
+# miss it.
+report=$(tmux -L "$SOCKET" capture-pane -a -p)
+for line in '^Vellumax v1\.2$' '^Base memory [0-9]+ bytes\.$' \
+  '^(XMS Available, v3\.0  \([0-9]+K\)|No XMS Available\.)$' '^VGA graphic card detected\.$' \
+  '^(Microsoft or compatable mouse detected\.|No mouse detected\.)$'; do
+  grep -Eq -- "$line" <<<"$report" || fail "the start-up report lacks /$line/: $report"
+done
 
 send M-h
 wait_for 'H E L P'
