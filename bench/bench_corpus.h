@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 // The shared art corpus beside the source (its MANIFEST.tsv lists the files),
 // or an empty path when there is none.
@@ -13,4 +19,29 @@ inline std::filesystem::path Corpus() {
     if (fs::exists(candidate / "MANIFEST.tsv")) return candidate;
   }
   return {};
+}
+
+// One ANSI picture of the corpus: its path in the manifest and its bytes.
+struct CorpusFile {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+
+// Every picture the manifest lists as ANSI, in its order; none without a corpus.
+inline std::vector<CorpusFile> CorpusAnsiFiles() {
+  std::vector<CorpusFile> files;
+  const std::filesystem::path corpus = Corpus();
+  if (corpus.empty()) return files;
+  std::ifstream manifest(corpus / "MANIFEST.tsv");
+  std::string line;
+  std::getline(manifest, line);  // the header
+  while (std::getline(manifest, line)) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+    if (fields.size() < 20 || fields[5] != "ansi") continue;
+    std::ifstream in(corpus / fields[3], std::ios::binary);
+    files.push_back({fields[3], std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}}});
+  }
+  return files;
 }

@@ -32,17 +32,8 @@ struct Picture {
 const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = [] {
     std::vector<Picture> found;
-    const fs::path corpus = Corpus();
-    std::ifstream manifest(corpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);  // the header
-    while (std::getline(manifest, line)) {
-      std::vector<std::string> fields;
-      std::stringstream row(line);
-      for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-      if (fields.size() < 20 || fields[5] != "ansi") continue;
-      std::ifstream in(corpus / fields[3], std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+    for (const CorpusFile& file : CorpusAnsiFiles()) {
+      const std::vector<uint8_t>& bytes = file.bytes;
       const vx::formats::LoadedPicture loaded = vx::formats::LoadPicture(bytes, vx::LoadFormat::Ansi);
       Picture picture;
       for (int y = 0; y < std::max(loaded.UsedLines(), 1); ++y) {

@@ -50,25 +50,15 @@ const Picture& DensestPicture() {
   static const Picture picture = [] {
     Picture best;
     int bestChanges = -1;
-    const fs::path corpus = Corpus();
-    if (corpus.empty()) return best;
-    std::ifstream manifest(corpus / "MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line);
-    while (std::getline(manifest, line)) {
-      std::vector<std::string> fields;
-      std::stringstream row(line);
-      for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-      if (fields.size() < 20 || fields[5] != "ansi") continue;
-      std::ifstream in(corpus / fields[3], std::ios::binary);
-      const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const CorpusFile& file : CorpusAnsiFiles()) {
+      const std::vector<uint8_t>& bytes = file.bytes;
       PageBuffer page(80, 999);
       LoadMonitor monitor;
       LoadAnsi(bytes, page.View(), monitor);
       const int changes = ColourChanges(page);
       if (changes <= bestChanges) continue;
       bestChanges = changes;
-      best.name = fields[3];
+      best.name = file.name;
       best.lines.clear();
       for (int picture = 0; picture <= kRows; ++picture) {
         for (int column = 0; column < 80; ++column) best.lines.push_back(page.At(column, picture));
