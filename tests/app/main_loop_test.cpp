@@ -96,6 +96,18 @@ void RecordMouseStep(Editor& editor, const InputEvent&) { mouseStepReadings.push
 
 // A mouse change ends the loop's wait at once, and the mouse step acts on it in
 // that same pass: no second wait (the flashing cursor's) comes between.
+TEST(SetUp, TooLittleMemoryStopsBeforeTheEditor) {
+  TestEditor test(EditorOptions{.setUp = false});
+  HeadlessPlatform& platform = test.platform;
+  platform.host.freeMemory = 300000;
+  platform.keyboard.Push({keys::Alt('x'), 'y'});
+  const char* arguments[] = {"vellumax"};
+  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+  EXPECT_NE(platform.host.console.find("Error Not Enough Memory! Need 20000 Bytes More!\n"), std::string::npos);
+  EXPECT_FALSE(platform.host.editorScreen);
+  EXPECT_EQ(platform.keyboard.Pending(), 2u);
+}
+
 TEST(RunLoopPass, AMouseChangeWakesTheLoopAndTheMouseStepSeesIt) {
   struct Case {
     void (*configure)(ConfigRecord&);

@@ -4,17 +4,17 @@
 
 #include "core/view.h"
 #include "platform/key_codes.h"
-#include "test_editor.h"
+#include "headless_editor.h"
 
 namespace vx {
 namespace {
 
-using testing::TestEditor;
+using testing::HeadlessEditor;
 
 // The frame a dialog runs in: 25 lines while it runs when the user chose 50,
 // the choice, the cursor and the screen given back when it ends.
 TEST(DialogScope, RunsInTwentyFiveLinesAndGivesTheEditorBack) {
-  TestEditor test;
+  HeadlessEditor test;
   ToggleLines50(test.editor);
   test.Place(5, 30, 0, 0);
   const std::string statusLine = test.ScreenText(0);
@@ -37,7 +37,7 @@ TEST(DialogScope, RunsInTwentyFiveLinesAndGivesTheEditorBack) {
 // A dialog that acts only in Normal mode does nothing in a block mode: the
 // scope is not open and puts nothing back; one that acts in every mode opens.
 TEST(DialogScope, StaysClosedInABlockModeForANormalModeDialog) {
-  TestEditor test;
+  HeadlessEditor test;
   test.State().editMode = EditMode::BlockMark;
   test.platform.screen.FillCells(0, 0, TextScreen::kColumns, Cell{'x', 0x07});
   {
@@ -51,7 +51,7 @@ TEST(DialogScope, StaysClosedInABlockModeForANormalModeDialog) {
 
 // The top-row frame redraws only the status line the question was asked on.
 TEST(DialogScope, TopRowFrameRedrawsOnlyTheTopRow) {
-  TestEditor test;
+  HeadlessEditor test;
   const std::string statusLine = test.ScreenText(0);
   {
     DialogScope dialog(test.editor, {.redraw = DialogFrame::Redraw::TopRow});

@@ -2,13 +2,13 @@
 
 #include "core/refresh.h"
 #include "platform/key_codes.h"
-#include "test_editor.h"
+#include "headless_editor.h"
 
 namespace vx {
 namespace {
 
 using testing::EditorOptions;
-using testing::TestEditor;
+using testing::HeadlessEditor;
 
 TEST(SetUp, GeometryFollowsTheStoredWidth) {
   struct Case {
@@ -22,7 +22,7 @@ TEST(SetUp, GeometryFollowsTheStoredWidth) {
       {[](ConfigRecord& r) { r.screenWidth = 7; }, 80, 999},
   };
   for (const Case& c : cases) {
-    TestEditor test(EditorOptions{.configure = c.configure});
+    HeadlessEditor test(EditorOptions{.configure = c.configure});
     EXPECT_EQ(test.State().canvasWidth, c.width);
     EXPECT_EQ(test.State().lastLine, c.lastLine);
     EXPECT_EQ(test.State().lineBytes, 2 * c.width);
@@ -34,7 +34,7 @@ TEST(SetUp, GeometryFollowsTheStoredWidth) {
 }
 
 TEST(SetUp, StartsFromTheSettings) {
-  TestEditor test(EditorOptions{.configure = [](ConfigRecord& r) {
+  HeadlessEditor test(EditorOptions{.configure = [](ConfigRecord& r) {
     r.defaultForeground = 23;
     r.defaultBackground = 0;
     r.screenResolution = 1;
@@ -61,7 +61,7 @@ TEST(SetUp, StartsFromTheSettings) {
 }
 
 TEST(SetUp, WithoutVgaTheFiftyLineSettingIsIgnored) {
-  TestEditor test(EditorOptions{.configure = [](ConfigRecord& r) { r.screenResolution = 1; }, .vgaPresent = false});
+  HeadlessEditor test(EditorOptions{.configure = [](ConfigRecord& r) { r.screenResolution = 1; }, .vgaPresent = false});
   EXPECT_FALSE(test.State().lines50);
   EXPECT_EQ(test.State().screenRows, 25);
 }
@@ -80,13 +80,13 @@ TEST(SetUp, PageCountFollowsTheSettingsAndTheDriver) {
       {{.configure = [](ConfigRecord& r) { r.maxPages = 1; }}, 1},
   };
   for (const Case& c : cases) {
-    TestEditor test(c.options);
+    HeadlessEditor test(c.options);
     EXPECT_EQ(test.editor.pages.pageCount, c.pages);
   }
 }
 
 TEST(SetUp, RunningAgainEmptiesThePagesAndForgetsTheState) {
-  TestEditor test;
+  HeadlessEditor test;
   CellAt(test.editor, 3, 3) = Cell{'x', 0x1F};
   TakeSnapshot(test.editor);
   MarkModified(test.editor);
@@ -104,20 +104,8 @@ TEST(SetUp, RunningAgainEmptiesThePagesAndForgetsTheState) {
   EXPECT_EQ(test.platform.xms.QueryFree().totalKb, XmsDriver::kDefaultCapacityKb - 320);
 }
 
-TEST(SetUp, TooLittleMemoryStopsBeforeTheEditor) {
-  TestEditor test(EditorOptions{.setUp = false});
-  HeadlessPlatform& platform = test.platform;
-  platform.host.freeMemory = 300000;
-  platform.keyboard.Push({keys::Alt('x'), 'y'});
-  const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
-  EXPECT_NE(platform.host.console.find("Error Not Enough Memory! Need 20000 Bytes More!\n"), std::string::npos);
-  EXPECT_FALSE(platform.host.editorScreen);
-  EXPECT_EQ(platform.keyboard.Pending(), 2u);
-}
-
 TEST(Snapshot, RestoreBringsBackTheWholePage) {
-  TestEditor test;
+  HeadlessEditor test;
   CellAt(test.editor, 0, 0) = Cell{'a', 1};
   CellAt(test.editor, 79, 999) = Cell{'z', 2};
   TakeSnapshot(test.editor);

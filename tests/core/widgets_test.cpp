@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/key_codes.h"
-#include "test_editor.h"
+#include "headless_editor.h"
 
 namespace vx {
 namespace {
@@ -165,7 +165,7 @@ TEST(ReadAnswer, TakesTheAnswerKeysAndPassesMouseChangesBy) {
   };
   const MouseReading clicked{.column = 3, .row = 4, .left = true};
   for (const Case& c : cases) {
-    testing::TestEditor test;
+    testing::HeadlessEditor test;
     test.platform.keyboard.Push(clicked);
     test.platform.keyboard.Push({keys::CharacterKey('q'), keys::kDown, c.key});
     EXPECT_EQ(ReadAnswer(test.editor, c.onEnter), c.answer);
