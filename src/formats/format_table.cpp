@@ -135,6 +135,7 @@ const FileFormat* FirstWhere(auto holds) {
 std::span<const FileFormat* const> FileFormats() { return kTable; }
 
 const FileFormat* FormatWithSettingsNumber(int number) {
+  if (number < 0) return nullptr;
   return FirstWhere([number](const FileFormat* format) { return format->settingsNumber == number; });
 }
 
@@ -161,8 +162,12 @@ std::vector<const FileFormat*> SelectorFormats() {
 }
 
 std::vector<std::string_view> SettingsNames() {
-  std::vector<std::string_view> names(std::size(kTable));
-  for (const FileFormat* format : kTable) names.at(format->settingsNumber) = format->settingsName;
+  std::vector<std::string_view> names;
+  for (const FileFormat* format : kTable) {
+    if (format->settingsNumber < 0) continue;
+    names.resize(std::max(names.size(), static_cast<size_t>(format->settingsNumber) + 1));
+    names[static_cast<size_t>(format->settingsNumber)] = format->settingsName;
+  }
   return names;
 }
 

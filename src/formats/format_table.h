@@ -70,7 +70,7 @@ struct FileFormat {
   // The extensions its files carry, lower case; the first is the one convert
   // gives them. Auto reads a file with the reader whose row names its extension.
   std::span<const std::string_view> extensions = {};
-  uint8_t settingsNumber = 0;  // what "Default Save Method" stores for it
+  int settingsNumber = -1;  // what "Default Save Method" stores for it; -1: the settings do not name it
   // Which of the settings' nine extensions a save's file name gets; -1: none,
   // the first of `extensions` in capitals.
   int settingsExtension = -1;
@@ -115,7 +115,7 @@ const FileFormat* FormatNamed(std::string_view commandName);
 const FileFormat* FormatWithSaveKey(char key);
 // The readers in the order F1 in the file selector offers them.
 std::vector<const FileFormat*> SelectorFormats();
-// The settings' names of the formats, by their numbers.
+// The settings' names of the formats they name, by their numbers.
 std::vector<std::string_view> SettingsNames();
 // The first command name of every format with a writer: "ansi, ascii, ... or asm".
 std::string CommandNameList();

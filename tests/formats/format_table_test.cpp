@@ -38,9 +38,11 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
   std::set<char> saveKeys;
   for (const FileFormat* format : formats::FileFormats()) {
     EXPECT_TRUE(names.insert(format->name).second) << format->name;
-    EXPECT_TRUE(settingsNames.insert(format->settingsName).second) << format->name;
-    EXPECT_TRUE(settingsNumbers.insert(format->settingsNumber).second) << format->name;
-    EXPECT_EQ(formats::FormatWithSettingsNumber(format->settingsNumber), format);
+    if (format->settingsNumber >= 0) {
+      EXPECT_TRUE(settingsNames.insert(format->settingsName).second) << format->name;
+      EXPECT_TRUE(settingsNumbers.insert(format->settingsNumber).second) << format->name;
+      EXPECT_EQ(formats::FormatWithSettingsNumber(format->settingsNumber), format);
+    }
     for (std::string_view name : format->commandNames) {
       EXPECT_TRUE(commandNames.insert(name).second) << name;
       EXPECT_EQ(formats::FormatNamed(name), format) << name;
@@ -60,6 +62,7 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
   // The settings number the formats from 0 without a gap.
   EXPECT_EQ(*settingsNumbers.rbegin() + 1, static_cast<int>(settingsNumbers.size()));
   EXPECT_EQ(formats::FormatWithSettingsNumber(static_cast<int>(settingsNumbers.size())), nullptr);
+  EXPECT_EQ(formats::SettingsNames().size(), settingsNumbers.size());
   EXPECT_EQ(formats::FormatNamed("xyz"), nullptr);
 }
 
