@@ -34,7 +34,7 @@ const std::vector<Picture>& Pictures() {
     std::vector<Picture> found;
     for (const CorpusFile& file : CorpusAnsiFiles()) {
       const std::vector<uint8_t>& bytes = file.bytes;
-      const vx::formats::LoadedPicture loaded = vx::formats::LoadPicture(bytes, vx::LoadFormat::Ansi);
+      const vx::formats::LoadedPicture loaded = vx::formats::ReadPicture(bytes, vx::formats::kAnsiFormat);
       Picture picture;
       for (int y = 0; y < std::max(loaded.UsedLines(), 1); ++y) {
         picture.lines.emplace_back(loaded.cells.Line(y), loaded.cells.Line(y) + 80);

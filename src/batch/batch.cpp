@@ -34,23 +34,6 @@ constexpr std::array kCommands = {
     Command{"show", "usage: vellumax show [--width N] [-w 80|160] [--colours 24bit|256|16|none|auto] FILE|-\n", Show},
 };
 
-// The names -t takes, with the format and the extension of its files.
-struct FormatName {
-  std::string_view name;
-  SaveFormat format;
-  std::string_view extension;
-};
-
-constexpr std::array kFormatNames = {
-    FormatName{"ansi", SaveFormat::Ansi, "ans"},     FormatName{"ans", SaveFormat::Ansi, "ans"},
-    FormatName{"ascii", SaveFormat::Ascii, "asc"},   FormatName{"asc", SaveFormat::Ascii, "asc"},
-    FormatName{"bin", SaveFormat::Binary, "bin"},    FormatName{"binary", SaveFormat::Binary, "bin"},
-    FormatName{"pcb", SaveFormat::PcBoard, "pcb"},   FormatName{"pcboard", SaveFormat::PcBoard, "pcb"},
-    FormatName{"com", SaveFormat::Com, "com"},       FormatName{"pas", SaveFormat::Pascal, "pas"},
-    FormatName{"pascal", SaveFormat::Pascal, "pas"}, FormatName{"c", SaveFormat::C, "c"},
-    FormatName{"asm", SaveFormat::Asm, "asm"},
-};
-
 std::optional<int> Number(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -136,14 +119,11 @@ class OptionReader {
       if (value.empty()) return bad;
       options.fileList = value;
     } else if (name == "-t") {
-      for (const FormatName& format : kFormatNames) {
-        if (format.name == value) {
-          options.format = format.format;
-          options.extension = format.extension;
-          return {};
-        }
-      }
-      return bad + " (ansi, ascii, bin, pcb, com, pas, c or asm)";
+      const formats::FileFormat* format = formats::FormatNamed(value);
+      if (format == nullptr || format->write == nullptr) return bad + " (" + formats::CommandNameList() + ")";
+      options.format = format;
+      options.extension = format->extensions.front();
+      return {};
     } else if (name == "--font") {
       if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
       options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;

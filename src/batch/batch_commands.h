@@ -6,7 +6,6 @@
 
 #include "batch/batch_files.h"
 #include "formats/picture.h"
-#include "formats/save_format.h"
 #include "render/text_render.h"
 
 // The three commands, once their options are read.
@@ -34,7 +33,7 @@ struct CommandOptions {
   std::string fileList;
   NameSeparator listSeparator = NameSeparator::LineEnd;
   // convert
-  SaveFormat format = SaveFormat::Ansi;
+  const formats::FileFormat* format = &formats::kAnsiFormat;
   std::string extension = "ans";
   // render
   GlyphWidth font = GlyphWidth::Nine;

@@ -137,7 +137,7 @@ PictureFile ReadPicture(ByteSource& source, const std::function<int()>& error, c
   const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
   LoadMonitor nothingWatching;
   formats::LoadedPicture picture =
-      formats::LoadPicture(source, ChooseLoader(path, LoadFormat::Auto), shape, nothingWatching);
+      formats::ReadPicture(source, ChooseReader(path, nullptr), shape, nothingWatching);
   if (picture.result != LoadResult::Loaded) {
     result.failure = "cannot be read: " + FileErrorText(error() != 0 ? error() : EIO);
     return result;

@@ -39,23 +39,23 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
   if (!file.picture) return Failed(file.failure);
   const formats::LoadedPicture& picture = *file.picture;
   const PageView page = picture.cells.View();
-  if (NeedsEightyColumns(options.format) && page.Width() > 80) {
+  if (!options.format->TakesWidth(page.Width())) {
     return Failed("a picture 160 columns wide cannot be written as ." + options.extension +
                   " (80 columns at most; -w 80 takes its left half)");
   }
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
   writeOptions.ansi.iceColours = picture.iceColours;
-  auto written = formats::WritePicture(options.format, page, region, writeOptions);
+  auto written = formats::WritePicture(*options.format, page, region, writeOptions);
   if (!written) return Failed("the format has no writer");
   // The save asks before it writes such cells; here the format was asked
   // for, and the user learns what changed. A file without a record after the
   // picture may end in bytes that read as one.
   const UncarriedCells uncarried = formats::UncarriedCellsOf(
-      options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
+      *options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
-    AppendSauce(written->bytes, record, options.format, written->region, RecordDate(record),
+    AppendSauce(written->bytes, record, *options.format, written->region, RecordDate(record),
                 SauceExtras{picture.iceColours, picture.sauceComments});
   }
   if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {

@@ -231,7 +231,7 @@ void LoadBlock(Editor& editor) {
     DialogScope dialog(editor, {.normalModeOnly = false,
                                 .lines = DialogFrame::Lines::TwentyFive,
                                 .redraw = DialogFrame::Redraw::Nothing});
-    result = LoadPicture(editor);
+    result = LoadPictureCommand(editor);
   }
   if (result != LoadResult::Loaded) {
     EndBlockLoad(editor);

@@ -83,7 +83,7 @@ void ResetConfig(ConfigRecord& record) {
   record.defaultForeground = 7;
   record.defaultBackground = 0;
   record.flashingCursor = 0;
-  record.defaultSaveMethod = static_cast<uint8_t>(SaveMethod::Ansi);
+  record.defaultSaveMethod = 0;  // ANSI
   record.defaultSavePreparation = 0;
   record.defaultCharsPerLine = 0;
   record.ansiLength = 2;

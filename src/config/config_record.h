@@ -26,8 +26,8 @@ struct ShortString {
   }
 };
 
-enum class SaveMethod : uint8_t { Ansi, Ascii, Binary, Obj, Pascal, C, PcBoard, Pipe, Asm, Com };
-// The order of the nine extension fields.
+// The order of the nine extension fields; a format's row in the formats' table
+// names its field by this number.
 enum class ExtensionIndex : uint8_t { Ansi, Ascii, Binary, Pascal, C, Obj, PcBoard, Pipe, Asm };
 
 #pragma pack(push, 1)
@@ -48,7 +48,7 @@ struct ConfigRecord {
   uint16_t defaultForeground;  // 0-31; 16-31 are colours 0-15 blinking
   uint16_t defaultBackground;  // 0-7
   uint8_t flashingCursor;
-  uint8_t defaultSaveMethod;       // SaveMethod
+  uint8_t defaultSaveMethod;       // a format's settings number, kept in its row of the formats' table
   uint8_t defaultSavePreparation;  // 0 none, 1 home cursor, 2 clear screen
   uint16_t defaultCharsPerLine;    // 0 = no limit, otherwise 32-255
   uint8_t ansiLength;              // 1 entire page, 2 auto detect, 3 cursor position

@@ -81,7 +81,7 @@ void KeepRecoveryPlan(Editor& editor) {
   for (int page = 1; page <= editor.pages.pageCount; ++page) {
     SauceRecord record = editor.pages.pages[static_cast<size_t>(page - 1)].sauce;
     // Size, lines, date and comments are the write's to fill in.
-    CompleteSauce(record, SauceFacts{SaveFormat::Binary, editor.state.canvasWidth, 0, 0, SauceDate{},
+    CompleteSauce(record, SauceFacts{&formats::kBinaryFormat, editor.state.canvasWidth, 0, 0, SauceDate{},
                                      !editor.state.blinkMode, 0});
     plan.SetSauce(page, record);
   }

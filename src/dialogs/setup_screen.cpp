@@ -8,6 +8,7 @@
 #include <vector>
 #include <string_view>
 
+#include "formats/format_table.h"
 #include "platform/key_codes.h"
 #include "screens/screen_images.h"
 
@@ -43,7 +44,6 @@ struct SetupOption {
 
 constexpr std::string_view kWidths[] = {"80", "160"};
 constexpr std::string_view kResolutions[] = {"80x25", "80x50"};
-constexpr std::string_view kSaveMethods[] = {"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB", "PIPE", "ASM", "COM"};
 constexpr std::string_view kPreparations[] = {"NONE", "HOME CURSOR", "CLEAR SCREEN"};
 constexpr std::string_view kAnsiLengths[] = {"ENTIRE PAGE", "AUTO DETECT", "CURSOR POSITION"};
 constexpr std::string_view kBackups[] = {"OVER WRITE", "BACKUP FILE", "SEQUENTIAL BACKUP"};
@@ -69,6 +69,7 @@ SetupOption Extension(int column, int row, std::string_view label, Field field) 
 }
 
 const std::array<std::vector<SetupOption>, kSetupPages>& Pages() {
+  static const std::vector<std::string_view> saveMethods = formats::SettingsNames();
   static const std::array<std::vector<SetupOption>, kSetupPages> pages = {{
       {
           List(12, 11, "Screen Width                   :", Field::ScreenWidth, kWidths),
@@ -83,7 +84,7 @@ const std::array<std::vector<SetupOption>, kSetupPages>& Pages() {
           YesNo(12, 23, "Flashing Cursor                :", Field::FlashingCursor),
       },
       {
-          List(12, 11, "Default Save Method            :", Field::SaveMethod, kSaveMethods),
+          List(12, 11, "Default Save Method            :", Field::SaveMethod, saveMethods),
           List(12, 12, "Default Save Preparation       :", Field::SavePreparation, kPreparations),
           Number(12, 13, "Default Characters Per Line    :", Field::CharsPerLine, 3, 32, 255),
           List(12, 14, "Length of Ansi                 :", Field::AnsiLength, kAnsiLengths, 1),

@@ -4,9 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "formats/binary_loader.h"
 #include "formats/block_reader.h"
-#include "formats/pcboard_loader.h"
 #include "formats/text_pen.h"
 
 namespace vx {
@@ -322,19 +320,6 @@ LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor) {
 
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor) {
   MemorySource source(bytes);
-  return LoadAnsi(source, page, monitor);
-}
-
-LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor) {
-  switch (format) {
-    case LoadFormat::Binary:
-      return LoadBinary(source, page);
-    case LoadFormat::PcBoard:
-      return LoadPcBoard(source, page, monitor);
-    case LoadFormat::Ansi:
-    case LoadFormat::Auto:
-      break;
-  }
   return LoadAnsi(source, page, monitor);
 }
 

@@ -20,8 +20,4 @@ LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& 
 // LoadAnsi, telling how the reading ended; `Complete` is LoadAnsi's `Loaded`.
 LoadEnding ReadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
 
-// Reads the source with the loader `format` names: the binary, the PCBoard or,
-// for `Ansi` and `Auto`, the ANSI loader.
-LoadResult LoadWithFormat(LoadFormat format, ByteSource& source, PageView page, LoadMonitor& monitor);
-
 }  // namespace vx

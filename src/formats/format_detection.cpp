@@ -6,11 +6,11 @@ namespace vx {
 
 namespace {
 
-// Names are POSIX names: only the letters a-z are taken as A-Z, so that an
+// Names are POSIX names: only the letters A-Z are taken as a-z, so that an
 // accented name is never folded into another one.
-bool SameFolded(std::string_view name, std::string_view upperCase) {
-  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-  return std::ranges::equal(name, upperCase, {}, fold);
+bool SameFolded(std::string_view name, std::string_view lowerCase) {
+  const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return std::ranges::equal(name, lowerCase, {}, fold);
 }
 
 }  // namespace
@@ -22,12 +22,17 @@ std::string_view FileExtension(std::string_view path) {
   return dot == std::string_view::npos ? std::string_view() : component.substr(dot + 1);
 }
 
-LoadFormat ChooseLoader(std::string_view path, LoadFormat choice) {
-  if (choice != LoadFormat::Auto) return choice;
+const formats::FileFormat& ChooseReader(std::string_view path, const formats::FileFormat* choice) {
+  if (choice != nullptr) return *choice;
   const std::string_view extension = FileExtension(path);
-  if (SameFolded(extension, "BIN")) return LoadFormat::Binary;
-  if (SameFolded(extension, "PCB")) return LoadFormat::PcBoard;
-  return LoadFormat::Ansi;
+  const formats::FileFormat* anyOther = nullptr;
+  for (const formats::FileFormat* format : formats::FileFormats()) {
+    if (format->read == nullptr) continue;
+    const auto named = [extension](std::string_view own) { return SameFolded(extension, own); };
+    if (std::ranges::any_of(format->extensions, named)) return *format;
+    if (format->readsAnyExtension) anyOther = format;
+  }
+  return anyOther != nullptr ? *anyOther : formats::kAnsiFormat;
 }
 
 }  // namespace vx

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "formats/load_result.h"
+#include "formats/format_table.h"
 
 namespace vx {
 
@@ -11,9 +11,10 @@ namespace vx {
 // component has no dot.
 std::string_view FileExtension(std::string_view path);
 
-// The loader a file is read with: the format chosen, or for `Auto` the
-// extension (".BIN" binary, ".PCB" PCBoard, any other or none ANSI), compared
-// without regard to case. Never returns `Auto`.
-LoadFormat ChooseLoader(std::string_view path, LoadFormat choice);
+// The format a file is read in: the one chosen, or with none chosen (the file
+// selector's "Auto") the reader whose row names the file's extension, compared
+// without regard to case, and for any other extension or none the reader that
+// takes every other one (ANSI).
+const formats::FileFormat& ChooseReader(std::string_view path, const formats::FileFormat* choice);
 
 }  // namespace vx

@@ -20,7 +20,4 @@ enum class LoadEnding : uint8_t {
   NotStarted,  // the first read failed: the page is as it was
 };
 
-// The format the file selector offers; `Auto` lets the extension decide.
-enum class LoadFormat : uint8_t { Auto, Binary, Ansi, PcBoard };
-
 }  // namespace vx

@@ -1,3 +1,5 @@
+#include "formats/pcboard_writer.h"
+
 #include "formats/uncarried_cells.h"
 #include "formats/writers.h"
 

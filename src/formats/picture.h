@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "formats/byte_source.h"
+#include "formats/format_table.h"
 #include "formats/load_monitor.h"
 #include "formats/load_result.h"
 #include "formats/page_view.h"
 #include "formats/region.h"
-#include "formats/save_format.h"
 #include "formats/writers.h"
 #include "platform/sauce_record.h"
 
 // The two ways through the file formats: a file's bytes to a picture's cells,
-// and a page's cells to a file's bytes. Which loader or writer runs is chosen
-// here, by the format.
+// and a page's cells to a file's bytes, each by the reader or writer of the
+// format's row.
 namespace vx::formats {
 
 // The page a picture is loaded into, as the editor's canvas has it: 80 columns
@@ -60,28 +60,13 @@ struct LoadedPicture {
   bool iceColours = false;
 };
 
-// Reads the source with the loader `format` names; `Auto` reads as ANSI
-// (ChooseLoader picks the loader from a file name). The monitor sees the lines
-// go by, is asked between blocks whether to stop, and hears of a request for
-// bright backgrounds.
-LoadedPicture LoadPicture(ByteSource& source, LoadFormat format, PageShape shape, LoadMonitor& monitor);
+// Reads the source with the reader of `format`, which must have one
+// (ChooseReader picks it from a file name). The monitor sees the lines go by, is
+// asked between blocks whether to stop, and hears of a request for bright
+// backgrounds.
+LoadedPicture ReadPicture(ByteSource& source, const FileFormat& format, PageShape shape, LoadMonitor& monitor);
 // The same from bytes in memory, with nothing watching.
-LoadedPicture LoadPicture(std::span<const uint8_t> bytes, LoadFormat format, PageShape shape = {});
-
-// How one save writes its picture, beside the format and the region.
-struct WriteOptions {
-  // ANSI: the video preparation, the line length, the default colours and iCE
-  // mode. Its own `eof` is not read: the one below counts for every format.
-  AnsiOptions ansi;
-  AsciiSaveMethod asciiMethod = AsciiSaveMethod::Optimize;
-  // "End Ansi With Eof Character": ANSI and ASCII files end with the mark unless
-  // it says `NoFiles`, binary files only when it says `AllFiles`.
-  EofCharacter eof = EofCharacter::JustAnsiAndAscii;
-  // The name the source exports (Pascal, C, assembler) give the picture.
-  std::string identifier = std::string(kDefaultImageIdentifier);
-  // Called once per row written.
-  RowHook onRow;
-};
+LoadedPicture ReadPicture(std::span<const uint8_t> bytes, const FileFormat& format, PageShape shape = {});
 
 struct WrittenPicture {
   std::string bytes;  // every value 00h-FFh may occur
@@ -91,21 +76,20 @@ struct WrittenPicture {
   Region region;
 };
 
-// Writes `region` of the page in `format`; the ANSI, ASCII, PCBoard and COM
-// formats take at most 80 columns (NeedsEightyColumns). Nothing for a format
-// without a writer.
-std::optional<WrittenPicture> WritePicture(SaveFormat format, const PageView& page, Region region,
+// Writes `region` of the page in `format`, whose row says how wide a picture
+// it takes (FileFormat::TakesWidth). Nothing for a format without a writer.
+std::optional<WrittenPicture> WritePicture(const FileFormat& format, const PageView& page, Region region,
                                            const WriteOptions& options);
 
 // The region the writer of `format` writes when given `region`.
-Region WrittenRegion(SaveFormat format, const PageView& page, Region region);
+Region WrittenRegion(const FileFormat& format, const PageView& page, Region region);
 
 // The cells of the region the format cannot give back; none for the formats
 // that write cells as they are. `written`, when given, is the file the format
 // wrote for the region, with nothing after it (no SAUCE record appended): when
 // its last 128 bytes read as a record, the cells they would take from the
 // picture are counted too.
-UncarriedCells UncarriedCellsOf(SaveFormat format, const PageView& page, Region region,
+UncarriedCells UncarriedCellsOf(const FileFormat& format, const PageView& page, Region region,
                                 std::string_view written = {});
 
 }  // namespace vx::formats

@@ -39,11 +39,12 @@ void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
   PutDigits(record, sauce::kDate + 4, std::clamp(facts.date.month, 0, 99), 2);
   PutDigits(record, sauce::kDate + 6, std::clamp(facts.date.day, 0, 99), 2);
   PutDoubleWord(record, sauce::kFileSize, facts.fileSize);
-  const bool binary = facts.format == SaveFormat::Binary;
-  record.bytes[sauce::kDataType] = binary ? 5 : 1;
-  record.bytes[sauce::kFileType] = facts.format == SaveFormat::Ascii ? 0 : 1;
+  record.bytes[sauce::kDataType] = facts.format->sauceDataType;
+  record.bytes[sauce::kFileType] = facts.format->sauceFileType;
   // The binary text type counts its width in pairs of columns.
-  const int width = binary ? facts.regionWidth / 2 : facts.regionWidth;
+  constexpr uint8_t kBinaryText = 5;
+  const bool pairs = facts.format->sauceDataType == kBinaryText;
+  const int width = pairs ? facts.regionWidth / 2 : facts.regionWidth;
   PutWord(record, sauce::kTInfo1, static_cast<uint16_t>(width));
   PutWord(record, sauce::kTInfo2, facts.lines);
   PutWord(record, sauce::kTInfo3, 0);
@@ -54,12 +55,12 @@ void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
   flags = static_cast<uint8_t>(facts.iceColours ? flags | 1 : flags & ~1);
 }
 
-void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date,
+void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region, SauceDate date,
                  const SauceExtras& extras) {
   constexpr size_t kMostCommentLines = 255;
   constexpr size_t kLineSize = sauce::kCommentLineSize;
   const size_t commentLines = std::min(extras.comments.size() / kLineSize, kMostCommentLines);
-  CompleteSauce(record, SauceFacts{format, region.Width(), static_cast<uint16_t>(region.Height()),
+  CompleteSauce(record, SauceFacts{&format, region.Width(), static_cast<uint16_t>(region.Height()),
                                    static_cast<uint32_t>(bytes.size()), date, extras.iceColours,
                                    static_cast<uint8_t>(commentLines)});
   if (commentLines > 0) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "formats/page_view.h"
-#include "formats/save_format.h"
+#include "formats/format_table.h"
 #include "platform/sauce_record.h"
 
 namespace vx {
@@ -21,7 +21,7 @@ SauceDate LocalDate();
 
 // What a save tells the record about the file it ends.
 struct SauceFacts {
-  SaveFormat format = SaveFormat::Ansi;
+  const formats::FileFormat* format = &formats::kAnsiFormat;
   int regionWidth = 80;   // columns saved
   uint16_t lines = 0;     // lines saved
   uint32_t fileSize = 0;  // bytes of the picture, end-of-file byte included
@@ -44,7 +44,7 @@ struct SauceExtras {
 
 // Completes the record for `bytes` as they are and appends the comment block,
 // when there are comment lines, and the record to them.
-void AppendSauce(std::string& bytes, SauceRecord& record, SaveFormat format, SaveRegion region, SauceDate date,
+void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region, SauceDate date,
                  const SauceExtras& extras = {});
 
 }  // namespace vx

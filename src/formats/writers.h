@@ -78,14 +78,6 @@ UncarriedCells AsciiUncarriedCells(const PageView& page, SaveRegion region);
 // Two upper-case hexadecimal digits, high half first.
 std::array<char, 2> HexByte(uint8_t value);
 
-// Characters with "@X" colour codes, for a region at most 80 columns wide.
-std::string WritePcBoard(const PageView& page, SaveRegion region, const RowHook& onRow = {});
-// The cells of the region WritePcBoard cannot give back: control characters
-// the loader acts on, "@" (it starts a code), attributes F0h-FFh (the digit F
-// keeps the previous background), and the 80th cell of a full-width row when it
-// shows anything.
-UncarriedCells PcBoardUncarriedCells(const PageView& page, SaveRegion region);
-
 // Raw cells, row after row.
 std::string WriteBinary(const PageView& page, SaveRegion region, EofCharacter eof, const RowHook& onRow = {});
 

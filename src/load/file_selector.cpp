@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/editor.h"
 #include "core/refresh.h"
@@ -43,32 +45,20 @@ constexpr uint8_t kBarBit = 0x20;
 constexpr std::string_view kDeletePrompt = "DELETE ";
 constexpr std::string_view kDeleteQuestion = "? Are You Sure? (Y/N)";
 
-std::string_view FormatLabel(LoadFormat format) {
-  switch (format) {
-    case LoadFormat::Binary:
-      return "Binary ";
-    case LoadFormat::Ansi:
-      return "Ansi   ";
-    case LoadFormat::PcBoard:
-      return "PCBoard";
-    case LoadFormat::Auto:
-      break;
-  }
-  return "Auto   ";
+// The format's name as F1 shows it, in cells enough for the longest.
+std::string FormatLabel(const formats::FileFormat* format) {
+  constexpr size_t kLabelCells = 7;
+  std::string label(format != nullptr ? format->name : "Auto");
+  label.resize(std::max(label.size(), kLabelCells), ' ');
+  return label;
 }
 
-LoadFormat NextFormat(LoadFormat format) {
-  switch (format) {
-    case LoadFormat::Auto:
-      return LoadFormat::Binary;
-    case LoadFormat::Binary:
-      return LoadFormat::Ansi;
-    case LoadFormat::Ansi:
-      return LoadFormat::PcBoard;
-    case LoadFormat::PcBoard:
-      break;
-  }
-  return LoadFormat::Auto;
+// F1 goes through the readers, then back to Auto.
+const formats::FileFormat* NextFormat(const formats::FileFormat* format) {
+  const std::vector<const formats::FileFormat*> readers = formats::SelectorFormats();
+  if (format == nullptr) return readers.front();
+  const auto next = std::ranges::find(readers, format) + 1;
+  return next >= readers.end() ? nullptr : *next;
 }
 
 bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
@@ -307,7 +297,7 @@ class FileSelector {
   int pageOffset_ = 0;  // a multiple of 44
   int slot_ = 0;        // 0..43 on the page
   TextField typed_;
-  LoadFormat format_ = LoadFormat::Auto;
+  const formats::FileFormat* format_ = nullptr;
 };
 
 }  // namespace

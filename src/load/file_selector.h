@@ -3,17 +3,18 @@
 #include <string>
 #include <string_view>
 
-#include "formats/load_result.h"
+#include "formats/format_table.h"
 
 namespace vx {
 
 struct Editor;
 
 // What the user chose: a path (empty when the dialog was left with Escape) and
-// the format to read it in, as last set with F1 (`Auto` unless changed).
+// the format to read it in, as last set with F1 (none, shown as "Auto", lets the
+// extension decide, unless changed).
 struct FileChoice {
   std::string path;
-  LoadFormat format = LoadFormat::Auto;
+  const formats::FileFormat* format = nullptr;
 };
 
 // Runs the file selector over the file selector's screen image, starting on

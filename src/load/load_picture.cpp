@@ -53,12 +53,12 @@ void TakeIceColours(Editor& editor, bool iceColours) {
   if (editor.state.blinkMode && iceColours) ToggleBlinkMode(editor);
 }
 
-// Reads an opened file into the working page with the loader ChooseLoader
+// Reads an opened file into the working page with the reader ChooseReader
 // names; see LoadFileWithReport.
-LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path, LoadFormat choice,
-                          LoadMonitor& monitor) {
+LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path,
+                          const formats::FileFormat* choice, LoadMonitor& monitor) {
   const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
-  const formats::LoadedPicture picture = formats::LoadPicture(source, ChooseLoader(path, choice), shape, monitor);
+  const formats::LoadedPicture picture = formats::ReadPicture(source, ChooseReader(path, choice), shape, monitor);
   // A file whose first read failed leaves the page as it was; any other keeps
   // what was read.
   if (picture.ending != LoadEnding::NotStarted) PutOnPage(editor, picture.cells);
@@ -126,11 +126,11 @@ bool WasCut(const LoadReport& report) { return report.cut || report.cutAtRightEd
 
 std::string LoadErrorText(int error) { return error == ENOENT ? "no such file" : FileErrorText(error); }
 
-LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice) {
+LoadResult LoadFile(Editor& editor, const std::string& path, const formats::FileFormat* choice) {
   return LoadFileWithReport(editor, path, choice).result;
 }
 
-LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice) {
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice) {
   FileSource source(path);
   if (!source.IsOpen()) return {LoadResult::NotLoaded, false, false, source.Error()};
   EditorLoadMonitor monitor(editor);
@@ -140,7 +140,7 @@ LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadForma
 void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) {
   // No hourglass: there is no file selector frame for it to turn in.
   LoadMonitor monitor;
-  const LoadReport report = LoadFromSource(editor, source, path, LoadFormat::Auto, monitor);
+  const LoadReport report = LoadFromSource(editor, source, path, nullptr, monitor);
   EditorState& state = editor.state;
   state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
   UpdateScreenPosition(state);
@@ -165,7 +165,7 @@ void ReadSauce(Editor& editor, const formats::LoadedPicture& picture) {
   if (picture.hasSauce) page.useSauce = 1;
 }
 
-LoadResult LoadPicture(Editor& editor) { return LoadChosenFile(editor).result; }
+LoadResult LoadPictureCommand(Editor& editor) { return LoadChosenFile(editor).result; }
 
 bool RunLoad(Editor& editor) {
   const LoadReport report = LoadChosenFile(editor);

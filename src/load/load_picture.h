@@ -20,7 +20,7 @@ struct Editor;
 // as they were), or the file was not read completely (the page keeps what was
 // read). A file that could not be opened or read is named on the bottom row
 // with the reason, the error beep, and a wait for a key.
-LoadResult LoadPicture(Editor& editor);
+LoadResult LoadPictureCommand(Editor& editor);
 
 // Runs the file selector and the chosen loader; true when a picture was loaded.
 // A picture cut at the page's end or at its right edge says so on the bottom row.
@@ -40,16 +40,17 @@ struct LoadReport {
   int error = 0;
 };
 
-// Reads `path` into the working page with the loader ChooseLoader names, the
+// Reads `path` into the working page with the reader ChooseReader names (the
+// extension's when `choice` is none), the
 // hourglass turning in the file selector's frame and Escape stopping a long text
 // load; when it loaded, the page's SAUCE record becomes the file's, and a
 // picture drawn for bright backgrounds (the record's iCE flag, or ESC[?33h in
 // the text) switches the editor to iCE mode; any other leaves the mode as it
 // is. Only regular files are read: anything else is `NotLoaded` at once, the
 // page untouched.
-LoadResult LoadFile(Editor& editor, const std::string& path, LoadFormat choice);
+LoadResult LoadFile(Editor& editor, const std::string& path, const formats::FileFormat* choice);
 // LoadFile, telling also whether the picture was cut and why a file was not read.
-LoadReport LoadFileWithReport(Editor& editor, const std::string& path, LoadFormat choice);
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice);
 
 // Why a file was not loaded, as the user is told: "no such file" or the
 // error's text.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.h"
+#include "formats/format_table.h"
 #include "formats/page_view.h"
 #include "formats/picture.h"
 #include "formats/sauce.h"
@@ -47,9 +48,9 @@ bool ConfirmUnsavedPages(Editor& editor);
 uint16_t SavePicture(Editor& editor, SaveScope scope);
 
 // The format menu on the two bottom rows; nothing on Esc or a refused format.
-std::optional<SaveFormat> ChooseSaveFormat(Editor& editor);
+const formats::FileFormat* ChooseSaveFormat(Editor& editor);
 // The extension a format's file name gets by default.
-std::string FormatExtension(const ConfigRecord& config, SaveFormat format);
+std::string FormatExtension(const ConfigRecord& config, const formats::FileFormat& format);
 
 // The last line that differs from a line of blank cells, or `lastLine` when
 // every line is blank.
@@ -60,7 +61,7 @@ int FindLastUsedLine(Editor& editor);
 // rule. Nothing when cancelled, or when the name cannot be used: the bottom row
 // then says why. No file is touched here: the backup the rule asks for is made
 // by the write, once the new file is complete.
-std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format);
+std::optional<SaveTarget> AskSaveFileName(Editor& editor, const formats::FileFormat& format);
 
 // Why a save to `name` failed, in words for the bottom row, from the errno or
 // refusal (platform/file_errors.h) the name lookup or the write gave.

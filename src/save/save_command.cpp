@@ -15,43 +15,15 @@ namespace vx {
 
 namespace {
 
-constexpr int kCanvas160 = 160;
-
-// The menu letter of each format that has a writer; "@" also needs its scan code.
-struct MenuKey {
-  char letter;
-  SaveFormat format;
-};
-constexpr std::array kMenuKeys = {
-    MenuKey{'a', SaveFormat::Ansi},   MenuKey{'i', SaveFormat::Ascii}, MenuKey{'b', SaveFormat::Binary},
-    MenuKey{'p', SaveFormat::Pascal}, MenuKey{'c', SaveFormat::C},     MenuKey{'o', SaveFormat::Com},
-    MenuKey{'m', SaveFormat::Asm},
-};
-
-// The "Default Save Method" setting names a format by its number.
-constexpr bool SameNumber(SaveMethod method, SaveFormat format) {
-  return static_cast<int>(method) == static_cast<int>(format);
-}
-static_assert(SameNumber(SaveMethod::Ansi, SaveFormat::Ansi) && SameNumber(SaveMethod::Ascii, SaveFormat::Ascii) &&
-              SameNumber(SaveMethod::Binary, SaveFormat::Binary) && SameNumber(SaveMethod::Obj, SaveFormat::Obj) &&
-              SameNumber(SaveMethod::Pascal, SaveFormat::Pascal) && SameNumber(SaveMethod::C, SaveFormat::C) &&
-              SameNumber(SaveMethod::PcBoard, SaveFormat::PcBoard) && SameNumber(SaveMethod::Pipe, SaveFormat::Pipe) &&
-              SameNumber(SaveMethod::Asm, SaveFormat::Asm) && SameNumber(SaveMethod::Com, SaveFormat::Com));
-
-std::optional<SaveFormat> FormatOfKey(const Editor& editor, uint16_t key) {
-  // "@" only as Shift+2 gives it, the code the menu was made for.
-  if (key == keys::CharacterKey('@')) return SaveFormat::PcBoard;
+// The format a key of the menu chooses. Enter chooses the "Default Save
+// Method"; a key that is no letter counts only as the key the menu was made
+// for ("@" as Shift+2 gives it).
+const formats::FileFormat* FormatOfKey(const Editor& editor, uint16_t key) {
   const uint8_t character = CharacterOf(key);
-  if (character == keys::kEnterCharacter) {
-    const uint8_t setting = editor.config.defaultSaveMethod;
-    if (setting > static_cast<uint8_t>(SaveFormat::Com)) return std::nullopt;
-    return static_cast<SaveFormat>(setting);
-  }
+  if (character == keys::kEnterCharacter) return formats::FormatWithSettingsNumber(editor.config.defaultSaveMethod);
   const bool letter = (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z');
-  const auto found = std::find_if(kMenuKeys.begin(), kMenuKeys.end(),
-                                  [&](const MenuKey& menu) { return menu.letter == (character | 0x20); });
-  if (!letter || found == kMenuKeys.end()) return std::nullopt;
-  return found->format;
+  if (!letter && key != keys::CharacterKey(static_cast<char>(character))) return nullptr;
+  return formats::FormatWithSaveKey(static_cast<char>(character));
 }
 
 SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
@@ -102,32 +74,37 @@ bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
 
 // The format's own questions, answered into the options its writer takes;
 // nothing on Esc.
-std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, SaveFormat format) {
+std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const formats::FileFormat& format) {
   const ConfigRecord& config = editor.config;
   formats::WriteOptions options;
   options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
   options.eof = EofSetting(config);
-  if (format == SaveFormat::Ansi) {
-    const auto ansi = AskAnsiOptions(editor);
-    if (!ansi) return std::nullopt;
-    options.ansi = *ansi;
-    options.ansi.iceColours = !editor.state.blinkMode;
-  }
-  if (format == SaveFormat::Pascal || format == SaveFormat::C || format == SaveFormat::Asm) {
-    auto identifier = AskImageIdentifier(editor);
-    if (!identifier) return std::nullopt;
-    options.identifier = std::move(*identifier);
-  }
-  if (format == SaveFormat::Com) {
-    const int rows = editor.state.screenRows;
-    editor.Screen().FillCells(0, rows - 2, 2 * TextScreen::kColumns, kBlankCell);
+  switch (format.questions) {
+    case formats::SaveQuestions::AnsiOptions: {
+      const auto ansi = AskAnsiOptions(editor);
+      if (!ansi) return std::nullopt;
+      options.ansi = *ansi;
+      options.ansi.iceColours = !editor.state.blinkMode;
+      break;
+    }
+    case formats::SaveQuestions::ImageIdentifier: {
+      auto identifier = AskImageIdentifier(editor);
+      if (!identifier) return std::nullopt;
+      options.identifier = std::move(*identifier);
+      break;
+    }
+    case formats::SaveQuestions::MenuBlanked:
+      editor.Screen().FillCells(0, editor.state.screenRows - 2, 2 * TextScreen::kColumns, kBlankCell);
+      break;
+    case formats::SaveQuestions::None:
+      break;
   }
   return options;
 }
 
 // Asks the format's questions and the file name, then has the format's writer
 // write the region.
-std::optional<PreparedFile> PrepareFile(Editor& editor, SaveFormat format, SaveRegion region) {
+std::optional<PreparedFile> PrepareFile(Editor& editor, const formats::FileFormat& format, SaveRegion region) {
   const std::vector<Cell*> lines = WorkingPageLines(editor);
   const PageView page(lines, editor.state.canvasWidth);
   const UncarriedCells uncarried = formats::UncarriedCellsOf(format, page, region);
@@ -167,37 +144,35 @@ void ClearBottomRow(Editor& editor) {
   editor.Screen().FillCells(0, editor.state.screenRows - 1, TextScreen::kColumns, kBlankCell);
 }
 
-std::string FormatExtension(const ConfigRecord& config, SaveFormat format) {
-  // The settings hold an extension for every format but COM, in their own order.
-  constexpr ExtensionIndex kExtensionOf[] = {
-      ExtensionIndex::Ansi,   ExtensionIndex::Ascii,   ExtensionIndex::Binary, ExtensionIndex::Obj,
-      ExtensionIndex::Pascal, ExtensionIndex::C,       ExtensionIndex::PcBoard, ExtensionIndex::Pipe,
-      ExtensionIndex::Asm,
-  };
-  const auto index = static_cast<size_t>(format);
-  if (index >= std::size(kExtensionOf)) return "COM";
-  return std::string(config.Extension(kExtensionOf[index]).View());
+std::string FormatExtension(const ConfigRecord& config, const formats::FileFormat& format) {
+  if (format.settingsExtension >= 0) {
+    return std::string(config.Extension(static_cast<ExtensionIndex>(format.settingsExtension)).View());
+  }
+  std::string extension(format.extensions.empty() ? std::string_view() : format.extensions.front());
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  std::ranges::transform(extension, extension.begin(), upper);
+  return extension;
 }
 
-std::optional<SaveFormat> ChooseSaveFormat(Editor& editor) {
+const formats::FileFormat* ChooseSaveFormat(Editor& editor) {
   const int rows = editor.state.screenRows;
   PaintBar(editor, BarId::SaveFormatBar, rows);
-  std::optional<SaveFormat> chosen;
-  while (!chosen) {
+  const formats::FileFormat* chosen = nullptr;
+  while (chosen == nullptr) {
     const uint16_t key = NextKey(editor);
-    if (CharacterOf(key) == keys::kEscapeCharacter) return std::nullopt;
+    if (CharacterOf(key) == keys::kEscapeCharacter) return nullptr;
     chosen = FormatOfKey(editor, key);
     // A default method without a writer (OBJ, PIPE) cannot be chosen: the
     // error beep says so and the menu waits for a format key.
-    if (chosen && !HasWriter(*chosen)) {
+    if (chosen != nullptr && chosen->write == nullptr) {
       ErrorBeep(editor.platform.speaker);
-      chosen.reset();
+      chosen = nullptr;
     }
   }
-  if (editor.state.canvasWidth >= kCanvas160 && NeedsEightyColumns(*chosen)) {
+  if (!chosen->TakesWidth(editor.state.canvasWidth)) {
     editor.Screen().WriteText(0, rows - 1, 0x04, "Can't Save That Format With More Than 80 Columns.            ");
     NextKey(editor);
-    return std::nullopt;
+    return nullptr;
   }
   return chosen;
 }
@@ -225,8 +200,8 @@ void SaveBlinker(Editor& editor, uint16_t& counter) {
 
 uint16_t SavePicture(Editor& editor, SaveScope scope) {
   editor.Screen().SetCursorShape(TextScreen::kCursorHidden);
-  const auto format = ChooseSaveFormat(editor);
-  if (!format) return 0;
+  const formats::FileFormat* format = ChooseSaveFormat(editor);
+  if (format == nullptr) return 0;
   auto prepared = PrepareFile(editor, *format, RegionToSave(editor, scope));
   if (!prepared) return 0;
   const uint16_t lines = static_cast<uint16_t>(prepared->region.Height());

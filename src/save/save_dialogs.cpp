@@ -117,7 +117,7 @@ std::optional<uint16_t> AskCharactersPerLine(Editor& editor) {
 
 }  // namespace
 
-std::optional<SaveTarget> AskSaveFileName(Editor& editor, SaveFormat format) {
+std::optional<SaveTarget> AskSaveFileName(Editor& editor, const formats::FileFormat& format) {
   const int rows = editor.state.screenRows;
   PaintBar(editor, BarId::FileNameBar, rows);
   const std::string extension = FormatExtension(editor.config, format);

@@ -175,7 +175,7 @@ TEST(WriteNewFile, AllOrNothingAndNeverOverAnExistingNameUnlessAsked) {
 
 // A picture of binary cells, character then attribute.
 formats::LoadedPicture BinaryPicture(std::vector<uint8_t> cells) {
-  return formats::LoadPicture(cells, LoadFormat::Binary, formats::PageShape{80, 999});
+  return formats::ReadPicture(cells, formats::kBinaryFormat, formats::PageShape{80, 999});
 }
 
 TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {

@@ -43,7 +43,7 @@ std::vector<Source> Sources(std::initializer_list<std::pair<std::string, int>> f
 formats::LoadedPicture LoadFile(const fs::path& file, int width) {
   const std::string bytes = testing::ReadWholeFile(file);
   const std::vector<uint8_t> data(bytes.begin(), bytes.end());
-  return formats::LoadPicture(data, ChooseLoader(file.string(), LoadFormat::Auto),
+  return formats::ReadPicture(data, ChooseReader(file.string(), nullptr),
                               formats::PageShape{width, width == 80 ? 999 : 499});
 }
 

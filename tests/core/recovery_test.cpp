@@ -48,7 +48,7 @@ TEST(Recovery, TheModifiedPageLoadsBackWithItsRecordAndColours) {
 
   TestEditor reader;
   reader.State().blinkMode = true;
-  ASSERT_EQ(LoadFile(reader.editor, path, LoadFormat::Auto), LoadResult::Loaded);
+  ASSERT_EQ(LoadFile(reader.editor, path, nullptr), LoadResult::Loaded);
   EXPECT_EQ(reader.PageCell(0, 0), test.PageCell(0, 0));
   EXPECT_EQ(reader.PageCell(1, 0).character, 'B');
   EXPECT_FALSE(reader.State().blinkMode) << "the record's iCE flag";
@@ -77,7 +77,7 @@ TEST(Recovery, BothPagesAreWrittenWhereverTheyLie) {
     }
     ASSERT_FALSE(name.empty()) << "page " << page;
     TestEditor reader;
-    ASSERT_EQ(LoadFile(reader.editor, name, LoadFormat::Auto), LoadResult::Loaded);
+    ASSERT_EQ(LoadFile(reader.editor, name, nullptr), LoadResult::Loaded);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(reader.PageCell(column + i, 0).character, text[i]);
   }
 }
@@ -175,7 +175,7 @@ TEST(Recovery, AnOverlongListIsReportedByItsNewestEntriesAndCleared) {
 // The cells of line 0 of the page a recovery file holds, as characters.
 std::string RecoveredLine(const std::string& path, int width) {
   TestEditor reader;
-  EXPECT_EQ(LoadFile(reader.editor, path, LoadFormat::Auto), LoadResult::Loaded) << path;
+  EXPECT_EQ(LoadFile(reader.editor, path, nullptr), LoadResult::Loaded) << path;
   std::string text;
   for (int column = 0; column < width; ++column) text += static_cast<char>(reader.PageCell(column, 0).character);
   return text;

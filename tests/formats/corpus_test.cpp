@@ -4,7 +4,7 @@
 
 #include "formats/ansi_loader.h"
 #include "formats/binary_loader.h"
-#include "formats/pcboard_loader.h"
+#include "formats/format_table.h"
 #include "load_test_support.h"
 
 namespace vx {
@@ -21,8 +21,8 @@ bool SamePage(const PageBuffer& a, const PageBuffer& b) {
   return true;
 }
 
-// Every input goes through every loader on both canvas shapes; the memory and
-// the file reading give the same page.
+// Every input goes through every reader of the formats' table on both canvas
+// shapes; the memory and the file reading give the same page.
 void LoadThroughEveryLoader(const std::vector<fs::path>& files) {
   PageBuffer narrow(80, 999), wide(160, 499), fromFile(80, 999);
   for (const fs::path& path : files) {
@@ -30,9 +30,13 @@ void LoadThroughEveryLoader(const std::vector<fs::path>& files) {
     const auto bytes = testing::ReadFile(path);
     LoadMonitor monitor;
     for (PageBuffer* page : {&narrow, &wide}) {
-      LoadPcBoard(bytes, page->View(), monitor);
+      for (const formats::FileFormat* format : formats::FileFormats()) {
+        if (format->read == nullptr) continue;
+        MemorySource source(bytes);
+        format->read(source, page->View(), monitor);
+      }
+      // Any bytes are cells.
       EXPECT_EQ(LoadBinary(bytes, page->View()), LoadResult::Loaded);
-      LoadAnsi(bytes, page->View(), monitor);
     }
     const LoadResult fromMemory = LoadAnsi(bytes, narrow.View(), monitor);
     FileSource source(path.string());

@@ -7,6 +7,7 @@
 
 #include "formats/block_reader.h"
 #include "formats/format_detection.h"
+#include "formats/pcboard_writer.h"
 #include "formats/sauce_reading.h"
 #include "load_test_support.h"
 #include "save_test_support.h"
@@ -34,7 +35,7 @@ std::vector<uint8_t> IceRecord(uint8_t comments) {
 
 struct EndingCase {
   const char* name;
-  LoadFormat format;
+  const formats::FileFormat* format;  // none: the file selector's Auto
   std::vector<uint8_t> file;
   LoadEnding ending;
   LoadResult result;
@@ -42,19 +43,19 @@ struct EndingCase {
 
 // How the reading ended decides what the user is told; a picture taller than
 // the page counts as loaded, its top on the page.
-TEST(LoadPicture, TellsHowTheReadingEnded) {
+TEST(ReadPicture, TellsHowTheReadingEnded) {
   const std::string page80 = Lines(1000, "x\r\n");
   const std::string binaryPage(160 * 1000, 'b');
   const std::vector<EndingCase> cases = {
-      {"ANSI that fits", LoadFormat::Ansi, Bytes(page80), LoadEnding::Complete, LoadResult::Loaded},
-      {"ANSI past the last line", LoadFormat::Ansi, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
-      {"PCBoard past the last line", LoadFormat::PcBoard, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
-      {"binary that fits", LoadFormat::Binary, Bytes(binaryPage + "\x1a"), LoadEnding::Complete, LoadResult::Loaded},
-      {"binary with a row more", LoadFormat::Binary, Bytes(binaryPage + "bb"), LoadEnding::Cut, LoadResult::Loaded},
-      {"an empty file", LoadFormat::Auto, {}, LoadEnding::Complete, LoadResult::Loaded},
+      {"ANSI that fits", &formats::kAnsiFormat, Bytes(page80), LoadEnding::Complete, LoadResult::Loaded},
+      {"ANSI past the last line", &formats::kAnsiFormat, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
+      {"PCBoard past the last line", &formats::kPcBoardFormat, Bytes(page80 + "y"), LoadEnding::Cut, LoadResult::Loaded},
+      {"binary that fits", &formats::kBinaryFormat, Bytes(binaryPage + "\x1a"), LoadEnding::Complete, LoadResult::Loaded},
+      {"binary with a row more", &formats::kBinaryFormat, Bytes(binaryPage + "bb"), LoadEnding::Cut, LoadResult::Loaded},
+      {"an empty file", nullptr, {}, LoadEnding::Complete, LoadResult::Loaded},
   };
   for (const EndingCase& test : cases) {
-    const formats::LoadedPicture picture = formats::LoadPicture(test.file, test.format);
+    const formats::LoadedPicture picture = formats::ReadPicture(test.file, ChooseReader("", test.format));
     EXPECT_EQ(picture.ending, test.ending) << test.name;
     EXPECT_EQ(picture.result, test.result) << test.name;
     EXPECT_EQ(picture.cut, test.ending == LoadEnding::Cut) << test.name;
@@ -68,52 +69,52 @@ class StopAtFirstAsk final : public LoadMonitor {
 
 // A stop or a read error keeps what was read; a first read that fails draws
 // nothing, so the page the picture was meant for can stay as it was.
-TEST(LoadPicture, WhatIsKeptWhenTheReadingStopsEarly) {
+TEST(ReadPicture, WhatIsKeptWhenTheReadingStopsEarly) {
   const formats::PageShape shape;
   const auto text = Bytes(Lines(3 * BlockReader::kBlockSize / 8, "abc\x1b[A\r\n"));
   MemorySource stopped(text);
   StopAtFirstAsk stop;
-  formats::LoadedPicture picture = formats::LoadPicture(stopped, LoadFormat::Ansi, shape, stop);
+  formats::LoadedPicture picture = formats::ReadPicture(stopped, formats::kAnsiFormat, shape, stop);
   EXPECT_EQ(picture.ending, LoadEnding::Stopped);
   EXPECT_EQ(picture.result, LoadResult::NotLoaded);
   EXPECT_EQ(picture.cells.At(0, 0), (Cell{'a', 0x0F}));
 
   LoadMonitor nothingWatching;
   testing::FailingSource laterBlock(3 * BlockReader::kBlockSize, 2 * BlockReader::kBlockSize);
-  picture = formats::LoadPicture(laterBlock, LoadFormat::PcBoard, shape, nothingWatching);
+  picture = formats::ReadPicture(laterBlock, formats::kPcBoardFormat, shape, nothingWatching);
   EXPECT_EQ(picture.ending, LoadEnding::ReadError);
   EXPECT_EQ(picture.cells.At(0, 0), (Cell{'r', 0x0F}));
   testing::FailingSource laterRow(4000, 1000);
-  EXPECT_EQ(formats::LoadPicture(laterRow, LoadFormat::Binary, shape, nothingWatching).ending, LoadEnding::ReadError);
+  EXPECT_EQ(formats::ReadPicture(laterRow, formats::kBinaryFormat, shape, nothingWatching).ending, LoadEnding::ReadError);
 
-  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard, LoadFormat::Binary}) {
+  for (const formats::FileFormat* format : {&formats::kAnsiFormat, &formats::kPcBoardFormat, &formats::kBinaryFormat}) {
     testing::FailingSource firstRead(4000, 0);
-    picture = formats::LoadPicture(firstRead, format, shape, nothingWatching);
-    EXPECT_EQ(picture.ending, LoadEnding::NotStarted) << static_cast<int>(format);
+    picture = formats::ReadPicture(firstRead, *format, shape, nothingWatching);
+    EXPECT_EQ(picture.ending, LoadEnding::NotStarted) << format->name;
     EXPECT_EQ(picture.result, LoadResult::NotLoaded);
     EXPECT_EQ(picture.UsedLines(), 0) << "nothing drawn";
   }
 }
 
-TEST(LoadPicture, TheCellsComeInThePagesShapeFromTheLoaderNamed) {
-  const formats::LoadedPicture wide = formats::LoadPicture(Bytes("@X1FA\r\n\r\nB"), LoadFormat::PcBoard, {160, 499});
+TEST(ReadPicture, TheCellsComeInThePagesShapeFromTheLoaderNamed) {
+  const formats::LoadedPicture wide = formats::ReadPicture(Bytes("@X1FA\r\n\r\nB"), formats::kPcBoardFormat, {160, 499});
   EXPECT_EQ(wide.cells.Width(), 160);
   EXPECT_EQ(wide.cells.LastLine(), 499);
   EXPECT_EQ(wide.cells.At(0, 0), (Cell{'A', 0x1F}));
   EXPECT_EQ(wide.cells.At(0, 2), (Cell{'B', 0x1F}));
   EXPECT_EQ(wide.UsedLines(), 3);
   // Auto names no loader of its own: without a file name to go by it is ANSI.
-  const formats::LoadedPicture automatic = formats::LoadPicture(Bytes("@X1FA"), LoadFormat::Auto);
+  const formats::LoadedPicture automatic = formats::ReadPicture(Bytes("@X1FA"), ChooseReader("", nullptr));
   EXPECT_EQ(automatic.cells.At(0, 0), (Cell{'@', 0x0F}));
   EXPECT_EQ(automatic.UsedLines(), 1);
 }
 
 // The record, its comment lines and its iCE flag go with a picture that
 // loaded, a cut one too; a picture that did not load brings none.
-TEST(LoadPicture, TakesTheSauceRecordOfAPictureThatLoaded) {
+TEST(ReadPicture, TakesTheSauceRecordOfAPictureThatLoaded) {
   const std::vector<uint8_t> block = testing::CommentBlock(1);
   const auto file = Concat({Bytes("Hi\x1a"), block, IceRecord(1)});
-  const formats::LoadedPicture picture = formats::LoadPicture(file, LoadFormat::Ansi);
+  const formats::LoadedPicture picture = formats::ReadPicture(file, formats::kAnsiFormat);
   EXPECT_TRUE(picture.hasSauce);
   EXPECT_EQ(picture.sauce.bytes, testing::TailSauce(file).bytes);
   EXPECT_EQ(picture.sauceComments, std::vector<uint8_t>(block.begin() + 5, block.end()));
@@ -121,9 +122,9 @@ TEST(LoadPicture, TakesTheSauceRecordOfAPictureThatLoaded) {
   EXPECT_EQ(picture.cells.At(1, 0), (Cell{'i', 0x0F}));
 
   const auto tall = Concat({Bytes(Lines(1001, "x\r\n")), IceRecord(0)});
-  EXPECT_TRUE(formats::LoadPicture(tall, LoadFormat::Ansi).hasSauce) << "cut, and loaded";
+  EXPECT_TRUE(formats::ReadPicture(tall, formats::kAnsiFormat).hasSauce) << "cut, and loaded";
 
-  const auto plain = formats::LoadPicture(Bytes("Hi"), LoadFormat::Ansi);
+  const auto plain = formats::ReadPicture(Bytes("Hi"), formats::kAnsiFormat);
   EXPECT_FALSE(plain.hasSauce);
   EXPECT_EQ(plain.sauce.bytes, SauceRecord{}.bytes);
   EXPECT_FALSE(plain.iceColours);
@@ -132,7 +133,7 @@ TEST(LoadPicture, TakesTheSauceRecordOfAPictureThatLoaded) {
   const auto withRecord = Concat({text, IceRecord(0)});
   MemorySource source(withRecord);
   StopAtFirstAsk stop;
-  const formats::LoadedPicture stopped = formats::LoadPicture(source, LoadFormat::Ansi, {}, stop);
+  const formats::LoadedPicture stopped = formats::ReadPicture(source, formats::kAnsiFormat, {}, stop);
   EXPECT_FALSE(stopped.hasSauce);
   EXPECT_FALSE(stopped.iceColours);
 }
@@ -148,11 +149,11 @@ class CountingMonitor final : public LoadMonitor {
 
 // A text that asks for bright backgrounds wants them; the caller's monitor
 // hears of it and of every line.
-TEST(LoadPicture, TheTextsWishForBrightBackgrounds) {
+TEST(ReadPicture, TheTextsWishForBrightBackgrounds) {
   const auto file = Bytes("\x1b[?33hA\r\nB");
   MemorySource source(file);
   CountingMonitor monitor;
-  const formats::LoadedPicture picture = formats::LoadPicture(source, LoadFormat::Ansi, {}, monitor);
+  const formats::LoadedPicture picture = formats::ReadPicture(source, formats::kAnsiFormat, {}, monitor);
   EXPECT_TRUE(picture.iceColours);
   EXPECT_FALSE(picture.hasSauce);
   EXPECT_EQ(monitor.iceRequests, 1);
@@ -183,46 +184,46 @@ TEST(WritePicture, EachFormatHasItsWriter) {
   ansi.eof = EofCharacter::AllFiles;
   const Region fitted{0, 0, 79, 27};
   struct Case {
-    SaveFormat format;
+    const formats::FileFormat& format;
     std::string bytes;
     Region region;
   };
   const Case cases[] = {
-      {SaveFormat::Ansi, WriteAnsi(view, region, ansi), fitted},
-      {SaveFormat::Ascii, WriteAscii(view, region, AsciiSaveMethod::Full, EofCharacter::AllFiles), fitted},
-      {SaveFormat::PcBoard, WritePcBoard(view, region), fitted},
-      {SaveFormat::Binary, WriteBinary(view, region, EofCharacter::AllFiles), fitted},
-      {SaveFormat::Com, WriteCom(view, region), {0, 0, 200, 27}},
-      {SaveFormat::Pascal, WritePascal(view, region, "SAMPLE"), fitted},
-      {SaveFormat::C, WriteC(view, region, "SAMPLE"), fitted},
-      {SaveFormat::Asm, WriteAsm(view, region, "SAMPLE"), fitted},
+      {formats::kAnsiFormat, WriteAnsi(view, region, ansi), fitted},
+      {formats::kAsciiFormat, WriteAscii(view, region, AsciiSaveMethod::Full, EofCharacter::AllFiles), fitted},
+      {formats::kPcBoardFormat, WritePcBoard(view, region), fitted},
+      {formats::kBinaryFormat, WriteBinary(view, region, EofCharacter::AllFiles), fitted},
+      {formats::kComFormat, WriteCom(view, region), {0, 0, 200, 27}},
+      {formats::kPascalFormat, WritePascal(view, region, "SAMPLE"), fitted},
+      {formats::kCFormat, WriteC(view, region, "SAMPLE"), fitted},
+      {formats::kAsmFormat, WriteAsm(view, region, "SAMPLE"), fitted},
   };
   for (const Case& test : cases) {
-    const auto name = static_cast<int>(test.format);
+    const std::string_view name = test.format.name;
     const auto written = formats::WritePicture(test.format, view, region, options);
     ASSERT_TRUE(written) << name;
     EXPECT_TRUE(written->bytes == test.bytes) << name << ": " << testing::Shown(written->bytes);
     EXPECT_EQ(written->region, test.region) << name;
   }
-  EXPECT_EQ(formats::WritePicture(SaveFormat::Ansi, view, region, options)->bytes.back(), '\x1a');
-  EXPECT_FALSE(formats::WritePicture(SaveFormat::Obj, view, region, options));
-  EXPECT_FALSE(formats::WritePicture(SaveFormat::Pipe, view, region, options));
+  EXPECT_EQ(formats::WritePicture(formats::kAnsiFormat, view, region, options)->bytes.back(), '\x1a');
+  EXPECT_FALSE(formats::WritePicture(formats::kObjFormat, view, region, options));
+  EXPECT_FALSE(formats::WritePicture(formats::kPipeFormat, view, region, options));
 }
 
 TEST(WritePicture, TellsTheRegionAsWrittenAndTicksEveryRow) {
   const testing::TestPage page(1000);
   const PageView view = page.View();
   struct Case {
-    SaveFormat format;
+    const formats::FileFormat& format;
     Region given;
     Region written;
   };
   const Case cases[] = {
-      {SaveFormat::Com, {0, 10, 79, 12}, {0, 10, 79, 35}},    // at least 26 rows
-      {SaveFormat::Com, {0, 0, 79, 499}, {0, 0, 79, 99}},     // at most 100
-      {SaveFormat::C, {0, 0, 79, 999}, {0, 0, 79, 399}},      // at most 400 lines
-      {SaveFormat::Binary, {5, 7, 2, 3}, {2, 7, 2, 7}},       // left <= right, top <= bottom
-      {SaveFormat::Ascii, {0, 0, 79, 999}, {0, 0, 79, 999}},  // as given
+      {formats::kComFormat, {0, 10, 79, 12}, {0, 10, 79, 35}},    // at least 26 rows
+      {formats::kComFormat, {0, 0, 79, 499}, {0, 0, 79, 99}},     // at most 100
+      {formats::kCFormat, {0, 0, 79, 999}, {0, 0, 79, 399}},      // at most 400 lines
+      {formats::kBinaryFormat, {5, 7, 2, 3}, {2, 7, 2, 7}},       // left <= right, top <= bottom
+      {formats::kAsciiFormat, {0, 0, 79, 999}, {0, 0, 79, 999}},  // as given
   };
   for (const Case& test : cases) {
     int rows = 0;
@@ -230,9 +231,9 @@ TEST(WritePicture, TellsTheRegionAsWrittenAndTicksEveryRow) {
     options.onRow = [&rows] { ++rows; };
     const auto written = formats::WritePicture(test.format, view, test.given, options);
     ASSERT_TRUE(written);
-    EXPECT_EQ(written->region, test.written) << static_cast<int>(test.format);
+    EXPECT_EQ(written->region, test.written) << test.format.name;
     EXPECT_EQ(formats::WrittenRegion(test.format, view, test.given), test.written);
-    EXPECT_EQ(rows, test.written.Height()) << static_cast<int>(test.format);
+    EXPECT_EQ(rows, test.written.Height()) << test.format.name;
   }
 }
 
@@ -240,11 +241,12 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
   const testing::TestPage page = SamplePage();
   const PageView view = page.View();
   const Region region{0, 0, 79, 27};
-  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ansi, view, region).count, 2);  // ESC, BEL
-  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, region).count, 2);
-  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::PcBoard, view, region).count, 12);  // BEL, "@", ten F4h
-  for (SaveFormat format : {SaveFormat::Binary, SaveFormat::Com, SaveFormat::Pascal, SaveFormat::C, SaveFormat::Asm}) {
-    EXPECT_EQ(formats::UncarriedCellsOf(format, view, region).count, 0) << static_cast<int>(format);
+  EXPECT_EQ(formats::UncarriedCellsOf(formats::kAnsiFormat, view, region).count, 2);  // ESC, BEL
+  EXPECT_EQ(formats::UncarriedCellsOf(formats::kAsciiFormat, view, region).count, 2);
+  EXPECT_EQ(formats::UncarriedCellsOf(formats::kPcBoardFormat, view, region).count, 12);  // BEL, "@", ten F4h
+  for (const formats::FileFormat* format :
+       {&formats::kBinaryFormat, &formats::kComFormat, &formats::kPascalFormat, &formats::kCFormat, &formats::kAsmFormat}) {
+    EXPECT_EQ(formats::UncarriedCellsOf(*format, view, region).count, 0) << format->name;
   }
 }
 
@@ -252,35 +254,35 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
 // there: a picture that writes such an end is one the format cannot keep, for
 // the cells the record would take.
 TEST(WritePicture, CountsAnEndThatReadsAsARecord) {
-  const formats::LoadedPicture loaded = formats::LoadPicture(
+  const formats::LoadedPicture loaded = formats::ReadPicture(
       Bytes(std::string(80, '.') + "SAUCE00" + std::string(73, '.') + "..20240101....\x01" + std::string(30, '.')),
-      LoadFormat::Ansi);
+      formats::kAnsiFormat);
   const PageView view = loaded.cells.View();
   const Region region{0, 0, 79, 2};
-  const auto written = formats::WritePicture(SaveFormat::Ascii, view, region, {});
+  const auto written = formats::WritePicture(formats::kAsciiFormat, view, region, {});
   ASSERT_TRUE(written);
   ASSERT_EQ(written->bytes.substr(written->bytes.size() - 128, 7), "SAUCE00");
-  const UncarriedCells cells = formats::UncarriedCellsOf(SaveFormat::Ascii, view, region, written->bytes);
+  const UncarriedCells cells = formats::UncarriedCellsOf(formats::kAsciiFormat, view, region, written->bytes);
   EXPECT_EQ(cells.count, 125);  // the row from "SAUCE00" on and the row after it
   EXPECT_EQ(DescribeUncarried(cells), "125 cells this format cannot keep (an end that reads as a SAUCE record).");
   // The same picture where a record follows it, or with one row more, is kept.
-  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, region).count, 0);
+  EXPECT_EQ(formats::UncarriedCellsOf(formats::kAsciiFormat, view, region).count, 0);
   const Region taller{0, 0, 79, 3};
-  const auto longer = formats::WritePicture(SaveFormat::Ascii, view, taller, {});
-  EXPECT_EQ(formats::UncarriedCellsOf(SaveFormat::Ascii, view, taller, longer->bytes).count, 0);
+  const auto longer = formats::WritePicture(formats::kAsciiFormat, view, taller, {});
+  EXPECT_EQ(formats::UncarriedCellsOf(formats::kAsciiFormat, view, taller, longer->bytes).count, 0);
 }
 
 // A record that says the picture is wider than the page: the picture is read
 // at its width, so its rows wrap where they were drawn to, and what lies past
 // the page's right edge is dropped; the picture is cut at the edge.
-TEST(LoadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
+TEST(ReadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
   auto record = testing::SauceBytes();
   record[sauce::kDataType] = 1;
   record[sauce::kTInfo1] = 132;
-  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
-    SCOPED_TRACE(static_cast<int>(format));
+  for (const formats::FileFormat* format : {&formats::kAnsiFormat, &formats::kPcBoardFormat}) {
+    SCOPED_TRACE(format->name);
     const auto file = Concat({Bytes(std::string(132, 'x') + "y\r\nw"), record});
-    const formats::LoadedPicture picture = formats::LoadPicture(file, format);
+    const formats::LoadedPicture picture = formats::ReadPicture(file, *format);
     EXPECT_EQ(picture.result, LoadResult::Loaded);
     EXPECT_TRUE(picture.cutAtRightEdge);
     EXPECT_FALSE(picture.cut);
@@ -289,17 +291,17 @@ TEST(LoadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
     EXPECT_EQ(picture.cells.At(1, 1), kBlankCell);
     EXPECT_EQ(picture.cells.At(0, 2), (Cell{'w', 0x0F}));
     // On a page as wide as the picture, nothing is cut.
-    EXPECT_FALSE(formats::LoadPicture(file, format, {160, 499}).cutAtRightEdge);
+    EXPECT_FALSE(formats::ReadPicture(file, *format, {160, 499}).cutAtRightEdge);
   }
   // Cursor moves reach the picture's columns past the page's edge too.
   const formats::LoadedPicture moved =
-      formats::LoadPicture(Concat({Bytes("\x1b[100Cq\x1b[K\r\n\x1b[1;200Hr\x1b[1;1Hw"), record}), LoadFormat::Ansi);
+      formats::ReadPicture(Concat({Bytes("\x1b[100Cq\x1b[K\r\n\x1b[1;200Hr\x1b[1;1Hw"), record}), formats::kAnsiFormat);
   EXPECT_TRUE(moved.cutAtRightEdge);
   EXPECT_EQ(moved.cells.At(79, 0), kBlankCell);
   EXPECT_EQ(moved.cells.At(0, 0), (Cell{'w', 0x0F}));
   EXPECT_EQ(moved.cells.At(0, 1), kBlankCell);
   // A picture that fits is not cut.
-  EXPECT_FALSE(formats::LoadPicture(Bytes(std::string(80, 'x')), LoadFormat::Ansi).cutAtRightEdge);
+  EXPECT_FALSE(formats::ReadPicture(Bytes(std::string(80, 'x')), formats::kAnsiFormat).cutAtRightEdge);
 
   // Binary cells come in rows of the picture's width (in pairs of columns for
   // binary text): row 1 begins after 132 cells, not after 80.
@@ -308,20 +310,20 @@ TEST(LoadPicture, AWiderPictureIsReadAtItsWidthAndCutAtThePagesEdge) {
   binaryText[sauce::kFileType] = 66;
   std::string cells;
   for (int cell = 0; cell < 2 * 132; ++cell) cells += std::string{static_cast<char>(cell < 132 ? 'a' : 'b'), 0x1E};
-  const formats::LoadedPicture binary = formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary);
+  const formats::LoadedPicture binary = formats::ReadPicture(Concat({Bytes(cells), binaryText}), formats::kBinaryFormat);
   EXPECT_EQ(binary.result, LoadResult::Loaded);
   EXPECT_TRUE(binary.cutAtRightEdge);
   EXPECT_EQ(binary.cells.At(79, 0), (Cell{'a', 0x1E}));
   EXPECT_EQ(binary.cells.At(0, 1), (Cell{'b', 0x1E}));
   EXPECT_EQ(binary.cells.At(0, 2), kBlankCell);
-  EXPECT_FALSE(formats::LoadPicture(Concat({Bytes(cells), binaryText}), LoadFormat::Binary, {160, 499}).cutAtRightEdge);
+  EXPECT_FALSE(formats::ReadPicture(Concat({Bytes(cells), binaryText}), formats::kBinaryFormat, {160, 499}).cutAtRightEdge);
 }
 
 // A picture cut at the page's end takes every line of the page, even when
 // what lies on the page is blank.
-TEST(LoadPicture, ACutPictureTakesThePagesLines) {
+TEST(ReadPicture, ACutPictureTakesThePagesLines) {
   const formats::LoadedPicture low =
-      formats::LoadPicture(Bytes(Lines(4, "\x1b[255B") + "x"), LoadFormat::Ansi);
+      formats::ReadPicture(Bytes(Lines(4, "\x1b[255B") + "x"), formats::kAnsiFormat);
   EXPECT_TRUE(low.cut);
   EXPECT_EQ(low.UsedLines(), 1000);
 }
@@ -329,12 +331,12 @@ TEST(LoadPicture, ACutPictureTakesThePagesLines) {
 // A picture read and written again through the two entry points.
 TEST(Picture, ALoadedPictureWritesBackAsItCame) {
   const auto file = Bytes("\x1b[0m\x1b[1;33;44mHi\x1b[0m\r\n\x1b[31mthere\x1b[0m\r\n\x1a");
-  const formats::LoadedPicture picture = formats::LoadPicture(file, LoadFormat::Ansi);
+  const formats::LoadedPicture picture = formats::ReadPicture(file, formats::kAnsiFormat);
   ASSERT_EQ(picture.result, LoadResult::Loaded);
   const Region used{0, 0, 79, static_cast<uint16_t>(picture.UsedLines() - 1)};
-  const auto written = formats::WritePicture(SaveFormat::Binary, picture.cells.View(), used, {});
+  const auto written = formats::WritePicture(formats::kBinaryFormat, picture.cells.View(), used, {});
   ASSERT_TRUE(written);
-  const formats::LoadedPicture again = formats::LoadPicture(Bytes(written->bytes), LoadFormat::Binary);
+  const formats::LoadedPicture again = formats::ReadPicture(Bytes(written->bytes), formats::kBinaryFormat);
   for (int line = 0; line < 3; ++line) {
     for (int column = 0; column < 80; ++column) {
       ASSERT_EQ(again.cells.At(column, line), picture.cells.At(column, line)) << column << ", " << line;
@@ -354,10 +356,10 @@ TEST(FormatDetection, TheExtensionIsWhatFollowsTheLastDotOfTheName) {
       {"README", ""},   {"x.", ""},              {"", ""},           {"/a.b/", ""},
   };
   for (const Case& test : cases) EXPECT_EQ(FileExtension(test.path), test.extension) << test.path;
-  EXPECT_EQ(ChooseLoader("/a/X.Bin", LoadFormat::Auto), LoadFormat::Binary);
-  EXPECT_EQ(ChooseLoader("/a/x.pcb", LoadFormat::Auto), LoadFormat::PcBoard);
-  EXPECT_EQ(ChooseLoader("/a/x.pcb", LoadFormat::Ansi), LoadFormat::Ansi);
-  EXPECT_EQ(ChooseLoader("/a/x.\xC3\xA9", LoadFormat::Auto), LoadFormat::Ansi);
+  EXPECT_EQ(&ChooseReader("/a/X.Bin", nullptr), &formats::kBinaryFormat);
+  EXPECT_EQ(&ChooseReader("/a/x.pcb", nullptr), &formats::kPcBoardFormat);
+  EXPECT_EQ(&ChooseReader("/a/x.pcb", &formats::kAnsiFormat), &formats::kAnsiFormat);
+  EXPECT_EQ(&ChooseReader("/a/x.\xC3\xA9", nullptr), &formats::kAnsiFormat);
 }
 
 }  // namespace

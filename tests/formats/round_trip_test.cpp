@@ -44,6 +44,7 @@
 
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"
+#include "formats/pcboard_writer.h"
 #include "formats/writers.h"
 #include "load_test_support.h"
 
@@ -76,55 +77,54 @@ struct Loaded {
   Picture picture;
 };
 
-Loaded Load(LoadFormat format, std::span<const uint8_t> bytes) {
+Loaded Load(const formats::FileFormat& format, std::span<const uint8_t> bytes) {
   static PageBuffer canvas(kWidth, kLastLine);
   MemorySource source(bytes);
   LoadMonitor monitor;
   Loaded loaded{};
-  loaded.result = LoadWithFormat(format, source, canvas.View(), monitor);
+  // A text cut at the page's end did not load; a binary file's rows past the
+  // page are left out, and it loaded.
+  const LoadEnding ending = format.read(source, canvas.View(), monitor);
+  const bool binaryCut = ending == LoadEnding::Cut && &format == &formats::kBinaryFormat;
+  loaded.result = ending == LoadEnding::Complete || binaryCut ? LoadResult::Loaded : LoadResult::NotLoaded;
   for (int line = 0; line <= kLastLine; ++line) {
     for (int column = 0; column < kWidth; ++column) loaded.picture.At(column, line) = canvas.At(column, line);
   }
   return loaded;
 }
 
-Loaded Load(LoadFormat format, const std::string& bytes) {
+Loaded Load(const formats::FileFormat& format, const std::string& bytes) {
   return Load(format, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 enum class Extent { UsedLines, WholePage };
 
-std::string Write(LoadFormat format, const Picture& picture, Extent extent = Extent::UsedLines,
+std::string Write(const formats::FileFormat& format, const Picture& picture, Extent extent = Extent::UsedLines,
                   EofCharacter eof = EofCharacter::NoFiles) {
   std::vector<const Cell*> lines;
   for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
   const PageView view = PageView::ForReading(lines, kWidth);
   const int bottom = extent == Extent::WholePage ? kLastLine : picture.LastUsedLine();
   const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(bottom)};
-  switch (format) {
-    case LoadFormat::Binary:
-      return WriteBinary(view, region, eof);
-    case LoadFormat::PcBoard:
-      return WritePcBoard(view, region);
-    default:
-      return WriteAnsi(view, region, AnsiOptions{});
-  }
+  if (&format == &formats::kBinaryFormat) return WriteBinary(view, region, eof);
+  if (&format == &formats::kPcBoardFormat) return WritePcBoard(view, region);
+  return WriteAnsi(view, region, AnsiOptions{});
 }
 
 // The page as the format gives it back, everything it cannot carry dropped as
 // the comment at the top of this file lists.
 // Only the written lines, the used ones, are touched: the lines below them stay
 // blank on the reloaded page.
-Picture Normalise(LoadFormat format, Picture picture) {
+Picture Normalise(const formats::FileFormat& format, Picture picture) {
   const int lastWritten = picture.LastUsedLine();
   for (int line = 0; line <= lastWritten; ++line) {
-    if (format == LoadFormat::PcBoard) {
+    if (&format == &formats::kPcBoardFormat) {
       picture.At(kWidth - 1, line) = kBlankCell;
       for (int column = 0; column < kWidth - 1; ++column) {
         Cell& cell = picture.At(column, line);
         if (cell.character == 0) cell.character = ' ';
       }
-    } else if (format == LoadFormat::Ansi) {
+    } else if (&format == &formats::kAnsiFormat) {
       const auto emptyOnBlack = [](Cell cell) { return cell.character == 0 && (cell.attribute & 0x70) == 0; };
       for (int column = 0; column < kWidth;) {
         Cell& cell = picture.At(column, line);
@@ -162,14 +162,14 @@ std::string FirstDifference(const Picture& expected, const Picture& actual) {
 }
 
 // A cell the format cannot carry and its loader never makes; empty when none.
-std::string CellTheLoaderNeverMakes(LoadFormat format, const Picture& picture) {
+std::string CellTheLoaderNeverMakes(const formats::FileFormat& format, const Picture& picture) {
   for (int line = 0; line <= kLastLine; ++line) {
     for (int column = 0; column < kWidth; ++column) {
       const Cell cell = picture.At(column, line);
       const bool control = (cell.character >= 7 && cell.character <= 13) || cell.character == 26;
-      const bool bad = format == LoadFormat::Ansi ? control || cell.character == 27
+      const bool bad = &format == &formats::kAnsiFormat ? control || cell.character == 27
                                                   : control || cell.character == '@' || cell.attribute >= 0xF0;
-      if (format != LoadFormat::Binary && bad) {
+      if (&format != &formats::kBinaryFormat && bad) {
         std::ostringstream out;
         out << "cell " << cell << " at column " << column << ", line " << line;
         return out.str();
@@ -199,43 +199,38 @@ std::vector<CorpusFile> ManifestFiles() {
   return files;
 }
 
-const char* FormatName(LoadFormat format) {
-  switch (format) {
-    case LoadFormat::Binary:
-      return "binary";
-    case LoadFormat::PcBoard:
-      return "PCBoard";
-    default:
-      return "ANSI";
-  }
+const char* FormatName(const formats::FileFormat& format) {
+  if (&format == &formats::kBinaryFormat) return "binary";
+  if (&format == &formats::kPcBoardFormat) return "PCBoard";
+  return "ANSI";
 }
 
 TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
   const auto files = ManifestFiles();
   // The real art lies beside the source, not in it.
   if (files.empty()) GTEST_SKIP() << "no art corpus at " << testing::SharedCorpus().lexically_normal().string();
-  std::map<LoadFormat, int> checked;
+  std::map<const formats::FileFormat*, int> checked;
   int notLoaded = 0;
   // ANSI pictures that come back as the format carries them, and those that
   // come back cell for cell.
   int ansiAsCarried = 0, ansiIdentical = 0;
   for (const CorpusFile& file : files) {
     SCOPED_TRACE(file.name);
-    const LoadFormat format = ChooseLoader(file.path.string(), LoadFormat::Auto);
+    const formats::FileFormat& format = ChooseReader(file.path.string(), nullptr);
     const auto bytes = testing::ReadFile(file.path);
     const Loaded original = Load(format, bytes);
     if (original.result != LoadResult::Loaded) {
       ++notLoaded;  // taller than the page: not a picture the load command gives
       continue;
     }
-    ++checked[format];
+    ++checked[&format];
     const Picture& page = original.picture;
 
     // Binary carries every cell, written as the used lines or as the whole page,
     // with or without the end-of-file mark.
     for (const auto& [extent, eof] : {std::pair{Extent::UsedLines, EofCharacter::AllFiles},
                                       std::pair{Extent::WholePage, EofCharacter::NoFiles}}) {
-      const Loaded back = Load(LoadFormat::Binary, Write(LoadFormat::Binary, page, extent, eof));
+      const Loaded back = Load(formats::kBinaryFormat, Write(formats::kBinaryFormat, page, extent, eof));
       EXPECT_EQ(back.result, LoadResult::Loaded);
       EXPECT_EQ(FirstDifference(page, back.picture), "") << "binary, " << file.name;
     }
@@ -249,7 +244,7 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
     EXPECT_EQ(once.result, LoadResult::Loaded) << FormatName(format) << ", " << file.name;
     const Picture expected = Normalise(format, page);
     EXPECT_EQ(FirstDifference(expected, once.picture), "") << FormatName(format) << " written and read, " << file.name;
-    if (format == LoadFormat::Ansi) {
+    if (&format == &formats::kAnsiFormat) {
       ansiAsCarried += FirstDifference(expected, once.picture).empty();
       ansiIdentical += FirstDifference(page, once.picture).empty();
     }
@@ -265,12 +260,12 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
     }
   }
   // Every format the load command reads had real files to go through.
-  EXPECT_GT(checked[LoadFormat::Ansi], 100);
-  EXPECT_GT(checked[LoadFormat::PcBoard], 10);
-  EXPECT_GE(checked[LoadFormat::Binary], 1);
-  std::cout << "round trips: " << checked[LoadFormat::Ansi] << " ANSI, " << checked[LoadFormat::PcBoard]
-            << " PCBoard, " << checked[LoadFormat::Binary] << " binary; " << notLoaded << " too tall to load\n"
-            << "ANSI: " << ansiAsCarried << " of " << checked[LoadFormat::Ansi]
+  EXPECT_GT(checked[&formats::kAnsiFormat], 100);
+  EXPECT_GT(checked[&formats::kPcBoardFormat], 10);
+  EXPECT_GE(checked[&formats::kBinaryFormat], 1);
+  std::cout << "round trips: " << checked[&formats::kAnsiFormat] << " ANSI, " << checked[&formats::kPcBoardFormat]
+            << " PCBoard, " << checked[&formats::kBinaryFormat] << " binary; " << notLoaded << " too tall to load\n"
+            << "ANSI: " << ansiAsCarried << " of " << checked[&formats::kAnsiFormat]
             << " reload as the format carries them, " << ansiIdentical << " cell for cell\n";
 }
 
@@ -290,12 +285,12 @@ TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
   // An empty run on black to the row's end.
   page.At(0, 2) = Cell{'F', 0x07};
   for (int column = 1; column < kWidth; ++column) page.At(column, 2) = Cell{0, 0x0C};
-  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
+  for (const formats::FileFormat& format : {std::cref(formats::kAnsiFormat), std::cref(formats::kPcBoardFormat)}) {
     SCOPED_TRACE(FormatName(format));
     const Loaded back = Load(format, Write(format, page));
     EXPECT_EQ(FirstDifference(Normalise(format, page), back.picture), "");
   }
-  const Picture ansi = Normalise(LoadFormat::Ansi, page);
+  const Picture ansi = Normalise(formats::kAnsiFormat, page);
   EXPECT_EQ(ansi.At(1, 0), (Cell{' ', 0x2E}));
   EXPECT_EQ(ansi.At(4, 0), (Cell{' ', 0x3D}));
   EXPECT_EQ(ansi.At(7, 0), (Cell{' ', 0x2E}));
@@ -303,7 +298,7 @@ TEST(CorpusRoundTrip, NormalisationMatchesTheWritersOnAMadeRow) {
   EXPECT_EQ(ansi.At(20, 0), (Cell{' ', 0x5A}));
   EXPECT_EQ(ansi.At(5, 2), kBlankCell);
   EXPECT_EQ(ansi.At(79, 1), (Cell{'a' + 79 % 26, 0x71}));
-  const Picture pcboard = Normalise(LoadFormat::PcBoard, page);
+  const Picture pcboard = Normalise(formats::kPcBoardFormat, page);
   EXPECT_EQ(pcboard.At(7, 0), (Cell{' ', 0x2E}));
   EXPECT_EQ(pcboard.At(79, 1), kBlankCell);
 }
@@ -315,12 +310,12 @@ bool LookAlike(Cell a, Cell b) {
   return a == b || (blank(a) && blank(b) && (a.attribute & 0xF0) == (b.attribute & 0xF0));
 }
 
-UncarriedCells Uncarried(LoadFormat format, const Picture& picture) {
+UncarriedCells Uncarried(const formats::FileFormat& format, const Picture& picture) {
   std::vector<const Cell*> lines;
   for (int line = 0; line <= kLastLine; ++line) lines.push_back(&picture.cells[static_cast<size_t>(line) * kWidth]);
   const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(picture.LastUsedLine())};
   const PageView view = PageView::ForReading(lines, kWidth);
-  return format == LoadFormat::PcBoard ? PcBoardUncarriedCells(view, region) : AnsiUncarriedCells(view, region);
+  return &format == &formats::kPcBoardFormat ? PcBoardUncarriedCells(view, region) : AnsiUncarriedCells(view, region);
 }
 
 // The writers' counts of what their format cannot carry agree with the
@@ -331,7 +326,7 @@ UncarriedCells Uncarried(LoadFormat format, const Picture& picture) {
 TEST(UncarriedCells, TheCountsAgreeWithTheLoaders) {
   int mismatches = 0;
   Picture page;
-  for (LoadFormat format : {LoadFormat::Ansi, LoadFormat::PcBoard}) {
+  for (const formats::FileFormat& format : {std::cref(formats::kAnsiFormat), std::cref(formats::kPcBoardFormat)}) {
     for (int character = 0; character < 256; ++character) {
       for (uint8_t attribute : {0x07, 0x1E, 0x0C, 0xF3}) {
         for (int column : {1, kWidth - 1}) {

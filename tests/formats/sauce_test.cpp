@@ -42,14 +42,14 @@ SauceRecord PageRecord() {
 
 TEST(Sauce, EveryFieldAtItsOffsetForEachFormat) {
   struct Case {
-    SaveFormat format;
+    const formats::FileFormat& format;
     uint8_t dataType, fileType;
     uint16_t tinfo1;
   };
   const Case cases[] = {
-      {SaveFormat::Ansi, 1, 1, 80},   {SaveFormat::Ascii, 1, 0, 80}, {SaveFormat::Binary, 5, 1, 40},
-      {SaveFormat::PcBoard, 1, 1, 80}, {SaveFormat::Com, 1, 1, 80},  {SaveFormat::Pascal, 1, 1, 80},
-      {SaveFormat::C, 1, 1, 80},      {SaveFormat::Asm, 1, 1, 80},
+      {formats::kAnsiFormat, 1, 1, 80},   {formats::kAsciiFormat, 1, 0, 80}, {formats::kBinaryFormat, 5, 1, 40},
+      {formats::kPcBoardFormat, 1, 1, 80}, {formats::kComFormat, 1, 1, 80},  {formats::kPascalFormat, 1, 1, 80},
+      {formats::kCFormat, 1, 1, 80},      {formats::kAsmFormat, 1, 1, 80},
   };
   for (const Case& c : cases) {
     SauceRecord record = PageRecord();
@@ -57,7 +57,7 @@ TEST(Sauce, EveryFieldAtItsOffsetForEachFormat) {
     AppendSauce(bytes, record, c.format, SaveRegion{0, 0, 79, 24}, SauceDate{1995, 3, 7});
     ASSERT_EQ(bytes.size(), 4001u + 128);
     EXPECT_EQ(bytes.substr(4001), std::string(reinterpret_cast<const char*>(record.bytes.data()), 128));
-    const auto name = static_cast<int>(c.format);
+    const std::string_view name = c.format.name;
     EXPECT_EQ(Text(record, sauce::kId, 7), "SAUCE00") << name;
     EXPECT_EQ(Text(record, sauce::kDate, 8), "19950307") << name;
     EXPECT_EQ(DoubleWord(record, sauce::kFileSize), 4001u) << name;
@@ -83,7 +83,7 @@ TEST(Sauce, TheCommentBlockComesBeforeTheRecordAndTheIceFlagInIt) {
   const std::string lines = std::string(64, 'a') + std::string(64, 'b');
   const std::span<const uint8_t> comments(reinterpret_cast<const uint8_t*>(lines.data()), lines.size());
   std::string bytes = "pic\x1a";
-  AppendSauce(bytes, record, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7}, {true, comments});
+  AppendSauce(bytes, record, formats::kAnsiFormat, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7}, {true, comments});
   EXPECT_EQ(bytes, "pic\x1a" "COMNT" + lines + Text(record, 0, sauce::kSize));
   EXPECT_EQ(DoubleWord(record, sauce::kFileSize), 4u) << "the picture alone";
   EXPECT_EQ(record.bytes[sauce::kComments], 2);
@@ -91,7 +91,7 @@ TEST(Sauce, TheCommentBlockComesBeforeTheRecordAndTheIceFlagInIt) {
 
   // Only whole lines are written.
   bytes = "pic";
-  AppendSauce(bytes, record, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7},
+  AppendSauce(bytes, record, formats::kAnsiFormat, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7},
               {false, comments.first(100)});
   EXPECT_EQ(bytes.size(), 3u + 5 + 64 + sauce::kSize);
   EXPECT_EQ(record.bytes[sauce::kComments], 1);
@@ -101,7 +101,7 @@ TEST(Sauce, TheCommentBlockComesBeforeTheRecordAndTheIceFlagInIt) {
 TEST(Sauce, OddBinaryWidthsRoundDownAndDatesArePadded) {
   SauceRecord record;
   std::string bytes;
-  AppendSauce(bytes, record, SaveFormat::Binary, SaveRegion{3, 10, 7, 10}, SauceDate{2024, 12, 9});
+  AppendSauce(bytes, record, formats::kBinaryFormat, SaveRegion{3, 10, 7, 10}, SauceDate{2024, 12, 9});
   EXPECT_EQ(Word(record, sauce::kTInfo1), 2);
   EXPECT_EQ(Word(record, sauce::kTInfo2), 1);
   EXPECT_EQ(DoubleWord(record, sauce::kFileSize), 0u);
@@ -111,7 +111,7 @@ TEST(Sauce, OddBinaryWidthsRoundDownAndDatesArePadded) {
 TEST(Sauce, ReadsTheRecordThatEndsTheBytes) {
   SauceRecord written = PageRecord();
   std::string file = "picture\x1a";
-  AppendSauce(file, written, SaveFormat::Ansi, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7});
+  AppendSauce(file, written, formats::kAnsiFormat, SaveRegion{0, 0, 79, 0}, SauceDate{1995, 3, 7});
   const auto read = [](const std::string& s) {
     MemorySource source(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()));
     return LocateSauce(source).record;
@@ -131,7 +131,7 @@ TEST(Sauce, ReadsTheRecordThatEndsAFile) {
   TemporaryFolder folder;
   SauceRecord written = PageRecord();
   std::string file(3000, 'p');
-  AppendSauce(file, written, SaveFormat::Binary, SaveRegion{0, 0, 159, 9}, SauceDate{1995, 3, 7});
+  AppendSauce(file, written, formats::kBinaryFormat, SaveRegion{0, 0, 159, 9}, SauceDate{1995, 3, 7});
   const std::string path = (folder.Path() / "art.bin").string();
   const auto read = [](const std::string& name) {
     FileSource source(name);

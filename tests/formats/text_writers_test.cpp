@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/pcboard_writer.h"
 #include "formats/writers.h"
 #include "save_test_support.h"
 

@@ -19,7 +19,7 @@ TEST(Corpus, EveryFileLoadsThroughTheEditor) {
   for (const fs::path& path : files) {
     SCOPED_TRACE(path.string());
     editor.editor.CurrentPageInfo().sauce.bytes.fill(0xAA);
-    if (LoadFile(editor.editor, path.string(), LoadFormat::Auto) != LoadResult::Loaded) continue;
+    if (LoadFile(editor.editor, path.string(), nullptr) != LoadResult::Loaded) continue;
     ++loaded;
     EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, testing::TailSauce(testing::ReadFile(path)).bytes);
   }

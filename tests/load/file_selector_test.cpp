@@ -69,7 +69,7 @@ TEST_F(FileSelectorTest, OpensOnTheListWithItsLabels) {
   Queue({kEscape});
   const FileChoice choice = SelectFile(editor.editor, "*.ANS");
   EXPECT_TRUE(choice.path.empty());
-  EXPECT_EQ(choice.format, LoadFormat::Auto);
+  EXPECT_EQ(choice.format, nullptr);
 
   const std::vector<std::string> expected = {"[/]", "[~]", ".", "..", "sub", "A.ANS", "B.ANS", ""};
   for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(SlotText(slot), expected[static_cast<size_t>(slot)]) << slot;
@@ -261,11 +261,11 @@ TEST_F(FileSelectorTest, AltDOnAFolderOrDriveDoesNothing) {
 
 TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
   MakeFiles({"A.ANS"});
-  const std::vector<std::pair<int, std::pair<LoadFormat, const char*>>> steps = {
-      {1, {LoadFormat::Binary, "Binary "}},
-      {2, {LoadFormat::Ansi, "Ansi   "}},
-      {3, {LoadFormat::PcBoard, "PCBoard"}},
-      {4, {LoadFormat::Auto, "Auto   "}},
+  const std::vector<std::pair<int, std::pair<const formats::FileFormat*, const char*>>> steps = {
+      {1, {&formats::kBinaryFormat, "Binary "}},
+      {2, {&formats::kAnsiFormat, "Ansi   "}},
+      {3, {&formats::kPcBoardFormat, "PCBoard"}},
+      {4, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});

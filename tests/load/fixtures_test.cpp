@@ -16,7 +16,7 @@ using testing::WideBinaryCell;
 // of the file becomes the page's, credits and all.
 TEST(Fixtures, TheEditorTakesTheSauceRecordOver) {
   testing::TestEditor editor;
-  ASSERT_EQ(LoadFile(editor.editor, Fixture("sauce-credits.ans").string(), LoadFormat::Auto), LoadResult::Loaded);
+  ASSERT_EQ(LoadFile(editor.editor, Fixture("sauce-credits.ans").string(), nullptr), LoadResult::Loaded);
   EXPECT_EQ(editor.PageCell(0, 0), (Cell{'S', 0x0B}));
   const auto& record = editor.editor.CurrentPageInfo().sauce.bytes;
   const auto field = [&](size_t offset, size_t size) {
@@ -33,7 +33,7 @@ TEST(Fixtures, TheEditorTakesTheSauceRecordOver) {
 TEST(Fixtures, TheWideEditorLoadsA160ColumnBinaryRowForRow) {
   testing::TestEditor editor({.configure = testing::WideCanvas});
   ASSERT_EQ(editor.State().canvasWidth, 160);
-  ASSERT_EQ(LoadFile(editor.editor, Fixture("binary-160-columns.bin").string(), LoadFormat::Auto), LoadResult::Loaded);
+  ASSERT_EQ(LoadFile(editor.editor, Fixture("binary-160-columns.bin").string(), nullptr), LoadResult::Loaded);
   for (int i = 0; i < 320; ++i) ASSERT_EQ(editor.PageCell(i % 160, i / 160), WideBinaryCell(i)) << "cell " << i;
   EXPECT_EQ(editor.PageCell(0, 2), kBlankCell);
 }

@@ -40,7 +40,7 @@ class LoadCommandTest : public testing::SelectorFixture {
     QueueText(typed);
     Queue({kEnter});
     for (uint16_t key : keysAfter) Queue({key});
-    return LoadPicture(editor.editor);
+    return LoadPictureCommand(editor.editor);
   }
   void ExpectPageMatches(const PageBuffer& expected) {
     int differences = 0;
@@ -124,9 +124,9 @@ TEST_F(LoadCommandTest, AfterTheReportTheSelectorOpensOnTheRecoveredFiles) {
     listed.push_back(rows);
   };
   Queue({kEscape});
-  LoadPicture(editor.editor);
+  LoadPictureCommand(editor.editor);
   Queue({kEscape});
-  LoadPicture(editor.editor);
+  LoadPictureCommand(editor.editor);
   ASSERT_EQ(listed.size(), 2u);
   EXPECT_TRUE(listed[0].starts_with(std::filesystem::canonical(settings).string() + "/ ")) << listed[0];
   EXPECT_NE(listed[0].find("reco~page1.bin"), std::string::npos) << listed[0];
@@ -147,7 +147,7 @@ TEST_F(LoadCommandTest, CancelKeepsNameAndPage) {
   ScribbleOnPage();
   const auto sauce = editor.editor.CurrentPageInfo().sauce.bytes;
   Queue({kEscape});
-  EXPECT_EQ(LoadPicture(editor.editor), LoadResult::NotLoaded);
+  EXPECT_EQ(LoadPictureCommand(editor.editor), LoadResult::NotLoaded);
   EXPECT_EQ(editor.State().currentFileName, "/art/Before.ANS");
   EXPECT_EQ(editor.PageCell(0, 0), (Cell{'Z', 0x4E}));
   EXPECT_EQ(editor.editor.CurrentPageInfo().sauce.bytes, sauce);
@@ -188,7 +188,7 @@ TEST_F(LoadCommandTest, UnreadableNamesAreNotLoadedAndSayWhy) {
   // A folder chosen through the back door is refused the same way.
   ScribbleOnPage();
   const LoadReport report =
-      LoadFileWithReport(editor.editor, (art.Path() / "folder.ans").string(), LoadFormat::Auto);
+      LoadFileWithReport(editor.editor, (art.Path() / "folder.ans").string(), nullptr);
   EXPECT_EQ(report.result, LoadResult::NotLoaded);
   EXPECT_EQ(report.error, EISDIR);
   EXPECT_EQ(editor.PageCell(0, 0), (Cell{'Z', 0x4E}));
@@ -267,7 +267,7 @@ TEST_F(LoadCommandTest, OnlyPicturesPastTheLastLineAreCut) {
   };
   for (const Case& c : cases) {
     testing::WriteFile(art.Path() / c.name, Bytes(c.bytes));
-    const LoadReport report = LoadFileWithReport(editor.editor, (art.Path() / c.name).string(), LoadFormat::Auto);
+    const LoadReport report = LoadFileWithReport(editor.editor, (art.Path() / c.name).string(), nullptr);
     EXPECT_EQ(report.result, LoadResult::Loaded) << c.name;
     EXPECT_EQ(report.cut, c.cut) << c.name;
     EXPECT_EQ(report.error, 0) << c.name;
@@ -322,19 +322,19 @@ TEST(LoadCommand, AWideCanvasIsCutAtLine500) {
 TEST_F(LoadCommandTest, ExtensionOrChoiceNamesTheLoader) {
   struct LoaderCase {
     const char* path;
-    LoadFormat choice;
-    LoadFormat loader;
+    const formats::FileFormat* choice;  // none: Auto
+    const formats::FileFormat* loader;
   };
   const LoaderCase cases[] = {
-      {"/a/x.ans", LoadFormat::Auto, LoadFormat::Ansi},       {"/a/x.ASC", LoadFormat::Auto, LoadFormat::Ansi},
-      {"/a/x.TXT", LoadFormat::Auto, LoadFormat::Ansi},       {"/a/README", LoadFormat::Auto, LoadFormat::Ansi},
-      {"/a/x.BIN", LoadFormat::Auto, LoadFormat::Binary},     {"/a/x.bin", LoadFormat::Auto, LoadFormat::Binary},
-      {"/a/x.Pcb", LoadFormat::Auto, LoadFormat::PcBoard},    {"/a/x.PCB", LoadFormat::Ansi, LoadFormat::Ansi},
-      {"/a/x.ans", LoadFormat::Binary, LoadFormat::Binary},   {"/a/x.ans", LoadFormat::PcBoard, LoadFormat::PcBoard},
-      {"/a/bin.d/x", LoadFormat::Auto, LoadFormat::Ansi},     {"/a/x.tar.bin", LoadFormat::Auto, LoadFormat::Binary},
-      {"/a/.bin", LoadFormat::Auto, LoadFormat::Binary},      {"/a/x.binx", LoadFormat::Auto, LoadFormat::Ansi},
+      {"/a/x.ans", nullptr, &formats::kAnsiFormat},       {"/a/x.ASC", nullptr, &formats::kAnsiFormat},
+      {"/a/x.TXT", nullptr, &formats::kAnsiFormat},       {"/a/README", nullptr, &formats::kAnsiFormat},
+      {"/a/x.BIN", nullptr, &formats::kBinaryFormat},     {"/a/x.bin", nullptr, &formats::kBinaryFormat},
+      {"/a/x.Pcb", nullptr, &formats::kPcBoardFormat},    {"/a/x.PCB", &formats::kAnsiFormat, &formats::kAnsiFormat},
+      {"/a/x.ans", &formats::kBinaryFormat, &formats::kBinaryFormat},   {"/a/x.ans", &formats::kPcBoardFormat, &formats::kPcBoardFormat},
+      {"/a/bin.d/x", nullptr, &formats::kAnsiFormat},     {"/a/x.tar.bin", nullptr, &formats::kBinaryFormat},
+      {"/a/.bin", nullptr, &formats::kBinaryFormat},      {"/a/x.binx", nullptr, &formats::kAnsiFormat},
   };
-  for (const LoaderCase& test : cases) EXPECT_EQ(ChooseLoader(test.path, test.choice), test.loader) << test.path;
+  for (const LoaderCase& test : cases) EXPECT_EQ(&ChooseReader(test.path, test.choice), test.loader) << test.path;
 
   // The same bytes through the three loaders.
   testing::WriteFile(art.Path() / "x.Pcb", Bytes("@X1FA"));
@@ -413,7 +413,7 @@ TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
     if (c.startInIce) ToggleBlinkMode(fresh.editor);
     const std::string path = (art.Path() / "pic.ans").string();
     testing::WriteFile(path, c.file);
-    ASSERT_EQ(LoadFile(fresh.editor, path, LoadFormat::Auto), LoadResult::Loaded) << c.name;
+    ASSERT_EQ(LoadFile(fresh.editor, path, nullptr), LoadResult::Loaded) << c.name;
     EXPECT_EQ(fresh.State().blinkMode, !c.ice) << c.name;
     EXPECT_EQ(fresh.platform.screen.Blink(), !c.ice) << c.name;
   }

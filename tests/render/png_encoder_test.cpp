@@ -69,7 +69,7 @@ TEST(PngEncoder, TextPictureIsAFourBitPaletteOfTheVgaColours) {
 IndexedImage RenderFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  const formats::LoadedPicture picture = formats::LoadPicture(bytes, LoadFormat::Ansi);
+  const formats::LoadedPicture picture = formats::ReadPicture(bytes, formats::kAnsiFormat);
   std::vector<const Cell*> lines;
   for (int line = 0; line < picture.UsedLines(); ++line) lines.push_back(picture.cells.Line(line));
   return RenderText({lines, picture.cells.Width()},

@@ -20,7 +20,7 @@ TEST(Sauce, LoadTakesOverTheRecordIntoTheCurrentPageOnly) {
   page.modified = 1;
   const std::string path = (test.folder.Path() / "plain.ans").string();
   testing::WriteFile(path, std::string(500, 'a'));
-  ASSERT_EQ(LoadFile(test.editor, path, LoadFormat::Auto), LoadResult::Loaded);
+  ASSERT_EQ(LoadFile(test.editor, path, nullptr), LoadResult::Loaded);
   EXPECT_EQ(page.sauce.bytes, SauceRecord{}.bytes) << "a file without a record empties title, author and group";
   EXPECT_EQ(page.useSauce, 1);
   EXPECT_EQ(page.modified, 1);
@@ -42,7 +42,7 @@ std::string ForeignRecord(uint8_t comments, uint8_t flags = 0x06) {
 void LoadInto(testing::TestEditor& test, const std::string& file) {
   const std::string path = (test.folder.Path() / "in.ans").string();
   testing::WriteFile(path, file);
-  EXPECT_EQ(LoadFile(test.editor, path, LoadFormat::Ansi), LoadResult::Loaded);
+  EXPECT_EQ(LoadFile(test.editor, path, &formats::kAnsiFormat), LoadResult::Loaded);
 }
 
 // Saves the page's first cell as binary and returns the file written.

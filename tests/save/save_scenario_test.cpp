@@ -186,12 +186,12 @@ TEST(SaveCommand, PcBoardIsTheAtKeyAndComReportsItsRows) {
 TEST(SaveCommand, EnterTakesTheDefaultMethodButNotOneWithoutAWriter) {
   Session s;
   s.Draw(0, 0, "A");
-  s.test.editor.config.defaultSaveMethod = static_cast<uint8_t>(SaveMethod::Obj);
+  s.test.editor.config.defaultSaveMethod = formats::kObjFormat.settingsNumber;
   s.Key(keys::Alt('s')).Enter().Letter('i').Text(s.Path("t")).Enter().Key(keys::kSpace).Run();
   EXPECT_EQ(s.Tones().front(), kErrorBeep) << "Enter on OBJ";
   EXPECT_EQ(ReadFile(s.Path("t.ASC")), "A\r\n\x1a");
 
-  s.test.editor.config.defaultSaveMethod = static_cast<uint8_t>(SaveMethod::Binary);
+  s.test.editor.config.defaultSaveMethod = formats::kBinaryFormat.settingsNumber;
   s.Key(keys::Alt('s')).Key(keys::kPadEnter).Text(s.Path("t")).Enter().Key(keys::kSpace).Run();
   EXPECT_EQ(ReadFile(s.Path("t.BIN")).size(), 160u);
 }
@@ -447,7 +447,7 @@ TEST(SaveFileName, TheQuestionAsksOnTheBottomRow) {
   test.platform.keyboard.onWait = [&] {
     if (test.platform.keyboard.Pending() == 1) question = test.ScreenText(24);
   };
-  EXPECT_FALSE(AskSaveFileName(test.editor, SaveFormat::Ansi));
+  EXPECT_FALSE(AskSaveFileName(test.editor, formats::kAnsiFormat));
   EXPECT_EQ(question, "File Exists, Overwrite (Y/N)?" + std::string(51, ' '));
 }
 
@@ -487,7 +487,7 @@ TEST(SaveFileName, WithAllThousandNumbersTakenTheFirstIsReplaced) {
   for (int number = 0; number < 1000; ++number) WriteFile(SequentialFileName((dir / "PIC.ANS").string(), number), "");
   test.platform.keyboard.Type((dir / "PIC.ANS").string());
   test.platform.keyboard.Push(keys::kEnter);
-  const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+  const auto target = AskSaveFileName(test.editor, formats::kAnsiFormat);
   ASSERT_TRUE(target);
   EXPECT_EQ(target->path, (dir / "PIC.000").string());
   EXPECT_TRUE(target->backupPath.empty());
@@ -519,7 +519,7 @@ TEST(SaveFileName, TypingGuessingAndEditing) {
     test.editor.config.guessFileName = c.guess ? 1 : 0;
     for (uint16_t key : c.keys) test.platform.keyboard.Push(key);
     test.platform.keyboard.Push(keys::kEnter);
-    const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+    const auto target = AskSaveFileName(test.editor, formats::kAnsiFormat);
     ASSERT_TRUE(target) << c.current;
     EXPECT_EQ(target->path, c.expected) << c.current;
     EXPECT_TRUE(target->backupPath.empty());
@@ -563,7 +563,7 @@ TEST(SaveFileName, ANameIsNeeded) {
     test.platform.keyboard.Type(std::string(std::string_view(typed).size(), '\b'));
     test.platform.keyboard.Type("x");
     test.platform.keyboard.Push(keys::kEnter);
-    const auto target = AskSaveFileName(test.editor, SaveFormat::Ansi);
+    const auto target = AskSaveFileName(test.editor, formats::kAnsiFormat);
     ASSERT_TRUE(target) << typed;
     EXPECT_EQ(target->path, "x.ANS");
     EXPECT_EQ(test.platform.speaker.tones, (std::vector<RecordedTone>{kErrorBeep, kErrorBeep})) << typed;

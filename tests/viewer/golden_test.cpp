@@ -52,7 +52,7 @@ void CheckGolden(const GoldenPicture& picture, const GoldenView& view) {
   const fs::path corpusFile = SourceDirectory() / ".." / "shared" / "corpus" / picture.corpusPath;
   if (!fs::exists(corpusFile)) GTEST_SKIP() << "no corpus picture at " << corpusFile;
   testing::TestEditor test(testing::EditorOptions{.configure = picture.wide ? testing::WideCanvas : nullptr});
-  ASSERT_EQ(LoadFile(test.editor, corpusFile.string(), LoadFormat::Auto), LoadResult::Loaded);
+  ASSERT_EQ(LoadFile(test.editor, corpusFile.string(), nullptr), LoadResult::Loaded);
 
   VideoAdapter adapter;
   VgaRenderer renderer(adapter,

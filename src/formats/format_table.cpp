@@ -1,0 +1,187 @@
+#include "formats/format_table.h"
+
+#include <algorithm>
+
+#include "formats/ansi_loader.h"
+#include "formats/binary_loader.h"
+#include "formats/pcboard_loader.h"
+#include "formats/pcboard_writer.h"
+
+namespace vx::formats {
+
+namespace {
+
+// The writers, each taking from the options what its format uses.
+std::string WriteAnsiFile(const PageView& page, Region region, const WriteOptions& options) {
+  AnsiOptions ansi = options.ansi;
+  ansi.eof = options.eof;
+  return WriteAnsi(page, region, ansi, options.onRow);
+}
+std::string WriteAsciiFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WriteAscii(page, region, options.asciiMethod, options.eof, options.onRow);
+}
+std::string WriteBinaryFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WriteBinary(page, region, options.eof, options.onRow);
+}
+std::string WritePcBoardFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WritePcBoard(page, region, options.onRow);
+}
+std::string WriteComFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WriteCom(page, region, options.onRow);
+}
+std::string WritePascalFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WritePascal(page, region, options.identifier, options.onRow);
+}
+std::string WriteCFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WriteC(page, region, options.identifier, options.onRow);
+}
+std::string WriteAsmFile(const PageView& page, Region region, const WriteOptions& options) {
+  return WriteAsm(page, region, options.identifier, options.onRow);
+}
+
+// A COM file holds whole rows from the region's top line; a source export the
+// region's first lines.
+Region ComRegion(const PageView&, Region region) { return FitComRegion(region); }
+Region ExportRegion(const PageView& page, Region region) { return LimitExportRegion(page.Fit(region)); }
+
+constexpr Holds kTextDisplay{.columns = kFullWidth, .iceColours = true};
+constexpr Holds kSourceExport{.mostLines = kMaxExportLines};
+
+constexpr std::string_view kAnsiNames[] = {"ansi", "ans"};
+constexpr std::string_view kAnsiExtensions[] = {"ans"};
+constexpr std::string_view kAsciiNames[] = {"ascii", "asc"};
+constexpr std::string_view kAsciiExtensions[] = {"asc"};
+constexpr std::string_view kBinaryNames[] = {"bin", "binary"};
+constexpr std::string_view kBinaryExtensions[] = {"bin"};
+constexpr std::string_view kPcBoardNames[] = {"pcb", "pcboard"};
+constexpr std::string_view kPcBoardExtensions[] = {"pcb"};
+constexpr std::string_view kComNames[] = {"com"};
+constexpr std::string_view kComExtensions[] = {"com"};
+constexpr std::string_view kPascalNames[] = {"pas", "pascal"};
+constexpr std::string_view kPascalExtensions[] = {"pas"};
+constexpr std::string_view kCNames[] = {"c"};
+constexpr std::string_view kCExtensions[] = {"c"};
+constexpr std::string_view kAsmNames[] = {"asm"};
+constexpr std::string_view kAsmExtensions[] = {"asm"};
+constexpr std::string_view kObjExtensions[] = {"obj"};
+
+}  // namespace
+
+const FileFormat kAnsiFormat{
+    .name = "Ansi", .settingsName = "ANSI", .commandNames = kAnsiNames, .extensions = kAnsiExtensions,
+    .settingsNumber = 0, .settingsExtension = 0, .saveKey = 'a', .selectorPlace = 2, .readsAnyExtension = true,
+    .holds = kTextDisplay, .questions = SaveQuestions::AnsiOptions,
+    .read = ReadAnsi, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
+
+// The characters alone, read back as ANSI text.
+const FileFormat kAsciiFormat{
+    .name = "Ascii", .settingsName = "ASCII", .commandNames = kAsciiNames, .extensions = kAsciiExtensions,
+    .settingsNumber = 1, .settingsExtension = 1, .saveKey = 'i', .sauceFileType = 0,
+    .holds = {.columns = kFullWidth}, .readBack = ReadAnsi, .write = WriteAsciiFile,
+    .uncarried = AsciiUncarriedCells};
+
+// SAUCE's binary text: its width is counted in pairs of columns.
+const FileFormat kBinaryFormat{
+    .name = "Binary", .settingsName = "BIN", .commandNames = kBinaryNames, .extensions = kBinaryExtensions,
+    .settingsNumber = 2, .settingsExtension = 2, .saveKey = 'b', .selectorPlace = 1, .sauceDataType = 5,
+    .holds = {.iceColours = true}, .read = ReadBinary, .readBack = ReadBinary, .write = WriteBinaryFile};
+
+// On the save menu as "@", Shift+2.
+const FileFormat kPcBoardFormat{
+    .name = "PCBoard", .settingsName = "PCB", .commandNames = kPcBoardNames, .extensions = kPcBoardExtensions,
+    .settingsNumber = 6, .settingsExtension = 6, .saveKey = '@', .selectorPlace = 3, .holds = kTextDisplay,
+    .read = ReadPcBoard, .readBack = ReadPcBoard, .write = WritePcBoardFile, .uncarried = PcBoardUncarriedCells};
+
+// The settings hold no extension for it.
+const FileFormat kComFormat{
+    .name = "COM", .settingsName = "COM", .commandNames = kComNames, .extensions = kComExtensions,
+    .settingsNumber = 9, .saveKey = 'o', .holds = {.columns = kFullWidth, .fewestLines = 26, .mostLines = 100},
+    .questions = SaveQuestions::MenuBlanked, .write = WriteComFile, .fitRegion = ComRegion};
+
+const FileFormat kPascalFormat{
+    .name = "Pascal", .settingsName = "PAS", .commandNames = kPascalNames, .extensions = kPascalExtensions,
+    .settingsNumber = 4, .settingsExtension = 3, .saveKey = 'p', .holds = kSourceExport,
+    .questions = SaveQuestions::ImageIdentifier, .write = WritePascalFile, .fitRegion = ExportRegion};
+
+const FileFormat kCFormat{
+    .name = "C", .settingsName = "C", .commandNames = kCNames, .extensions = kCExtensions,
+    .settingsNumber = 5, .settingsExtension = 4, .saveKey = 'c', .holds = kSourceExport,
+    .questions = SaveQuestions::ImageIdentifier, .write = WriteCFile, .fitRegion = ExportRegion};
+
+const FileFormat kAsmFormat{
+    .name = "ASM", .settingsName = "ASM", .commandNames = kAsmNames, .extensions = kAsmExtensions,
+    .settingsNumber = 8, .settingsExtension = 8, .saveKey = 'm', .holds = kSourceExport,
+    .questions = SaveQuestions::ImageIdentifier, .write = WriteAsmFile, .fitRegion = ExportRegion};
+
+// Named in the settings, with no writer.
+const FileFormat kObjFormat{
+    .name = "OBJ", .settingsName = "OBJ", .extensions = kObjExtensions, .settingsNumber = 3, .settingsExtension = 5};
+const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNumber = 7, .settingsExtension = 7};
+
+namespace {
+
+constexpr const FileFormat* kTable[] = {
+    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat,
+    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat,
+};
+
+const FileFormat* FirstWhere(auto holds) {
+  const auto found = std::ranges::find_if(kTable, holds);
+  return found == std::end(kTable) ? nullptr : *found;
+}
+
+}  // namespace
+
+std::span<const FileFormat* const> FileFormats() { return kTable; }
+
+const FileFormat* FormatWithSettingsNumber(int number) {
+  if (number < 0) return nullptr;
+  return FirstWhere([number](const FileFormat* format) { return format->settingsNumber == number; });
+}
+
+const FileFormat* FormatNamed(std::string_view commandName) {
+  return FirstWhere([commandName](const FileFormat* format) {
+    return std::ranges::find(format->commandNames, commandName) != format->commandNames.end();
+  });
+}
+
+const FileFormat* FormatWithSaveKey(char key) {
+  const bool letter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+  const char wanted = letter ? static_cast<char>(key | 0x20) : key;
+  if (wanted == 0) return nullptr;
+  return FirstWhere([wanted](const FileFormat* format) { return format->saveKey == wanted; });
+}
+
+std::vector<const FileFormat*> SelectorFormats() {
+  std::vector<const FileFormat*> formats;
+  for (const FileFormat* format : kTable) {
+    if (format->selectorPlace > 0) formats.push_back(format);
+  }
+  std::ranges::sort(formats, {}, &FileFormat::selectorPlace);
+  return formats;
+}
+
+std::vector<std::string_view> SettingsNames() {
+  std::vector<std::string_view> names;
+  for (const FileFormat* format : kTable) {
+    if (format->settingsNumber < 0) continue;
+    names.resize(std::max(names.size(), static_cast<size_t>(format->settingsNumber) + 1));
+    names[static_cast<size_t>(format->settingsNumber)] = format->settingsName;
+  }
+  return names;
+}
+
+std::string CommandNameList() {
+  std::vector<std::string_view> names;
+  for (const FileFormat* format : kTable) {
+    if (format->write != nullptr && !format->commandNames.empty()) names.push_back(format->commandNames.front());
+  }
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " or " : ", ";
+    list += names[i];
+  }
+  return list;
+}
+
+}  // namespace vx::formats

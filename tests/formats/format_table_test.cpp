@@ -1,0 +1,109 @@
+#include "formats/format_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <span>
+#include <string>
+
+#include "formats/format_detection.h"
+#include "formats/picture.h"
+#include "save_test_support.h"
+
+namespace vx {
+namespace {
+
+using formats::FileFormat;
+
+// Auto reads every file named with a reader's extension, in either case,
+// with that reader.
+TEST(FormatTable, EveryReadersExtensionChoosesIt) {
+  for (const FileFormat* format : formats::FileFormats()) {
+    if (format->read == nullptr) continue;
+    EXPECT_GT(format->selectorPlace, 0) << format->name << ": F1 offers every reader";
+    for (std::string_view extension : format->extensions) {
+      std::string upper(extension);
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(&ChooseReader("/art/x." + std::string(extension), nullptr), format) << extension;
+      EXPECT_EQ(&ChooseReader("/art/x." + upper, nullptr), format) << upper;
+    }
+  }
+}
+
+// Names, numbers and keys each pick out one row.
+TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
+  std::set<std::string_view> names, settingsNames, commandNames;
+  std::set<int> settingsNumbers, settingsExtensions, selectorPlaces;
+  std::set<char> saveKeys;
+  for (const FileFormat* format : formats::FileFormats()) {
+    EXPECT_TRUE(names.insert(format->name).second) << format->name;
+    if (format->settingsNumber >= 0) {
+      EXPECT_TRUE(settingsNames.insert(format->settingsName).second) << format->name;
+      EXPECT_TRUE(settingsNumbers.insert(format->settingsNumber).second) << format->name;
+      EXPECT_EQ(formats::FormatWithSettingsNumber(format->settingsNumber), format);
+    }
+    for (std::string_view name : format->commandNames) {
+      EXPECT_TRUE(commandNames.insert(name).second) << name;
+      EXPECT_EQ(formats::FormatNamed(name), format) << name;
+    }
+    if (format->settingsExtension >= 0) {
+      EXPECT_TRUE(settingsExtensions.insert(format->settingsExtension).second) << format->name;
+    }
+    if (format->selectorPlace > 0) {
+      EXPECT_TRUE(selectorPlaces.insert(format->selectorPlace).second) << format->name;
+    }
+    if (format->saveKey != 0) {
+      EXPECT_TRUE(saveKeys.insert(format->saveKey).second) << format->name;
+      EXPECT_EQ(formats::FormatWithSaveKey(format->saveKey), format) << format->name;
+      EXPECT_NE(format->write, nullptr) << format->name << ": the menu offers only what can be written";
+    }
+  }
+  // The settings number the formats from 0 without a gap.
+  EXPECT_EQ(*settingsNumbers.rbegin() + 1, static_cast<int>(settingsNumbers.size()));
+  EXPECT_EQ(formats::FormatWithSettingsNumber(static_cast<int>(settingsNumbers.size())), nullptr);
+  EXPECT_EQ(formats::SettingsNames().size(), settingsNumbers.size());
+  EXPECT_EQ(formats::FormatNamed("xyz"), nullptr);
+}
+
+// A page of letters in one colour, its last column blank: what every format
+// keeps.
+testing::TestPage Letters() {
+  testing::TestPage page;
+  for (int line = 0; line < 3; ++line) {
+    for (int column = 0; column < 79; ++column) {
+      page.At(column, line) = Cell{static_cast<uint8_t>('A' + (column + line) % 26), 0x0F};
+    }
+  }
+  return page;
+}
+
+// What a writer writes, the reader named for it reads back as it was.
+TEST(FormatTable, EveryWrittenFormatReadsBackAsItWasWritten) {
+  const testing::TestPage page = Letters();
+  const Region region{0, 0, 79, 2};
+  int readBack = 0;
+  for (const FileFormat* format : formats::FileFormats()) {
+    if (format->write == nullptr || format->readBack == nullptr) continue;
+    SCOPED_TRACE(format->name);
+    ASSERT_EQ(formats::UncarriedCellsOf(*format, page.View(), region).count, 0);
+    const auto written = formats::WritePicture(*format, page.View(), region, {});
+    ASSERT_TRUE(written);
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(written->bytes.data()),
+                                         written->bytes.size());
+    PageBuffer back(region.Width(), 999);
+    MemorySource source(bytes);
+    LoadMonitor nothingWatching;
+    EXPECT_EQ(format->readBack(source, back.View(), nothingWatching), LoadEnding::Complete);
+    for (int line = 0; line <= 3; ++line) {
+      for (int column = 0; column < 80; ++column) {
+        ASSERT_EQ(back.At(column, line), page.View().Line(line)[column]) << column << ", " << line;
+      }
+    }
+    ++readBack;
+  }
+  EXPECT_GE(readBack, 4);
+}
+
+}  // namespace
+}  // namespace vx
