@@ -110,7 +110,7 @@ TEST(SetUp, TooLittleMemoryStopsBeforeTheEditor) {
   platform.host.freeMemory = 300000;
   platform.keyboard.Push({keys::Alt('x'), 'y'});
   const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+  EXPECT_EQ(RunEditor(test.editor, ReadCommandLine(arguments)), 0);
   EXPECT_NE(platform.host.console.find("Error Not Enough Memory! Need 20000 Bytes More!\n"), std::string::npos);
   EXPECT_FALSE(platform.host.editorScreen);
   EXPECT_EQ(platform.keyboard.Pending(), 2u);
