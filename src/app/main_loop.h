@@ -2,7 +2,7 @@
 
 #include "app/command_line.h"
 #include "core/editor.h"
-#include "tools/mouse.h"
+#include "app/mouse_bindings.h"
 
 namespace vx {
 

@@ -30,17 +30,17 @@ struct CommandLineRun {
   bool ConfigExists() { return std::filesystem::exists(editor.configFile.programPath); }
 };
 
-// The reset as the program runs it, before any terminal: what it printed on the
-// standard output and on the error stream.
-struct ResetRun {
+// The command line as the program runs it before any terminal: what it printed on
+// the standard output and on the error stream.
+struct RunOutput {
   std::optional<int> exitCode;
   std::string printed;
   std::string errors;
 };
-ResetRun RunWithoutTerminal(CommandLineRun& run, std::span<const char* const> arguments) {
+RunOutput RunWithoutTerminal(CommandLineRun& run, std::span<const char* const> arguments) {
   ::testing::internal::CaptureStdout();
   ::testing::internal::CaptureStderr();
-  ResetRun result;
+  RunOutput result;
   result.exitCode = HandleCommandLineWithoutTerminal(ReadCommandLine(arguments), run.editor.configFile.programPath);
   result.printed = ::testing::internal::GetCapturedStdout();
   result.errors = ::testing::internal::GetCapturedStderr();
@@ -56,9 +56,9 @@ TEST(CommandLine, ResetInAnyCaseWritesTheFactoryRecordAndEnds) {
       out << "some bytes before the record";
     }
     const char* arguments[] = {"vellumax", word};
-    const ResetRun reset = RunWithoutTerminal(run, arguments);
-    EXPECT_EQ(reset.exitCode, 0);
-    EXPECT_EQ(reset.printed, "Configuration Reset!\n\n");
+    const RunOutput output = RunWithoutTerminal(run, arguments);
+    EXPECT_EQ(output.exitCode, 0);
+    EXPECT_EQ(output.printed, "Configuration Reset!\n\n");
     ConfigRecord record;
     ConfigFile file{run.editor.configFile.programPath};
     ReadConfig(record, file);
@@ -71,30 +71,30 @@ TEST(CommandLine, OtherParametersStartTheEditor) {
   const std::vector<std::vector<const char*>> cases = {{"vellumax"}, {"vellumax", "!RESETX"}, {"vellumax", "RESET"}};
   for (const auto& arguments : cases) {
     CommandLineRun run;
-    const ResetRun reset = RunWithoutTerminal(run, arguments);
-    EXPECT_FALSE(reset.exitCode.has_value());
+    const RunOutput output = RunWithoutTerminal(run, arguments);
+    EXPECT_FALSE(output.exitCode.has_value());
     EXPECT_FALSE(HandleCommandLine(run.editor, ReadCommandLine(arguments)).has_value());
     EXPECT_FALSE(run.ConfigExists());
-    EXPECT_EQ(reset.printed, "");
+    EXPECT_EQ(output.printed, "");
     EXPECT_EQ(run.platform.host.console, "");
   }
   // A switch after a file is a second file: refused, nothing stored.
   CommandLineRun run;
   const char* twoFiles[] = {"vellumax", "picture.ans", "!RESET"};
-  const ResetRun reset = RunWithoutTerminal(run, twoFiles);
-  EXPECT_EQ(reset.exitCode, 2);
+  const RunOutput output = RunWithoutTerminal(run, twoFiles);
+  EXPECT_EQ(output.exitCode, 2);
   EXPECT_FALSE(run.ConfigExists());
-  EXPECT_EQ(reset.printed, "");
+  EXPECT_EQ(output.printed, "");
 }
 
 TEST(CommandLine, ResetThatCannotWriteSaysSoAndFails) {
   CommandLineRun run;
   std::filesystem::create_directory(run.editor.configFile.programPath);
   const char* arguments[] = {"vellumax", "!RESET"};
-  const ResetRun reset = RunWithoutTerminal(run, arguments);
-  EXPECT_EQ(reset.exitCode, 1);
-  EXPECT_EQ(reset.printed.find("Configuration Reset!"), std::string::npos);
-  EXPECT_EQ(reset.errors.find("Configuration Reset!"), std::string::npos);
+  const RunOutput output = RunWithoutTerminal(run, arguments);
+  EXPECT_EQ(output.exitCode, 1);
+  EXPECT_EQ(output.printed.find("Configuration Reset!"), std::string::npos);
+  EXPECT_EQ(output.errors.find("Configuration Reset!"), std::string::npos);
 }
 
 // The arguments are read once into what they ask for: the first parameter
@@ -119,7 +119,8 @@ TEST(CommandLine, ArgumentsAreReadIntoWhatTheyAskFor) {
       {{"vellumax", "--help"}, {.command = Command::Help}},
       {{"vellumax", "-h", "x"}, {.command = Command::Help}},
       {{"vellumax", "--version"}, {.command = Command::Version}},
-      {{"vellumax", "show", "-w", "160", "a.ans"}, {.command = Command::Batch, .batch = {"show", "-w", "160", "a.ans"}}},
+      {{"vellumax", "show", "-w", "160", "a.ans"},
+       {.command = Command::Batch, .batch = {"show", "-w", "160", "a.ans"}}},
       {{"vellumax", "-x"}, {.command = Command::Mistake, .mistake = "unknown option '-x'"}},
       {{"vellumax", "a.ans", "b.ans"}, {.command = Command::Mistake, .mistake = "one file at a time"}},
       {{"vellumax", "!CONFIG", "a.ans"}, {.command = Command::Mistake, .mistake = "one file at a time"}},
@@ -147,9 +148,9 @@ TEST(CommandLine, AnUnusableSettingsFileIsReportedAndNeverWaitedFor) {
   EXPECT_EQ(run.editor.config.fileMask.View(), "*.*");
 
   const char* arguments[] = {"vellumax", "!RESET"};
-  const ResetRun reset = RunWithoutTerminal(run, arguments);
-  EXPECT_EQ(reset.exitCode, 1);
-  EXPECT_EQ(reset.errors, "The configuration could not be written to " + run.editor.configFile.programPath +
+  const RunOutput output = RunWithoutTerminal(run, arguments);
+  EXPECT_EQ(output.exitCode, 1);
+  EXPECT_EQ(output.errors, "The configuration could not be written to " + run.editor.configFile.programPath +
                               ": it is not a regular file\n");
   EXPECT_EQ(std::filesystem::status(run.editor.configFile.programPath).type(), std::filesystem::file_type::fifo);
   alarm(0);
