@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
 #include "platform/cp437.h"

@@ -6,7 +6,7 @@
 #include "app/key_table.h"
 #include "core/colours.h"
 #include "core/recovery.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"
 
