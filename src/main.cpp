@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
   // the editor with the unsaved picture.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::span<const char* const> arguments(argv, static_cast<size_t>(argc));
+  const vx::CommandLine commandLine = vx::ReadCommandLine(arguments);
   const std::string configPath = vx::DefaultConfigPath();
-  if (const auto ended = vx::HandleCommandLineWithoutTerminal(arguments, configPath)) return *ended;
+  if (const auto ended = vx::HandleCommandLineWithoutTerminal(commandLine, configPath)) return *ended;
   std::string error;
   auto terminal = vx::TerminalPlatform::Open(error);
   if (!terminal) {
@@ -26,5 +27,5 @@ int main(int argc, char** argv) {
   vx::Editor editor(terminal->Services());
   vx::InstallFeatures(editor);
   editor.configFile.programPath = configPath;
-  return vx::RunEditor(editor, arguments);
+  return vx::RunEditor(editor, commandLine);
 }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "batch/batch.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
 #include "platform/cp437.h"
@@ -17,7 +19,7 @@ namespace vx {
 
 namespace {
 
-std::string UpperCase(const char* text) {
+std::string UpperCase(std::string_view text) {
   std::string upper(text);
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
   return upper;
@@ -40,17 +42,6 @@ int ConfigSwitch(Editor& editor) {
   ShowExitScreen(editor);
   if (!failure.empty()) host.ConsoleWrite(failure);
   return exitCode;
-}
-
-int ResetSwitch(Editor& editor) {
-  std::string message;
-  const int exitCode = ResetSettings(editor.configFile, message);
-  editor.platform.host.ConsoleWrite(message);
-  return exitCode;
-}
-
-bool IsSwitch(std::span<const char* const> arguments, const char* name) {
-  return arguments.size() >= 2 && arguments[1] != nullptr && UpperCase(arguments[1]) == name;
 }
 
 // Long enough to read the one line about the settings file or the file named
@@ -92,6 +83,10 @@ int UsageMistake(const std::string& what) {
 
 bool IsOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
+CommandLine Mistake(std::string what) {
+  return CommandLine{.command = CommandLine::Command::Mistake, .mistake = std::move(what)};
+}
+
 // The arguments after the program's name, with a leading "--" taken away: it
 // ends the options, so that a file may start with '-'.
 std::span<const char* const> Operands(std::span<const char* const> arguments, bool& endOfOptions) {
@@ -100,8 +95,8 @@ std::span<const char* const> Operands(std::span<const char* const> arguments, bo
   return endOfOptions ? rest.subspan(1) : rest;
 }
 
-}  // namespace
-
+// Stores the factory settings in `file`; `message` is the line that tells how
+// it went. The result is the exit code.
 int ResetSettings(ConfigFile& file, std::string& message) {
   ConfigRecord record;
   ReadConfig(record, file);
@@ -116,24 +111,64 @@ int ResetSettings(ConfigFile& file, std::string& message) {
   return 0;
 }
 
-std::optional<int> HandleCommandLineWithoutTerminal(std::span<const char* const> arguments, const std::string& configPath) {
-  bool endOfOptions = false;
-  const std::span<const char* const> operands = Operands(arguments, endOfOptions);
-  if (operands.empty() || operands[0] == nullptr) return std::nullopt;
-  const std::string_view first = operands[0];
-  if (!endOfOptions) {
-    if (first == "--help" || first == "-h") return Printed(std::fputs(kUsage, stdout));
-    if (first == "--version") return Printed(std::printf("vellumax %s\n", kVersionText));
-    if (batch::IsBatchCommand(first)) return batch::RunBatchCommand(operands);
-    if (IsOption(first)) return UsageMistake("unknown option '" + std::string(first) + "'");
-  }
-  if (operands.size() > 1) return UsageMistake("one file at a time");
-  if (endOfOptions || !IsSwitch(arguments, "!RESET")) return std::nullopt;
+int ResetSwitch(const std::string& configPath) {
   ConfigFile file{configPath};
   std::string message;
   const int exitCode = ResetSettings(file, message);
   std::fputs(message.c_str(), exitCode == 0 ? stdout : stderr);
   return exitCode;
+}
+
+int RunBatch(const std::vector<std::string>& batch) {
+  std::vector<const char*> arguments;
+  for (const std::string& argument : batch) arguments.push_back(argument.c_str());
+  return batch::RunBatchCommand(arguments);
+}
+
+// A switch, an option or a command: what the first operand asks for when it
+// is not a file.
+std::optional<CommandLine> ReadFirstWord(std::span<const char* const> operands) {
+  using Command = CommandLine::Command;
+  const std::string_view first = operands[0];
+  if (first == "--help" || first == "-h") return CommandLine{.command = Command::Help};
+  if (first == "--version") return CommandLine{.command = Command::Version};
+  if (batch::IsBatchCommand(first)) {
+    return CommandLine{.command = Command::Batch, .batch = {operands.begin(), operands.end()}};
+  }
+  if (IsOption(first)) return Mistake("unknown option '" + std::string(first) + "'");
+  return std::nullopt;
+}
+
+}  // namespace
+
+CommandLine ReadCommandLine(std::span<const char* const> arguments) {
+  using Command = CommandLine::Command;
+  bool endOfOptions = false;
+  const std::span<const char* const> operands = Operands(arguments, endOfOptions);
+  if (operands.empty() || operands[0] == nullptr) return {};
+  if (!endOfOptions) {
+    if (auto word = ReadFirstWord(operands)) return *word;
+  }
+  if (operands.size() > 1) return Mistake("one file at a time");
+  if (!endOfOptions) {
+    const std::string upper = UpperCase(operands[0]);
+    if (upper == "!RESET") return CommandLine{.command = Command::Reset};
+    if (upper == "!CONFIG") return CommandLine{.command = Command::Config};
+  }
+  return CommandLine{.file = operands[0]};
+}
+
+std::optional<int> HandleCommandLineWithoutTerminal(const CommandLine& commandLine, const std::string& configPath) {
+  switch (commandLine.command) {
+    case CommandLine::Command::Help: return Printed(std::fputs(kUsage, stdout));
+    case CommandLine::Command::Version: return Printed(std::printf("vellumax %s\n", kVersionText));
+    case CommandLine::Command::Batch: return RunBatch(commandLine.batch);
+    case CommandLine::Command::Mistake: return UsageMistake(commandLine.mistake);
+    case CommandLine::Command::Reset: return ResetSwitch(configPath);
+    case CommandLine::Command::Editor:
+    case CommandLine::Command::Config: return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 void ReadSettingsAtStartUp(Editor& editor) {
@@ -144,11 +179,9 @@ void ReadSettingsAtStartUp(Editor& editor) {
   editor.platform.clock.Wait(kProblemPauseMilliseconds);
 }
 
-std::optional<StartFile> OpenStartFile(Editor& editor, std::span<const char* const> arguments) {
-  bool endOfOptions = false;
-  const std::span<const char* const> operands = Operands(arguments, endOfOptions);
-  if (operands.empty() || operands[0] == nullptr) return std::nullopt;
-  StartFile file{operands[0], std::make_unique<FileSource>(operands[0])};
+std::optional<StartFile> OpenStartFile(Editor& editor, const CommandLine& commandLine) {
+  if (!commandLine.file) return std::nullopt;
+  StartFile file{*commandLine.file, std::make_unique<FileSource>(*commandLine.file)};
   // The name is the one the first save writes, also when the file is not there yet.
   editor.state.currentFileName = file.path;
   if (!file.source->IsOpen()) {
@@ -160,12 +193,8 @@ std::optional<StartFile> OpenStartFile(Editor& editor, std::span<const char* con
   return file;
 }
 
-std::optional<int> HandleCommandLine(Editor& editor, std::span<const char* const> arguments) {
-  bool endOfOptions = false;
-  Operands(arguments, endOfOptions);
-  if (endOfOptions) return std::nullopt;
-  if (IsSwitch(arguments, "!CONFIG")) return ConfigSwitch(editor);
-  if (IsSwitch(arguments, "!RESET")) return ResetSwitch(editor);
+std::optional<int> HandleCommandLine(Editor& editor, const CommandLine& commandLine) {
+  if (commandLine.command == CommandLine::Command::Config) return ConfigSwitch(editor);
   return std::nullopt;
 }
 

@@ -27,9 +27,7 @@ void LoadWrapper(Editor& editor) {
     DialogScope dialog(editor, {.lines = DialogFrame::Lines::TwentyFive});
     if (!dialog.Open()) return;
     if (RunLoad(editor)) {
-      EditorState& state = editor.state;
-      state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-      UpdateScreenPosition(state);
+      ViewFromTop(editor);
       editor.CurrentPageInfo().modified = 0;
     }
   }

@@ -4,9 +4,9 @@
 
 namespace vx {
 
-// Lends the core what the features draw inside its own operations (the block
-// modes' marks in every refresh). The program installs them before the first
-// refresh, and so does every test editor.
+// Registers what the features draw inside the core's own operations: the block
+// modes' marks as an overlay of every refresh. The program installs them
+// before the first refresh, and so does every test editor.
 void InstallFeatures(Editor& editor);
 
 }  // namespace vx

@@ -8,7 +8,7 @@
 #include "core/colours.h"
 #include "core/cursor.h"
 #include "core/drawing.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
 #include "save/save.h"

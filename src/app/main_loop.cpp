@@ -6,7 +6,7 @@
 #include "app/key_table.h"
 #include "core/colours.h"
 #include "core/recovery.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"
 
@@ -62,12 +62,12 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
   if (event.kind != InputEvent::Kind::Timeout) KeepRecoveryPlan(editor);
 }
 
-int RunEditor(Editor& editor, std::span<const char* const> arguments) {
+int RunEditor(Editor& editor, const CommandLine& commandLine) {
   editor.state.xmsPresent = editor.platform.xms.Detect();
   StartupReport(editor);
   ReadSettingsAtStartUp(editor);
-  if (const auto ended = HandleCommandLine(editor, arguments)) return *ended;
-  std::optional<StartFile> startFile = OpenStartFile(editor, arguments);
+  if (const auto ended = HandleCommandLine(editor, commandLine)) return *ended;
+  std::optional<StartFile> startFile = OpenStartFile(editor, commandLine);
   ReportRecoveredWork(editor);
   editor.platform.host.EnterEditorScreen();
   if (!SetUp(editor)) {

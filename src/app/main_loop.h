@@ -1,9 +1,8 @@
 #pragma once
 
-#include <span>
-
+#include "app/command_line.h"
 #include "core/editor.h"
-#include "tools/mouse.h"
+#include "app/mouse_bindings.h"
 
 namespace vx {
 
@@ -13,8 +12,8 @@ namespace vx {
 using MouseStepFunction = void (*)(Editor&, const InputEvent&);
 void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseStep = MouseStep);
 
-// The whole run: start-up report, command line, set-up, loop, shutdown. Returns
-// the process exit code.
-int RunEditor(Editor& editor, std::span<const char* const> arguments);
+// The whole run: start-up report, the command line's switch, set-up, loop,
+// shutdown. Returns the process exit code.
+int RunEditor(Editor& editor, const CommandLine& commandLine);
 
 }  // namespace vx

@@ -240,8 +240,7 @@ void LoadBlock(Editor& editor) {
   MarkModified(editor);
   state.floatWidth = static_cast<uint16_t>(state.blockRight - state.blockLeft + 1);
   state.floatHeight = static_cast<uint16_t>(state.blockBottom - state.blockTop + 1);
-  state.cursorColumn = state.cursorLine = state.topLine = state.leftColumn = 0;
-  FitViewToPicture(editor);
+  ViewFromTop(editor);
   state.editMode = EditMode::BlockLoad;
   RefreshPicture(editor);
   DrawStatusLine(editor);

@@ -60,9 +60,9 @@ void LoadKey(Editor& editor, uint8_t character);
 // Alt+G: the global commands (global_commands.cpp).
 void GlobalCommands(Editor& editor);
 
-// The marks of the current block mode, into the composed picture only: what
-// the refresh draws through the editor's `decorateBlock`.
-void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer);
+// The marks of the current block mode, into the composed picture only (none
+// in Normal mode): the overlay the program registers for every refresh.
+void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer, void* context);
 void HighlightBlock(Editor& editor, CompositionBuffer& buffer);
 void HighlightLoadedBlock(Editor& editor, CompositionBuffer& buffer);
 void DrawFloatingBlock(Editor& editor, CompositionBuffer& buffer);

@@ -190,7 +190,7 @@ void BlockMenuKey(Editor& editor, uint8_t character) {
   }
 }
 
-void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer) {
+void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer, void* /*context*/) {
   switch (editor.state.editMode) {
     case EditMode::BlockMark:
       HighlightBlock(editor, buffer);

@@ -17,9 +17,14 @@ namespace vx {
 using CompositionBuffer = std::array<Cell, TextScreen::kCells>;
 
 struct Editor;
-// Draws the marks of the current block mode into the composed picture: the
-// marked block's highlight or a floating block.
-using BlockDecoration = void (*)(Editor& editor, CompositionBuffer& buffer);
+// Something a feature draws over the composed picture rows in every refresh
+// (registered through core/refresh.h): `draw`, given the `context` it was
+// registered with.
+struct Overlay {
+  void (*draw)(Editor& editor, CompositionBuffer& buffer, void* context) = nullptr;
+  void* context = nullptr;
+  friend bool operator==(const Overlay&, const Overlay&) = default;
+};
 
 // One editor: its state, its pages, its settings and the services it runs on.
 // Every operation of the editor is a free function over it.
@@ -42,12 +47,12 @@ struct Editor {
   std::string recoveredWorkFolder;
   // Bytes of memory that set-up found missing for the line tables.
   uint64_t missingMemory = 0;
-  // The tab ruler keeps the two bottom rows while it is open.
-  bool tabRulerOpen = false;
-  // The blocks feature's marks, lent to the refresh by the program that
-  // installs the features (app/features.h), since the core links no feature.
-  // Without them the picture shows the bare page in every mode.
-  BlockDecoration decorateBlock = nullptr;
+  // The features' overlays in the order they draw: the block modes' marks,
+  // installed by the program (app/features.h) since the core links no
+  // feature, and a tool's own while it is open. Without them the picture shows
+  // the bare page in every mode.
+  std::array<Overlay, 4> overlays{};
+  int overlayCount = 0;
 
   TextScreen& Screen() { return platform.screen; }
   Keyboard& Keys() { return platform.keyboard; }

@@ -15,6 +15,23 @@ enum class EditMode : uint8_t {
   BlockLoad = 5,  // a block loaded from a file floats at the cursor
 };
 
+// Every edit mode, for tables that must have a row for each.
+inline constexpr EditMode kEditModes[] = {EditMode::Normal, EditMode::BlockMark, EditMode::BlockCopy,
+                                          EditMode::BlockMove, EditMode::BlockLoad};
+
+// The block modes: marking a block, and a copied, moved or loaded block
+// floating at the cursor. A tool with a mode of its own is none of them.
+constexpr bool IsBlockMode(EditMode mode) {
+  switch (mode) {
+    case EditMode::BlockMark:
+    case EditMode::BlockCopy:
+    case EditMode::BlockMove:
+    case EditMode::BlockLoad: return true;
+    case EditMode::Normal: return false;
+  }
+  return false;
+}
+
 // The flip and under flags of a floating block.
 struct BlockFlags {
   bool flippedX = false;

@@ -1,6 +1,7 @@
 #include "core/refresh.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 
 #include "core/bars.h"
@@ -53,11 +54,24 @@ void RefreshPicture(Editor& editor) {
       std::fill_n(out, TextScreen::kColumns, kBlankCell);
     }
   }
-  if (InBlockMode(editor) && editor.decorateBlock != nullptr) editor.decorateBlock(editor, buffer);
-  int rows = state.pictureRows;
-  if (editor.tabRulerOpen) rows = std::max(0, rows - 2);
-  std::copy_n(buffer.begin(), rows * TextScreen::kColumns,
+  for (int index = 0; index < editor.overlayCount; ++index) {
+    const Overlay& overlay = editor.overlays[index];
+    overlay.draw(editor, buffer, overlay.context);
+  }
+  std::copy_n(buffer.begin(), state.pictureRows * TextScreen::kColumns,
               editor.Screen().Cells().begin() + state.statusRows * TextScreen::kColumns);
+}
+
+void AddOverlay(Editor& editor, Overlay overlay) {
+  assert(editor.overlayCount < static_cast<int>(editor.overlays.size()));
+  if (editor.overlayCount == static_cast<int>(editor.overlays.size())) return;
+  editor.overlays[editor.overlayCount++] = overlay;
+}
+
+void RemoveOverlay(Editor& editor, Overlay overlay) {
+  const auto begin = editor.overlays.begin();
+  const auto end = std::remove(begin, begin + editor.overlayCount, overlay);
+  editor.overlayCount = static_cast<int>(end - begin);
 }
 
 void RefreshIfBlockMode(Editor& editor) {

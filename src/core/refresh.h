@@ -13,6 +13,12 @@ namespace vx {
 // block highlight or floating block of the block modes.
 void RefreshPicture(Editor& editor);
 void RefreshIfBlockMode(Editor& editor);
+// Registers an overlay: every refresh draws it over the composed rows, after
+// those registered before it. The list holds a few (Editor::overlays); one more
+// is a mistake in the program and is not drawn.
+void AddOverlay(Editor& editor, Overlay overlay);
+// Takes an overlay off the list; the others keep their order.
+void RemoveOverlay(Editor& editor, Overlay overlay);
 // The status line (or the block mode's bar), the cursor shape and position.
 void DrawStatusLine(Editor& editor);
 // The working cell at the cursor, to its screen cell.

@@ -30,6 +30,12 @@ void FitViewToPicture(Editor& editor) {
   UpdateScreenPosition(state);
 }
 
+void ViewFromTop(Editor& editor) {
+  EditorState& state = editor.state;
+  state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
+  FitViewToPicture(editor);
+}
+
 void SwitchPage(Editor& editor) {
   PageStore& pages = editor.pages;
   // While a loaded block is placed, the page from before the load waits in the

@@ -15,6 +15,10 @@ void SetTextLines(Editor& editor, bool lines50, KeepChoice keep = KeepChoice::No
 // the screen position follows (UpdateScreenPosition).
 void FitViewToPicture(Editor& editor);
 
+// After a picture or a block is loaded: the cursor and the view go to the
+// picture's top left corner, the screen position with them. Nothing is redrawn.
+void ViewFromTop(Editor& editor);
+
 // Makes page `page` (1-based) the working page and shows it: the working page
 // goes to its extended-memory slot and the other comes from its own. The cursor
 // and the view keep their coordinates; the undo snapshot belonged to the page

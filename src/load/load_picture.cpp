@@ -7,6 +7,7 @@
 #include "core/colours.h"
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/view.h"
 #include "core/widgets.h"
 #include "formats/byte_source.h"
 #include "formats/format_detection.h"
@@ -106,9 +107,8 @@ LoadReport LoadChosenFile(Editor& editor) {
 // a word about the cut on the bottom row ("cut at line 1000", "cut at column
 // 80", "cut at column 80 and line 1000"), until a key is pressed.
 void ShowCutPicture(Editor& editor, const LoadReport& report) {
-  EditorState& state = editor.state;
-  state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-  UpdateScreenPosition(state);
+  const EditorState& state = editor.state;
+  ViewFromTop(editor);
   RefreshPicture(editor);
   DrawStatusLine(editor);
   Beep(editor.platform.speaker);
@@ -141,9 +141,7 @@ void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) 
   // No hourglass: there is no file selector frame for it to turn in.
   LoadMonitor monitor;
   const LoadReport report = LoadFromSource(editor, source, path, nullptr, monitor);
-  EditorState& state = editor.state;
-  state.topLine = state.leftColumn = state.cursorColumn = state.cursorLine = 0;
-  UpdateScreenPosition(state);
+  ViewFromTop(editor);
   // As after Alt+L: only a picture read whole counts as unchanged.
   if (report.result == LoadResult::Loaded) editor.CurrentPageInfo().modified = 0;
   RefreshPicture(editor);

@@ -1,14 +1,12 @@
-// The mouse in the editor: the cursor follows the pointer, the view scrolls
-// when the pointer touches an edge, the left button drags out a block and
-// stamps a floating one, the right button opens the quick palette.
+// The mouse's mechanics in the editor: the cursor follows the pointer, the
+// view scrolls when the pointer touches an edge, a drag is followed until its
+// release. What a button does in each mode comes from the table it is given.
 #include "tools/mouse.h"
 
 #include <algorithm>
 
-#include "blocks/blocks.h"
 #include "core/colours.h"
 #include "core/refresh.h"
-#include "tools/quick_palette.h"
 
 namespace vx {
 
@@ -164,48 +162,41 @@ void WaitLeftRelease(Editor& editor) {
   editor.state.leftButton = false;
 }
 
-// A left click while a copy or move floats: one stamp, and the mode ends (as a
-// copy, so that a move's source is not put back).
-void StampAndEnd(Editor& editor) {
-  MarkModified(editor);
-  StampFloatingBlock(editor);
-  editor.state.editMode = EditMode::BlockCopy;
-  CancelBlockMode(editor);
-  WaitLeftRelease(editor);
+void Run(Editor& editor, MouseAction action) {
+  if (action == nullptr) return;
+  switch (action(editor)) {
+    case AfterPress::Nothing: return;
+    case AfterPress::WaitLeftRelease: WaitLeftRelease(editor); return;
+    case AfterPress::PointerToCursor: PointerToCursor(editor); return;
+  }
 }
 
-void ActOnButtons(Editor& editor, bool rightPressed) {
+const MouseBinding* BindingFor(std::span<const MouseBinding> bindings, EditMode mode) {
+  const auto found =
+      std::find_if(bindings.begin(), bindings.end(), [mode](const MouseBinding& row) { return row.mode == mode; });
+  return found == bindings.end() ? nullptr : &*found;
+}
+
+// The left button acts on every pass while it is held, and the right one is
+// not looked at meanwhile.
+void ActOnButtons(Editor& editor, std::span<const MouseBinding> bindings, bool rightPressed) {
   EditorState& state = editor.state;
+  const MouseBinding* binding = BindingFor(bindings, state.editMode);
+  if (binding == nullptr) return;
   if (state.leftButton) {
-    switch (state.editMode) {
-      case EditMode::BlockCopy:
-      case EditMode::BlockMove: StampAndEnd(editor); return;
-      case EditMode::BlockMark:
-        if (!state.mouseMarked) {
-          CancelBlockMode(editor);
-          WaitLeftRelease(editor);
-        }
-        return;
-      case EditMode::Normal:
-        BeginBlock(editor);
-        state.mouseMarked = true;
-        // Beginning a block may move the picture down under the status line.
-        PointerToCursor(editor);
-        return;
-      case EditMode::BlockLoad: return;
-    }
+    Run(editor, binding->left);
+    return;
   }
-  // Only a press opens the palette: a button still held when it closes does not
-  // open it again.
-  if (rightPressed && state.editMode == EditMode::Normal) {
-    QuickPalette(editor);
+  // Only a press acts: a button still held when its action ends does not act again.
+  if (rightPressed && binding->right != nullptr) {
+    Run(editor, binding->right);
     state.rightButton = editor.platform.mouse.State().right;
   }
 }
 
 }  // namespace
 
-void MouseStep(Editor& editor, const InputEvent& event) {
+void TrackMouse(Editor& editor, const InputEvent& event, std::span<const MouseBinding> bindings) {
   EditorState& state = editor.state;
   const MouseReading reading = ReadPointer(editor, event);
   if (!ReadingOnScreen(state, reading)) return;
@@ -217,16 +208,12 @@ void MouseStep(Editor& editor, const InputEvent& event) {
   state.rightButton = reading.right;
 
   if (DraggedBlockWaits(state)) {
-    if (!BlockIsValid(state)) {
-      CancelBlockMode(editor);
-    } else {
-      PointerToCursor(editor);
-    }
+    if (const MouseBinding* binding = BindingFor(bindings, state.editMode)) Run(editor, binding->dragReleased);
     return;
   }
   // A key never scrolls: it stops the scrolling and takes the pointer along.
   FollowPointer(editor, event.IsMouse() || (!event.IsKey() && EdgeScrollRepeats(state)));
-  ActOnButtons(editor, rightPressed);
+  ActOnButtons(editor, bindings, rightPressed);
 }
 
 int MouseRepeatWait(const Editor& editor) {

@@ -139,6 +139,16 @@ void StoreTabStops(Editor& editor) {
   ShowFileMessage(editor, editor.configFile.programPath, " not written: " + FileErrorText(error) + ".");
 }
 
+// While the ruler is open it holds the picture area's two bottom rows: a
+// refresh keeps what the screen shows there.
+void KeepRulerRows(Editor& editor, CompositionBuffer& buffer, void* /*context*/) {
+  const EditorState& state = editor.state;
+  const int first = std::max(0, state.pictureRows - 2) * TextScreen::kColumns;
+  const int end = state.pictureRows * TextScreen::kColumns;
+  const auto screen = editor.Screen().Cells().begin() + state.statusRows * TextScreen::kColumns;
+  std::copy(screen + first, screen + end, buffer.begin() + first);
+}
+
 }  // namespace
 
 void ToggleTabStop(TabStops& stops, int column) {
@@ -175,13 +185,14 @@ void TabSetup(Editor& editor) {
   EditorState& state = editor.state;
   const uint16_t leftColumn = state.leftColumn;
   Ruler ruler{1, leftColumn + 1, false};
-  editor.tabRulerOpen = true;
+  const Overlay keepRuler{KeepRulerRows, nullptr};
+  AddOverlay(editor, keepRuler);
   DrawBar(editor, ruler);
   DrawRuler(editor);
   do {
     PlaceMarker(editor, ruler);
   } while (TakeRulerKey(editor, ruler, editor.Keys().ReadKey()));
-  editor.tabRulerOpen = false;
+  RemoveOverlay(editor, keepRuler);
   state.leftColumn = leftColumn;
   if (ruler.changed) StoreTabStops(editor);
   RefreshPicture(editor);

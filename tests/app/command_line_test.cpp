@@ -9,6 +9,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/key_codes.h"
@@ -27,6 +30,23 @@ struct CommandLineRun {
   bool ConfigExists() { return std::filesystem::exists(editor.configFile.programPath); }
 };
 
+// The command line as the program runs it before any terminal: what it printed on
+// the standard output and on the error stream.
+struct RunOutput {
+  std::optional<int> exitCode;
+  std::string printed;
+  std::string errors;
+};
+RunOutput RunWithoutTerminal(CommandLineRun& run, std::span<const char* const> arguments) {
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  RunOutput result;
+  result.exitCode = HandleCommandLineWithoutTerminal(ReadCommandLine(arguments), run.editor.configFile.programPath);
+  result.printed = ::testing::internal::GetCapturedStdout();
+  result.errors = ::testing::internal::GetCapturedStderr();
+  return result;
+}
+
 TEST(CommandLine, ResetInAnyCaseWritesTheFactoryRecordAndEnds) {
   for (const char* word : {"!RESET", "!reset", "!ReSeT"}) {
     SCOPED_TRACE(word);
@@ -36,8 +56,9 @@ TEST(CommandLine, ResetInAnyCaseWritesTheFactoryRecordAndEnds) {
       out << "some bytes before the record";
     }
     const char* arguments[] = {"vellumax", word};
-    EXPECT_EQ(HandleCommandLine(run.editor, arguments), 0);
-    EXPECT_EQ(run.platform.host.console, "Configuration Reset!\n\n");
+    const RunOutput output = RunWithoutTerminal(run, arguments);
+    EXPECT_EQ(output.exitCode, 0);
+    EXPECT_EQ(output.printed, "Configuration Reset!\n\n");
     ConfigRecord record;
     ConfigFile file{run.editor.configFile.programPath};
     ReadConfig(record, file);
@@ -47,22 +68,69 @@ TEST(CommandLine, ResetInAnyCaseWritesTheFactoryRecordAndEnds) {
 }
 
 TEST(CommandLine, OtherParametersStartTheEditor) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"vellumax"}, {"vellumax", "!RESETX"}, {"vellumax", "picture.ans", "!RESET"}, {"vellumax", "RESET"}};
+  const std::vector<std::vector<const char*>> cases = {{"vellumax"}, {"vellumax", "!RESETX"}, {"vellumax", "RESET"}};
   for (const auto& arguments : cases) {
     CommandLineRun run;
-    EXPECT_FALSE(HandleCommandLine(run.editor, arguments).has_value());
+    const RunOutput output = RunWithoutTerminal(run, arguments);
+    EXPECT_FALSE(output.exitCode.has_value());
+    EXPECT_FALSE(HandleCommandLine(run.editor, ReadCommandLine(arguments)).has_value());
     EXPECT_FALSE(run.ConfigExists());
+    EXPECT_EQ(output.printed, "");
     EXPECT_EQ(run.platform.host.console, "");
   }
+  // A switch after a file is a second file: refused, nothing stored.
+  CommandLineRun run;
+  const char* twoFiles[] = {"vellumax", "picture.ans", "!RESET"};
+  const RunOutput output = RunWithoutTerminal(run, twoFiles);
+  EXPECT_EQ(output.exitCode, 2);
+  EXPECT_FALSE(run.ConfigExists());
+  EXPECT_EQ(output.printed, "");
 }
 
 TEST(CommandLine, ResetThatCannotWriteSaysSoAndFails) {
   CommandLineRun run;
   std::filesystem::create_directory(run.editor.configFile.programPath);
   const char* arguments[] = {"vellumax", "!RESET"};
-  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 1);
-  EXPECT_EQ(run.platform.host.console.find("Configuration Reset!"), std::string::npos);
+  const RunOutput output = RunWithoutTerminal(run, arguments);
+  EXPECT_EQ(output.exitCode, 1);
+  EXPECT_EQ(output.printed.find("Configuration Reset!"), std::string::npos);
+  EXPECT_EQ(output.errors.find("Configuration Reset!"), std::string::npos);
+}
+
+// The arguments are read once into what they ask for: the first parameter
+// decides, "--" makes anything after it a file, and a second file is refused.
+TEST(CommandLine, ArgumentsAreReadIntoWhatTheyAskFor) {
+  using Command = CommandLine::Command;
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandLine expected;
+  };
+  const Case cases[] = {
+      {{"vellumax"}, {}},
+      {{"vellumax", "picture.ans"}, {.file = "picture.ans"}},
+      {{"vellumax", ""}, {.file = ""}},
+      {{"vellumax", "!config"}, {.command = Command::Config}},
+      {{"vellumax", "!Reset"}, {.command = Command::Reset}},
+      {{"vellumax", "!RESETX"}, {.file = "!RESETX"}},
+      {{"vellumax", "--", "!RESET"}, {.file = "!RESET"}},
+      {{"vellumax", "--", "-h"}, {.file = "-h"}},
+      {{"vellumax", "--", "show"}, {.file = "show"}},
+      {{"vellumax", "--"}, {}},
+      {{"vellumax", "--help"}, {.command = Command::Help}},
+      {{"vellumax", "-h", "x"}, {.command = Command::Help}},
+      {{"vellumax", "--version"}, {.command = Command::Version}},
+      {{"vellumax", "show", "-w", "160", "a.ans"},
+       {.command = Command::Batch, .batch = {"show", "-w", "160", "a.ans"}}},
+      {{"vellumax", "-x"}, {.command = Command::Mistake, .mistake = "unknown option '-x'"}},
+      {{"vellumax", "a.ans", "b.ans"}, {.command = Command::Mistake, .mistake = "one file at a time"}},
+      {{"vellumax", "!CONFIG", "a.ans"}, {.command = Command::Mistake, .mistake = "one file at a time"}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine read = ReadCommandLine(c.arguments);
+    EXPECT_TRUE(read == c.expected) << ::testing::PrintToString(c.arguments) << ": command "
+                                    << static_cast<int>(read.command) << ", file " << read.file.value_or("(none)")
+                                    << ", mistake '" << read.mistake << "'";
+  }
 }
 
 // A FIFO in the settings file's place: the start-up report says so and pauses
@@ -79,11 +147,11 @@ TEST(CommandLine, AnUnusableSettingsFileIsReportedAndNeverWaitedFor) {
   EXPECT_EQ(run.editor.config.signature, (std::array<char, 2>{'V', 'X'}));
   EXPECT_EQ(run.editor.config.fileMask.View(), "*.*");
 
-  run.platform.host.console.clear();
   const char* arguments[] = {"vellumax", "!RESET"};
-  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 1);
-  EXPECT_EQ(run.platform.host.console, "The configuration could not be written to " +
-                                           run.editor.configFile.programPath + ": it is not a regular file\n");
+  const RunOutput output = RunWithoutTerminal(run, arguments);
+  EXPECT_EQ(output.exitCode, 1);
+  EXPECT_EQ(output.errors, "The configuration could not be written to " + run.editor.configFile.programPath +
+                              ": it is not a regular file\n");
   EXPECT_EQ(std::filesystem::status(run.editor.configFile.programPath).type(), std::filesystem::file_type::fifo);
   alarm(0);
 }
@@ -93,7 +161,7 @@ TEST(CommandLine, NamesOnTheStartUpReportCannotDriveTheTerminal) {
   CommandLineRun run;
   const std::string name = (run.folder.Path() / "\x1b]2;owned\x07\x1b[2J.ans").string();
   const char* arguments[] = {"vellumax", name.c_str()};
-  const auto file = OpenStartFile(run.editor, arguments);
+  const auto file = OpenStartFile(run.editor, ReadCommandLine(arguments));
   ASSERT_TRUE(file);
   EXPECT_EQ(file->path, name) << "used as it is";
   EXPECT_EQ(run.platform.host.console,
@@ -130,7 +198,7 @@ TEST(CommandLine, ConfigLeavesTheStoredSettingsAloneWhenNothingIsSaved) {
   // "Sort Filenames" switched, then ESC: nothing is stored.
   run.platform.keyboard.Push({keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown, keys::kDown,
                               keys::kEnter, keys::kEscape});
-  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 0);
+  EXPECT_EQ(HandleCommandLine(run.editor, ReadCommandLine(arguments)), 0);
   EXPECT_FALSE(run.ConfigExists());
   EXPECT_FALSE(run.platform.host.editorScreen);
 }
@@ -141,7 +209,7 @@ TEST(CommandLine, ConfigOpensTheSetupScreenAndSStoresTheSettings) {
   std::string shown;
   run.platform.keyboard.onWait = [&] { shown = testing::ScreenRowText(run.platform.screen, 8); };
   run.platform.keyboard.Push({keys::kEnter, keys::CharacterKey('S')});
-  EXPECT_EQ(HandleCommandLine(run.editor, arguments), 0);
+  EXPECT_EQ(HandleCommandLine(run.editor, ReadCommandLine(arguments)), 0);
   EXPECT_NE(shown.find("Configuration"), std::string::npos) << shown;
   ConfigRecord stored;
   ConfigFile file{run.editor.configFile.programPath};

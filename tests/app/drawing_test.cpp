@@ -62,29 +62,41 @@ TEST(StatusLine, InFullScreenTheCursorStillFollows) {
   EXPECT_EQ(test.platform.screen.CursorShape(), TextScreen::kCursorInsert);
 }
 
-// The core draws the block modes' marks only through the decoration the
-// features lend it: over the composed rows in every block mode, never in
-// Normal mode; an editor without one shows the bare page.
-TEST(RefreshPicture, BlockModesAreMarkedThroughTheEditorsDecorationOnly) {
-  const BlockDecoration markCorner = [](Editor&, CompositionBuffer& buffer) { buffer[0] = Cell{'#', 0x70}; };
-  struct Case {
-    EditMode mode;
-    BlockDecoration decoration;
-    bool marked;
+// The core draws the features' marks only through the overlays they register:
+// each over the composed rows, in every mode, after those registered before it,
+// given its own context. An editor with none shows the bare page, also in a
+// block mode; the blocks feature's own overlay draws nothing in Normal mode.
+TEST(RefreshPicture, RegisteredOverlaysDrawOverThePictureInTheirOrder) {
+  const auto firstTwoCells = [](Editor&, CompositionBuffer& buffer, void* context) {
+    buffer[0] = buffer[1] = *static_cast<const Cell*>(context);
   };
-  const Case cases[] = {
-      {EditMode::Normal, markCorner, false},   {EditMode::BlockMark, markCorner, true},
-      {EditMode::BlockCopy, markCorner, true}, {EditMode::BlockMove, markCorner, true},
-      {EditMode::BlockLoad, markCorner, true}, {EditMode::BlockMark, nullptr, false},
+  const auto secondCell = [](Editor&, CompositionBuffer& buffer, void* context) {
+    buffer[1] = *static_cast<const Cell*>(context);
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
+  Cell hash{'#', 0x70};
+  Cell star{'*', 0x1E};
+  const Overlay first{firstTwoCells, &hash};
+  const Overlay second{secondCell, &star};
+  for (const EditMode mode : kEditModes) {
+    SCOPED_TRACE(static_cast<int>(mode));
     TestEditor test;
-    test.editor.decorateBlock = c.decoration;
-    test.State().editMode = c.mode;
+    test.State().editMode = mode;
+    test.editor.overlayCount = 0;
     RefreshPicture(test.editor);
-    EXPECT_EQ(test.ScreenCell(0, 1), c.marked ? (Cell{'#', 0x70}) : kBlankCell);
+    EXPECT_EQ(test.ScreenCell(0, 1), kBlankCell);
+    AddOverlay(test.editor, first);
+    AddOverlay(test.editor, second);
+    RefreshPicture(test.editor);
+    EXPECT_EQ(test.ScreenCell(0, 1), hash);
+    EXPECT_EQ(test.ScreenCell(1, 1), star);
+    RemoveOverlay(test.editor, first);
+    RefreshPicture(test.editor);
+    EXPECT_EQ(test.ScreenCell(0, 1), kBlankCell);
+    EXPECT_EQ(test.ScreenCell(1, 1), star);
   }
+  TestEditor installed;
+  RefreshPicture(installed.editor);
+  EXPECT_EQ(installed.ScreenCell(0, 1), kBlankCell);
 }
 
 TEST(CharacterSets, KeysSelectSetsAndFunctionKeysDrawThem) {

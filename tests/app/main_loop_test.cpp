@@ -59,7 +59,7 @@ TEST(RunEditor, StartsShowsAnEmptyCanvasAndEndsOnAltXYes) {
     platform.keyboard.Push({keys::Alt('x'), keys::CharacterKey('n'), keys::Alt('x'), keys::CharacterKey('y')});
   };
   const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+  EXPECT_EQ(RunEditor(test.editor, ReadCommandLine(arguments)), 0);
   EXPECT_TRUE(sawEditor);
   EXPECT_FALSE(platform.host.editorScreen);
   EXPECT_EQ(platform.keyboard.Pending(), 0u);
@@ -85,7 +85,7 @@ TEST(RunEditor, WaitsWithoutATimeLimitUnlessTheCursorFlashes) {
       if (keyboard.waits.size() == c.waits.size()) keyboard.Push({keys::Alt('x'), keys::CharacterKey('y')});
     };
     const char* arguments[] = {"vellumax"};
-    EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+    EXPECT_EQ(RunEditor(test.editor, ReadCommandLine(arguments)), 0);
     EXPECT_EQ(keyboard.waits, c.waits);
   }
 }
@@ -102,7 +102,7 @@ TEST(SetUp, TooLittleMemoryStopsBeforeTheEditor) {
   platform.host.freeMemory = 300000;
   platform.keyboard.Push({keys::Alt('x'), 'y'});
   const char* arguments[] = {"vellumax"};
-  EXPECT_EQ(RunEditor(test.editor, arguments), 0);
+  EXPECT_EQ(RunEditor(test.editor, ReadCommandLine(arguments)), 0);
   EXPECT_NE(platform.host.console.find("Error Not Enough Memory! Need 20000 Bytes More!\n"), std::string::npos);
   EXPECT_FALSE(platform.host.editorScreen);
   EXPECT_EQ(platform.keyboard.Pending(), 2u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/recovery.h"
-#include "core/session.h"
+#include "app/session.h"
 #include "load/load_picture.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"

@@ -7,7 +7,7 @@
 
 #include "blocks/block_test_support.h"
 #include "blocks/blocks.h"
-#include "tools/mouse.h"
+#include "app/mouse_bindings.h"
 
 namespace vx {
 namespace {
@@ -51,6 +51,42 @@ struct MouseEditor : TestEditor {
   // A pass of the loop whose wait ended without input (the edge timer).
   void Idle() { MouseStep(editor, InputEvent{}); }
 };
+
+int leftActions = 0;
+int rightActions = 0;
+AfterPress CountLeft(Editor&) {
+  ++leftActions;
+  return AfterPress::Nothing;
+}
+AfterPress CountRight(Editor&) {
+  ++rightActions;
+  return AfterPress::Nothing;
+}
+// Normal mode's buttons counted, and no row for the other modes.
+constexpr MouseBinding kCountingTable[] = {{EditMode::Normal, CountLeft, CountRight, nullptr}};
+
+// The buttons run what the table the mouse is given says for the mode: the
+// left action on every pass while the button is held, the right one once a
+// press; a mode without a row does nothing.
+TEST(TrackMouse, TheButtonsRunTheActionsTheTableGivesTheMode) {
+  MouseEditor test;
+  leftActions = rightActions = 0;
+  const auto step = [&](const InputEvent& event) { TrackMouse(test.editor, event, kCountingTable); };
+  const MouseReading left{.column = 30, .row = 12, .left = true};
+  step(InputEvent::MouseChange(left));
+  step(InputEvent{});  // the button still held
+  EXPECT_EQ(leftActions, 2);
+  step(InputEvent::MouseChange({.column = 30, .row = 12}));
+  const MouseReading right{.column = 30, .row = 12, .right = true};
+  test.platform.mouse.reading = right;
+  step(InputEvent::MouseChange(right));
+  step(InputEvent::MouseChange({.column = 31, .row = 12, .right = true}));
+  EXPECT_EQ(rightActions, 1);
+  EXPECT_EQ(test.State().editMode, EditMode::Normal) << "the table's actions only: no block begun";
+  test.State().editMode = EditMode::BlockLoad;
+  step(InputEvent::MouseChange(left));
+  EXPECT_EQ(leftActions, 2);
+}
 
 TEST(MouseStep, TheCursorFollowsThePointerAndKeysTakeThePointerAlong) {
   MouseEditor test;

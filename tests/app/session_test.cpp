@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/session.h"
+#include "app/session.h"
 #include "test_editor.h"
 
 namespace vx {

@@ -1,0 +1,63 @@
+#include "app/mouse_bindings.h"
+
+#include "blocks/blocks.h"
+#include "tools/quick_palette.h"
+
+namespace vx {
+
+namespace {
+
+// A press in Normal mode begins a block that the drag marks.
+AfterPress BeginDraggedBlock(Editor& editor) {
+  BeginBlock(editor);
+  editor.state.mouseMarked = true;
+  // Beginning a block may move the picture down under the status line.
+  return AfterPress::PointerToCursor;
+}
+
+// A left click while a copy or move floats: one stamp, and the mode ends (as a
+// copy, so that a move's source is not put back).
+AfterPress StampAndEnd(Editor& editor) {
+  MarkModified(editor);
+  StampFloatingBlock(editor);
+  editor.state.editMode = EditMode::BlockCopy;
+  CancelBlockMode(editor);
+  return AfterPress::WaitLeftRelease;
+}
+
+// A click cancels a block marked by keys; a dragged one goes on being marked.
+AfterPress CancelKeyMarkedBlock(Editor& editor) {
+  if (editor.state.mouseMarked) return AfterPress::Nothing;
+  CancelBlockMode(editor);
+  return AfterPress::WaitLeftRelease;
+}
+
+// A dragged block waits for its menu key with the pointer on its corner; one
+// dragged to nothing is given up.
+AfterPress KeepDraggedBlock(Editor& editor) {
+  if (BlockIsValid(editor.state)) return AfterPress::PointerToCursor;
+  CancelBlockMode(editor);
+  return AfterPress::Nothing;
+}
+
+AfterPress OpenQuickPalette(Editor& editor) {
+  QuickPalette(editor);
+  return AfterPress::Nothing;
+}
+
+constexpr MouseBinding kMouseTable[] = {
+    {EditMode::Normal, BeginDraggedBlock, OpenQuickPalette, nullptr},
+    {EditMode::BlockMark, CancelKeyMarkedBlock, nullptr, KeepDraggedBlock},
+    {EditMode::BlockCopy, StampAndEnd, nullptr, nullptr},
+    {EditMode::BlockMove, StampAndEnd, nullptr, nullptr},
+    // A loaded block is placed by its keys only.
+    {EditMode::BlockLoad, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const MouseBinding> MouseTable() { return kMouseTable; }
+
+void MouseStep(Editor& editor, const InputEvent& event) { TrackMouse(editor, event, MouseTable()); }
+
+}  // namespace vx
