@@ -22,9 +22,9 @@
 
 #include "formats/format_detection.h"
 #include "formats/sauce_reading.h"
-#include "platform/cp437.h"
 #include "platform/file_errors.h"
 #include "platform/file_output.h"
+#include "platform/utf8.h"
 
 namespace vx::batch {
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "formats/picture.h"
-#include "platform/cp437.h"
 #include "platform/sauce_record.h"
 
 // What convert and render share: reading a picture from a named file, naming

@@ -10,6 +10,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch_test_support.h"
+#include "platform/utf8.h"
 #include "test_support.h"
 
 namespace vx::batch {
