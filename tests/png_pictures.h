@@ -19,13 +19,11 @@ struct RgbPicture {
   std::vector<uint8_t> rgb;
 };
 
-// A PNG file's pixels as RGB; width 0 when it cannot be read.
-inline RgbPicture ReadPngColours(const std::filesystem::path& path) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
+// The pixels of the image libpng has begun to read (`begun` not 0) as RGB;
+// width 0 when they cannot be read.
+inline RgbPicture FinishReadingColours(png_image& image, int begun) {
   RgbPicture picture;
-  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+  if (begun == 0) return picture;
   image.format = PNG_FORMAT_RGB;
   std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
   if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) {
@@ -34,6 +32,22 @@ inline RgbPicture ReadPngColours(const std::filesystem::path& path) {
   }
   picture = {static_cast<int>(image.width), static_cast<int>(image.height), std::move(rgb)};
   return picture;
+}
+
+// A PNG file's pixels as RGB; width 0 when it cannot be read.
+inline RgbPicture ReadPngColours(const std::filesystem::path& path) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  return FinishReadingColours(image, png_image_begin_read_from_file(&image, path.c_str()));
+}
+
+// A PNG file's bytes decoded to RGB; width 0 when they cannot be.
+inline RgbPicture DecodePngColours(const std::vector<uint8_t>& png) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  return FinishReadingColours(image, png_image_begin_read_from_memory(&image, png.data(), png.size()));
 }
 
 // Empty when the pictures match pixel for pixel, else where they first differ.

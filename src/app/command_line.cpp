@@ -12,8 +12,8 @@
 #include "app/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
-#include "platform/cp437.h"
 #include "platform/file_errors.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

@@ -12,6 +12,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
 #include "platform/file_errors.h"
+#include "platform/utf8.h"
 
 namespace vx::batch {
 

@@ -22,8 +22,9 @@
 
 #include "formats/format_detection.h"
 #include "formats/sauce_reading.h"
-#include "platform/cp437.h"
 #include "platform/file_errors.h"
+#include "platform/file_output.h"
+#include "platform/utf8.h"
 
 namespace vx::batch {
 
@@ -275,60 +276,8 @@ std::string FolderProblem(const std::string& folder) {
   return {};
 }
 
-namespace {
-
-int WriteAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) return errno;
-    if (written == 0) return EIO;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return 0;
-}
-
-// Renames `from` to `to` unless `to` exists; the kernel decides atomically
-// where it can, else a hard link does (it fails on an existing name too).
-int RenameWithoutReplacing(const std::string& from, const std::string& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (link(from.c_str(), to.c_str()) != 0) return errno;
-  unlink(from.c_str());
-  return 0;
-}
-
-}  // namespace
-
-int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, size_t unique) {
-  struct stat existing {};
-  if (lstat(path.c_str(), &existing) == 0) {
-    if (!replace) return EEXIST;
-    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-      return S_ISDIR(existing.st_mode) ? EISDIR : kNotRegularFile;
-    }
-  }
-  const std::string stem = path.substr(0, path.rfind('/') + 1) + ".vellumax-" + std::to_string(getpid()) + "-" +
-                           std::to_string(unique) + "-";
-  std::string temporary;
-  int descriptor = -1;
-  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
-    temporary = stem + std::to_string(attempt) + ".tmp";
-    descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0 && errno != EEXIST) return errno;
-  }
-  if (descriptor < 0) return EEXIST;
-  int error = WriteAll(descriptor, bytes);
-  if (close(descriptor) != 0 && error == 0) error = errno;
-  if (error == 0) {
-    if (replace) {
-      error = rename(temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-    } else {
-      error = RenameWithoutReplacing(temporary, path);
-    }
-  }
-  if (error != 0) unlink(temporary.c_str());
-  return error;
+int WriteOutput(const Job& job, std::string_view bytes, bool replace) {
+  return WriteNewFile(job.output, bytes, replace ? NameInUse::Replace : NameInUse::Keep).error;
 }
 
 std::string OutputInUse(const Job& job, bool replace) {

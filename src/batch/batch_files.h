@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "formats/picture.h"
-#include "platform/cp437.h"
 #include "platform/sauce_record.h"
 
 // What convert and render share: reading a picture from a named file, naming
@@ -83,20 +82,18 @@ std::vector<Job> PlanJobs(std::span<const std::string> inputs, std::string_view 
 // Why `folder` cannot take new files, or empty when it can.
 std::string FolderProblem(const std::string& folder);
 
-// Writes `bytes` as the new file `path` through a temporary file beside it,
-// renamed into place only when complete, so that a failure leaves nothing
-// behind. Without `replace` an existing name (a dangling link too) is never
-// replaced: EEXIST. With it only a regular file or a link is replaced (the
-// link itself, not the file it leads to). Returns 0 or an errno value (or
-// kNotRegularFile); `unique` keeps the temporary names of parallel writers apart.
-int WriteNewFile(const std::string& path, std::string_view bytes, bool replace, size_t unique);
+// Writes `bytes` as the job's output, all or nothing (platform/file_output.h):
+// without `replace` a name in use is never replaced (EEXIST); with it a
+// regular file or a link (the link itself) is. Returns 0 or why not (an errno
+// value or kNotRegularFile).
+int WriteOutput(const Job& job, std::string_view bytes, bool replace);
 
 // The reason the job's output cannot be written, known before any work on it:
 // its name is in use and `replace` is not given. Empty when it may be written.
-// WriteNewFile decides again when the file is complete.
+// WriteOutput decides again when the file is complete.
 std::string OutputInUse(const Job& job, bool replace);
 
-// The reason for a failed WriteNewFile, for the failure line.
+// The reason for a failed WriteOutput, for the failure line.
 std::string WriteFailure(const std::string& path, int error);
 
 // How the work on one job went.

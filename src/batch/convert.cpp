@@ -31,7 +31,7 @@ SauceDate RecordDate(const SauceRecord& record) {
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
 // (its date too) and completed for the new format.
-JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t index) {
+JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
   if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return Failed(inUse);
@@ -58,7 +58,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
     AppendSauce(written->bytes, record, *options.format, written->region, RecordDate(record),
                 SauceExtras{picture.iceColours, picture.sauceComments});
   }
-  if (const int error = WriteNewFile(job.output, written->bytes, options.replace, index); error != 0) {
+  if (const int error = WriteOutput(job, written->bytes, options.replace); error != 0) {
     return Failed(WriteFailure(job.output, error));
   }
   if (std::string cut = CutNote(picture, "written"); !cut.empty()) return Failed(cut);
@@ -76,7 +76,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job, size_t ind
 
 int Convert(const CommandOptions& options) {
   const std::vector<Job> jobs = PlanJobs(options.files, options.folder, options.extension, NameStyle::ReplaceExtension);
-  return RunJobs(jobs, [&](const Job& job, size_t index) { return ConvertFile(options, job, index); });
+  return RunJobs(jobs, [&](const Job& job, size_t) { return ConvertFile(options, job); });
 }
 
 }  // namespace vx::batch

@@ -11,7 +11,7 @@ namespace {
 
 // The picture's used lines as the VGA text screen (or the viewer's thumbnail)
 // shows them, as a PNG file.
-std::string RenderFile(const CommandOptions& options, const Job& job, size_t index) {
+std::string RenderFile(const CommandOptions& options, const Job& job) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
   if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
@@ -28,7 +28,7 @@ std::string RenderFile(const CommandOptions& options, const Job& job, size_t ind
           : EncodePng(RenderText(cells, {options.font, ice ? BitSeven::BrightBackground : BitSeven::Blink}));
   if (png.empty()) return "the picture could not be encoded as PNG";
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  if (const int error = WriteNewFile(job.output, bytes, options.replace, index); error != 0) {
+  if (const int error = WriteOutput(job, bytes, options.replace); error != 0) {
     return WriteFailure(job.output, error);
   }
   return CutNote(picture, "drawn");
@@ -38,7 +38,7 @@ std::string RenderFile(const CommandOptions& options, const Job& job, size_t ind
 
 int Render(const CommandOptions& options) {
   const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png", NameStyle::AddExtension);
-  return RunJobs(jobs, [&](const Job& job, size_t index) { return Failed(RenderFile(options, job, index)); });
+  return RunJobs(jobs, [&](const Job& job, size_t) { return Failed(RenderFile(options, job)); });
 }
 
 }  // namespace vx::batch

@@ -7,6 +7,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 #include "platform/vga_palette.h"
 
 namespace vx::batch {

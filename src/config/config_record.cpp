@@ -10,11 +10,11 @@
 #include <span>
 #include <vector>
 
-#include "platform/cp437.h"
 #include "platform/file_errors.h"
 #include "platform/file_input.h"
 #include "platform/file_output.h"
 #include "platform/home_folder.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

@@ -119,8 +119,8 @@ std::string ConfigReadProblem(const ConfigFile& file);
 // The factory settings, in memory only.
 void ResetConfig(ConfigRecord& record);
 // Stores the record: over the one the last read found, else appended to the
-// file's bytes. The file is replaced whole (a temporary file renamed over it), so
-// a failed write leaves the old file as it was; like a saved picture, only a
+// file's bytes. The file is replaced whole (a complete temporary file takes its
+// name), so a failed write leaves the old file as it was; like a saved picture, only a
 // regular file is replaced, and a link only where it may be followed. 0 on
 // success, else an errno value or a refusal of platform/file_errors.h
 // (kFileTooLarge past kMaxConfigFileSize).

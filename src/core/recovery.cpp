@@ -7,10 +7,10 @@
 #include <string>
 
 #include "formats/sauce.h"
-#include "platform/cp437.h"
 #include "platform/file_input.h"
 #include "platform/home_folder.h"
 #include "platform/recovery_plan.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

@@ -6,6 +6,7 @@
 #include "core/drawing.h"
 #include "core/refresh.h"
 #include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

@@ -12,6 +12,7 @@
 
 #include "platform/cp437.h"
 #include "platform/home_folder.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

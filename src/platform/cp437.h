@@ -32,30 +32,11 @@ uint8_t MirrorVertically(uint8_t character);
 // becomes U+0000.
 std::string Cp437ToUtf8(std::string_view characters);
 
-// One character of UTF-8 text: its code point and its length in bytes. A byte
-// that does not begin a well-formed sequence (a stray continuation byte, an
-// overlong form, a surrogate, a code point past U+10FFFF, a cut sequence)
-// stands alone, with no code point.
-struct Utf8Character {
-  std::optional<char32_t> codepoint;
-  size_t length = 1;
-};
-// The character that begins at `at` (< text.size()).
-Utf8Character Utf8CharacterAt(std::string_view text, size_t at);
-// The number of characters of the text, counted as Utf8CharacterAt steps.
-size_t Utf8Length(std::string_view text);
-
 // The code page 437 character that shows a Unicode character on the screen, or
 // `mark` when it has none: control characters, characters outside the table
 // and bytes that are not UTF-8 show as the mark.
 uint8_t ScreenCharacter(std::optional<char32_t> codepoint, uint8_t mark);
 // UTF-8 text as the screen shows it, one cell a character.
 std::string Utf8ToCp437(std::string_view text, uint8_t mark = '?');
-
-// A name or any text from a file or a folder as given, safe to print on a
-// terminal: control bytes (C0 and DEL), bytes that are not UTF-8 and the C1
-// controls become \xNN (a backslash becomes \\), so that nothing printed can
-// move the cursor or change the terminal's state.
-std::string PrintableName(std::string_view name);
 
 }  // namespace vx

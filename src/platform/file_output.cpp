@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,11 +33,15 @@ int WriteAll(int descriptor, std::string_view bytes) {
 }
 
 // The temporary files that exist, where a signal handler can find them: a
-// path in a fixed buffer, published by its flag only once it is complete. A
-// save has two at most (the new file and the copy for its backup).
+// path in a fixed buffer, published by its state only once it is complete. A
+// save has two at most (the new file and the copy for its backup); writers on
+// other threads claim a slot with an atomic exchange, or go unknown.
+enum SlotState : int { kFree, kFilling, kKnown };
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler reads the slots' states");
+
 struct KnownFile {
   std::array<char, PATH_MAX> path;
-  volatile sig_atomic_t known;
+  std::atomic<int> state;
 };
 std::array<KnownFile, 2> knownFiles{};
 
@@ -46,20 +50,31 @@ int MakeKnown(const std::string& path) {
   if (path.size() >= PATH_MAX) return -1;
   for (size_t slot = 0; slot < knownFiles.size(); ++slot) {
     KnownFile& file = knownFiles[slot];
-    if (file.known) continue;
+    int expected = kFree;
+    if (!file.state.compare_exchange_strong(expected, kFilling)) continue;
     std::memcpy(file.path.data(), path.c_str(), path.size() + 1);
-    std::atomic_signal_fence(std::memory_order_release);
-    file.known = 1;
+    file.state.store(kKnown, std::memory_order_release);
     return static_cast<int>(slot);
   }
   return -1;
 }
 
 void Forget(int slot) {
-  if (slot >= 0) knownFiles[static_cast<size_t>(slot)].known = 0;
+  if (slot >= 0) knownFiles[static_cast<size_t>(slot)].state.store(kFree);
 }
 
-// A new file beside another, removed again unless it was renamed into place.
+// Gives `from` the name `to` unless `to` is in use (EEXIST); the kernel
+// decides atomically where it can, else a hard link does (it fails on a name
+// in use too).
+int MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (link(from.c_str(), to.c_str()) != 0) return errno;
+  unlink(from.c_str());
+  return 0;
+}
+
+// A new file beside another, removed again unless it took its name.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
@@ -73,7 +88,7 @@ class TemporaryFile {
 
   // Created with the permissions the umask allows, as any new file would be.
   int CreateBeside(const std::string& name) {
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter{0};
     const std::string stem = name.substr(0, name.rfind('/') + 1) + ".vellumax-" + std::to_string(getpid()) + "-";
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string candidate = stem + std::to_string(++counter) + ".tmp";
@@ -101,9 +116,9 @@ class TemporaryFile {
     }
   }
 
-  // Closes the file (a late write error shows here) and renames it to `name`;
-  // with `sync`, the bytes are on the disk before the name changes.
-  int MoveTo(const std::string& name, bool sync) {
+  // Closes the file: a late write error shows here. With `sync`, the bytes
+  // are on the disk before the file takes its name.
+  int Close(bool sync) {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (sync && fsync(descriptor) != 0) {
@@ -111,17 +126,38 @@ class TemporaryFile {
       close(descriptor);
       return error;
     }
-    if (close(descriptor) != 0) return errno;
+    return close(descriptor) == 0 ? 0 : errno;
+  }
+
+  // Gives the closed file the name `name`, in place of a file of that name.
+  int Replace(const std::string& name) {
     if (rename(path_.c_str(), name.c_str()) != 0) return errno;
-    path_.clear();
-    Forget(slot_);
-    slot_ = -1;
+    Placed();
     return 0;
+  }
+
+  // Gives the closed file the name `name` where the name is free: 0, EEXIST
+  // (the file stays, and may take another name) or another errno.
+  int Place(const std::string& name) {
+    const int error = MoveWithoutReplacing(path_, name);
+    if (error == 0) Placed();
+    return error;
+  }
+
+  int MoveTo(const std::string& name, bool sync) {
+    const int error = Close(sync);
+    return error != 0 ? error : Replace(name);
   }
 
   int Descriptor() const { return descriptor_; }
 
  private:
+  void Placed() {
+    path_.clear();
+    Forget(slot_);
+    slot_ = -1;
+  }
+
   std::string path_;
   int descriptor_ = -1;
   int slot_ = -1;
@@ -194,10 +230,9 @@ int MakeBackup(const std::string& oldFile, const struct stat& oldInfo, const std
 
 void RemoveTemporaryFilesNow() {
   for (KnownFile& file : knownFiles) {
-    if (!file.known) continue;
-    std::atomic_signal_fence(std::memory_order_acquire);
+    if (file.state.load(std::memory_order_acquire) != kKnown) continue;
     unlink(file.path.data());
-    file.known = 0;
+    file.state.store(kFree);
   }
 }
 
@@ -259,11 +294,61 @@ int WriteFileReplacing(const SaveTarget& target, std::string_view bytes) {
   if (replacing) file.TakeOver(oldInfo, false);
 
   // The backup is made only now that the new file is complete; the old file
-  // stays in place until the rename replaces it in one step.
+  // stays in place until the new one replaces it in one step.
   if (!backupPath.empty()) {
     if (const int failed = MakeBackup(finalPath, oldInfo, backupPath); failed != 0) return failed;
   }
   return file.MoveTo(finalPath, target.syncToDisk);
+}
+
+namespace {
+
+constexpr int kMostNumberedNames = 999;
+
+// "folder/name.ext" as "folder/name-<number>.ext".
+std::string NumberedName(const std::string& path, int number) {
+  const size_t slash = path.find_last_of('/');
+  const size_t dot = path.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const size_t end = hasExtension ? dot : path.size();
+  return path.substr(0, end) + "-" + std::to_string(number) + path.substr(end);
+}
+
+// Only a regular file or a link may be replaced.
+int ReplaceableOrFree(const std::string& path) {
+  struct stat existing {};
+  if (lstat(path.c_str(), &existing) != 0 || S_ISREG(existing.st_mode) || S_ISLNK(existing.st_mode)) return 0;
+  return S_ISDIR(existing.st_mode) ? EISDIR : kNotRegularFile;
+}
+
+NewFileResult TakeNumberedName(TemporaryFile& file, const std::string& path) {
+  for (int number = 0; number <= kMostNumberedNames; ++number) {
+    std::string candidate = number == 0 ? path : NumberedName(path, number);
+    const int error = file.Place(candidate);
+    if (error == EEXIST) continue;
+    if (error != 0) return {{}, error};
+    return {std::move(candidate), 0};
+  }
+  return {{}, EEXIST};
+}
+
+}  // namespace
+
+NewFileResult WriteNewFile(const std::string& path, std::string_view bytes, NameInUse inUse) {
+  struct stat existing {};
+  if (inUse == NameInUse::Keep && lstat(path.c_str(), &existing) == 0) return {{}, EEXIST};
+  if (inUse == NameInUse::Replace) {
+    if (const int refused = ReplaceableOrFree(path); refused != 0) return {{}, refused};
+  }
+  TemporaryFile file;
+  int error = file.CreateBeside(path);
+  if (error == 0) error = file.Write(bytes);
+  if (error == 0) error = file.Close(false);
+  if (error != 0) return {{}, error};
+  if (inUse == NameInUse::NextNumbered) return TakeNumberedName(file, path);
+  error = inUse == NameInUse::Replace ? file.Replace(path) : file.Place(path);
+  if (error != 0) return {{}, error};
+  return {path, 0};
 }
 
 }  // namespace vx

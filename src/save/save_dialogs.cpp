@@ -132,7 +132,7 @@ std::optional<SaveTarget> AskSaveFileName(Editor& editor, const formats::FileFor
   switch (LookUpName(name, &error)) {
     case NameLookup::NotFound:
       return SaveTarget{name, {}};
-    // Folders, FIFOs and devices are never renamed away or written over.
+    // Folders, FIFOs and devices are never moved away or written over.
     case NameLookup::Folder:
       return RefuseName(editor, name, EISDIR);
     case NameLookup::Other:

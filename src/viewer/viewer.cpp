@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_output.h"
 #include "platform/key_codes.h"
 #include "viewer/frame_png.h"
 
@@ -107,7 +108,7 @@ class ViewerLoop {
   void SavePng() {
     const std::string path = ViewPngPath(options_.pictureName);
     const std::vector<uint8_t> png = EncodeFramePng(services_.adapter.VisibleFrame());
-    const NewFileResult result = png.empty() ? NewFileResult{"", EINVAL} : WriteNewFile(path, png);
+    const NewFileResult result = png.empty() ? NewFileResult{"", EINVAL} : WriteNewFile(path, png, NameInUse::NextNumbered);
     if (result.error != 0) {
       ErrorBeep(services_.speaker);
       message_ = "Cannot write " + path + ": " + std::strerror(result.error);

@@ -10,6 +10,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch_test_support.h"
+#include "platform/utf8.h"
 #include "test_support.h"
 
 namespace vx::batch {
@@ -149,28 +150,6 @@ TEST(PlanJobs, AnOutputNameIsNeverTakenTwiceNorAnInput) {
   // Converting a/other.ans to ANSI in its own folder would write over it.
   const std::vector<Job> same = PlanJobs(std::vector<std::string>{inputs[2]}, (dir / "a").string(), "ans", NameStyle::ReplaceExtension);
   EXPECT_NE(same[0].refusal.find("is an input file"), std::string::npos) << same[0].refusal;
-}
-
-TEST(WriteNewFile, AllOrNothingAndNeverOverAnExistingNameUnlessAsked) {
-  testing::TemporaryFolder folder;
-  const fs::path file = folder.Path() / "out.bin";
-  ASSERT_EQ(WriteNewFile(file.string(), "first", false, 0), 0);
-  EXPECT_EQ(WriteNewFile(file.string(), "second", false, 1), EEXIST);
-  EXPECT_EQ(testing::ReadWholeFile(file), "first");
-  EXPECT_EQ(WriteNewFile(file.string(), "third", true, 2), 0);
-  EXPECT_EQ(testing::ReadWholeFile(file), "third");
-  // A dangling link is a name in use too: the file it points at is not made.
-  fs::create_symlink(folder.Path() / "elsewhere", folder.Path() / "link.bin");
-  EXPECT_EQ(WriteNewFile((folder.Path() / "link.bin").string(), "x", false, 3), EEXIST);
-  EXPECT_FALSE(fs::exists(folder.Path() / "elsewhere"));
-  fs::create_directory(folder.Path() / "dir.bin");
-  EXPECT_NE(WriteNewFile((folder.Path() / "dir.bin").string(), "x", true, 4), 0);
-  EXPECT_NE(WriteNewFile((folder.Path() / "missing" / "x.bin").string(), "x", false, 5), 0);
-  // No temporary file is left behind by any of them.
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"dir.bin", "link.bin", "out.bin"}));
 }
 
 // A picture of binary cells, character then attribute.

@@ -13,6 +13,7 @@
 
 #include "batch/batch.h"
 #include "png_pictures.h"
+#include "test_support.h"
 
 namespace vx::testing {
 
@@ -32,11 +33,6 @@ inline CommandResult RunCommand(const std::vector<std::string>& arguments) {
   result.exitCode = batch::RunBatchCommand(pointers);
   result.errors = ::testing::internal::GetCapturedStderr();
   return result;
-}
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 inline void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes) {

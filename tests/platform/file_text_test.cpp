@@ -16,6 +16,7 @@
 #include "platform/file_errors.h"
 #include "platform/file_input.h"
 #include "platform/home_folder.h"
+#include "platform/utf8.h"
 
 namespace vx {
 namespace {

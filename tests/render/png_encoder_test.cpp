@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "formats/picture.h"
+#include "png_pictures.h"
 #include "platform/vga_palette.h"
 #include "render/png_encoder.h"
 
@@ -19,15 +19,9 @@ namespace {
 
 // The PNG read back as RGB pixels; empty when libpng refuses it.
 RgbImage DecodePng(const std::vector<uint8_t>& png) {
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_memory(&image, png.data(), png.size()) == 0) return {};
-  image.format = PNG_FORMAT_RGB;
-  RgbImage rgb{static_cast<int>(image.width), static_cast<int>(image.height), {}};
-  rgb.pixels.resize(PNG_IMAGE_SIZE(image));
-  if (png_image_finish_read(&image, nullptr, rgb.pixels.data(), 0, nullptr) == 0) return {};
-  return rgb;
+  testing::RgbPicture picture = testing::DecodePngColours(png);
+  if (picture.width == 0) return {};
+  return {picture.width, picture.height, std::move(picture.rgb)};
 }
 
 // Where the decoded picture first shows another colour than the indexed

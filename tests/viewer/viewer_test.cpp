@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/file_output.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"
 #include "viewer/frame_png.h"
@@ -194,7 +195,7 @@ TEST(ViewPng, PaletteIsTheDacLevelsScaled) {
   adapter.WriteWindow(0, pixels);
   testing::TemporaryFolder folder;
   const std::vector<uint8_t> png = EncodeFramePng(adapter.VisibleFrame());
-  const NewFileResult written = WriteNewFile((folder.Path() / "frame.png").string(), png);
+  const NewFileResult written = WriteNewFile((folder.Path() / "frame.png").string(), png, NameInUse::NextNumbered);
   ASSERT_EQ(written.error, 0);
   const testing::RgbPicture picture = testing::ReadPngColours(written.path);
   ASSERT_EQ(picture.width, 320);
@@ -207,13 +208,13 @@ TEST(ViewPng, PaletteIsTheDacLevelsScaled) {
 TEST(ViewPng, FailedWriteLeavesNoFile) {
   testing::TemporaryFolder folder;
   const std::string path = (folder.Path() / "view.png").string();
-  EXPECT_EQ(WriteNewFile((folder.Path() / "none" / "view.png").string(), {1, 2, 3}).error, ENOENT);
+  EXPECT_EQ(WriteNewFile((folder.Path() / "none" / "view.png").string(), {1, 2, 3}, NameInUse::NextNumbered).error, ENOENT);
   const pid_t child = fork();
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
     const rlimit small{100, 100};
     if (setrlimit(RLIMIT_FSIZE, &small) != 0) _exit(255);
-    _exit(WriteNewFile(path, std::vector<uint8_t>(5000, 1)).error & 0xFF);
+    _exit(WriteNewFile(path, std::vector<uint8_t>(5000, 1), NameInUse::NextNumbered).error & 0xFF);
   }
   int status = 0;
   waitpid(child, &status, 0);

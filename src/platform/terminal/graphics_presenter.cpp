@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
 
 namespace vx {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
-#include "platform/terminal/cp437.h"
 
 namespace vx {
 

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/utf8.h"
+#include "platform/terminal/screen_glyphs.h"
+#include "platform/utf8.h"
+
 
 namespace vx {
 
@@ -63,10 +64,6 @@ uint32_t WithFreeColours(uint32_t packed) {
   if (glyph == kSpace) return packed | kForegroundFree;
   if (glyph == kFullBlock) return packed | kBackgroundFree;
   return packed;
-}
-
-int Utf8Length(char32_t codepoint) {
-  return codepoint < 0x80 ? 1 : codepoint < 0x800 ? 2 : codepoint < 0x10000 ? 3 : 4;
 }
 
 // A small escape sequence: ESC [ then numbers separated by ';' then `final`.
@@ -382,7 +379,7 @@ int Presenter::GapRewriteBytes(int row, int fromColumn, int toColumn) const {
     if (packed == kUnknownCell || !Shows(wanted[column], PackShown(packed & kGlyphMask, foreground_, background_))) {
       return -1;
     }
-    bytes += Utf8Length(packed & kGlyphMask);
+    bytes += Utf8Size(packed & kGlyphMask);
   }
   return bytes;
 }

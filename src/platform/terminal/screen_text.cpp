@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/terminal/cp437.h"
-#include "platform/terminal/utf8.h"
+#include "platform/terminal/screen_glyphs.h"
+#include "platform/utf8.h"
+
 
 namespace vx {
 

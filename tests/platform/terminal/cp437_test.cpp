@@ -1,8 +1,9 @@
-#include "platform/terminal/cp437.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "platform/cp437.h"
+#include "platform/terminal/screen_glyphs.h"
 
 namespace vx {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "platform/terminal/cp437.h"
+#include "platform/cp437.h"
 #include "vterm_screen.h"
 
 namespace vx {

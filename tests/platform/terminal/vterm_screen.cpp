@@ -1,6 +1,7 @@
 #include "vterm_screen.h"
 
-#include "platform/terminal/utf8.h"
+#include "platform/utf8.h"
+
 
 namespace vx::testing {
 

@@ -1,7 +1,9 @@
-#include "platform/terminal/cp437.h"
+#include "platform/terminal/screen_glyphs.h"
 
 #include <locale.h>
 #include <wchar.h>
+
+#include "platform/cp437.h"
 
 namespace vx {
 

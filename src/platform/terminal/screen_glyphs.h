@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "platform/cp437.h"
-
 namespace vx {
 
 // Whether a terminal shows `codepoint` in exactly one cell: not a control
