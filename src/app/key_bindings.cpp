@@ -1,4 +1,4 @@
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 
 #include <algorithm>
 #include <array>
