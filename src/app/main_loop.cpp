@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/command_line.h"
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 #include "core/colours.h"
 #include "core/recovery.h"
 #include "app/session.h"

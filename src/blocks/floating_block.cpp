@@ -41,7 +41,7 @@ void MirrorCharacters(Editor& editor, uint8_t (*mirror)(uint8_t)) {
 }
 
 void AfterFlip(Editor& editor) {
-  if (editor.state.editMode != EditMode::Normal) RefreshPicture(editor);
+  if (InBlockMode(editor)) RefreshPicture(editor);
 }
 
 void SetUnder(Editor& editor, bool under) {

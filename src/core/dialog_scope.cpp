@@ -8,7 +8,7 @@ namespace vx {
 DialogScope::DialogScope(Editor& editor, DialogFrame frame)
     : editor_(editor),
       frame_(frame),
-      open_(!frame.normalModeOnly || !InBlockMode(editor)),
+      open_(!frame.normalModeOnly || editor.state.editMode == EditMode::Normal),
       cursorShape_(editor.state.cursorShape),
       cursorColumn_(editor.Screen().CursorColumn()),
       cursorRow_(editor.Screen().CursorRow()) {

@@ -60,7 +60,7 @@ struct Editor {
 };
 
 // The block modes: marking, and the floating copy, move and loaded block.
-inline bool InBlockMode(const Editor& editor) { return editor.state.editMode != EditMode::Normal; }
+inline bool InBlockMode(const Editor& editor) { return IsBlockMode(editor.state.editMode); }
 
 // The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }

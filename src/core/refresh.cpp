@@ -75,12 +75,12 @@ void RemoveOverlay(Editor& editor, Overlay overlay) {
 }
 
 void RefreshIfBlockMode(Editor& editor) {
-  if (editor.state.editMode != EditMode::Normal) RefreshPicture(editor);
+  if (InBlockMode(editor)) RefreshPicture(editor);
 }
 
 void DrawStatusLine(Editor& editor) {
   const EditorState& state = editor.state;
-  if (state.editMode == EditMode::Normal) {
+  if (!InBlockMode(editor)) {
     std::array<Cell, 80> line;
     line.fill(Cell{0, 0});
     WriteAt(line, 0, 0x0F, "(        )");

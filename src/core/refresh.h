@@ -10,7 +10,8 @@
 namespace vx {
 
 // Composes and shows the whole picture area from the working page, with the
-// block highlight or floating block of the block modes.
+// overlays the features registered drawn over it (the block highlight or
+// floating block of the block modes).
 void RefreshPicture(Editor& editor);
 void RefreshIfBlockMode(Editor& editor);
 // Registers an overlay: every refresh draws it over the composed rows, after

@@ -162,7 +162,7 @@ void WaitLeftRelease(Editor& editor) {
   editor.state.leftButton = false;
 }
 
-void Run(Editor& editor, MouseAction action) {
+void RunAction(Editor& editor, MouseAction action) {
   if (action == nullptr) return;
   switch (action(editor)) {
     case AfterPress::Nothing: return;
@@ -184,12 +184,12 @@ void ActOnButtons(Editor& editor, std::span<const MouseBinding> bindings, bool r
   const MouseBinding* binding = BindingFor(bindings, state.editMode);
   if (binding == nullptr) return;
   if (state.leftButton) {
-    Run(editor, binding->left);
+    RunAction(editor, binding->left);
     return;
   }
   // Only a press acts: a button still held when its action ends does not act again.
   if (rightPressed && binding->right != nullptr) {
-    Run(editor, binding->right);
+    RunAction(editor, binding->right);
     state.rightButton = editor.platform.mouse.State().right;
   }
 }
@@ -208,7 +208,7 @@ void TrackMouse(Editor& editor, const InputEvent& event, std::span<const MouseBi
   state.rightButton = reading.right;
 
   if (DraggedBlockWaits(state)) {
-    if (const MouseBinding* binding = BindingFor(bindings, state.editMode)) Run(editor, binding->dragReleased);
+    if (const MouseBinding* binding = BindingFor(bindings, state.editMode)) RunAction(editor, binding->dragReleased);
     return;
   }
   // A key never scrolls: it stops the scrolling and takes the pointer along.

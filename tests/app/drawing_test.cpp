@@ -99,6 +99,13 @@ TEST(RefreshPicture, RegisteredOverlaysDrawOverThePictureInTheirOrder) {
   EXPECT_EQ(installed.ScreenCell(0, 1), kBlankCell);
 }
 
+// Marking and the floating blocks are the block modes; Normal mode is not.
+TEST(EditMode, TheBlockModesAreToldFromTheOthers) {
+  for (const EditMode mode : kEditModes) {
+    EXPECT_EQ(IsBlockMode(mode), mode != EditMode::Normal) << static_cast<int>(mode);
+  }
+}
+
 TEST(CharacterSets, KeysSelectSetsAndFunctionKeysDrawThem) {
   struct Case {
     uint16_t setKey;

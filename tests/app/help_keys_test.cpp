@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 #include "platform/key_codes.h"
 #include "platform/terminal/key_decoder.h"
 #include "screens/help_pages.h"

@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 #include "app/main_loop.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/key_table.h"
+#include "platform/terminal/key_mapping.h"
 #include "platform/terminal/termkey_library.h"
 
 namespace vx {

@@ -1,4 +1,4 @@
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 
 #include <algorithm>
 #include <array>
@@ -205,7 +205,7 @@ const KeyBinding* FindBinding(uint16_t code) {
 
 void DispatchKey(Editor& editor, uint16_t code) {
   if (const KeyBinding* binding = FindBinding(code)) {
-    if (binding->modes == KeyModes::NormalOnly && InBlockMode(editor)) return;
+    if (binding->modes == KeyModes::NormalOnly && editor.state.editMode != EditMode::Normal) return;
     binding->command(editor, binding->argument);
     return;
   }

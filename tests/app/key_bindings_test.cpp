@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/key_table.h"
+#include "app/key_bindings.h"
 #include "app/main_loop.h"
 #include "platform/key_codes.h"
 #include "test_editor.h"

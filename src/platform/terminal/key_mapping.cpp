@@ -1,4 +1,4 @@
-#include "platform/terminal/key_table.h"
+#include "platform/terminal/key_mapping.h"
 
 #include <cstring>
 #include <optional>
