@@ -4,8 +4,8 @@
 
 #include "app/command_line.h"
 #include "app/key_table.h"
+#include "app/recovery.h"
 #include "core/colours.h"
-#include "core/recovery.h"
 #include "core/session.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"

@@ -12,9 +12,9 @@
 #include "formats/load_result.h"
 #include "formats/page_view.h"
 #include "formats/region.h"
+#include "formats/sauce_record.h"
 #include "formats/save_format.h"
 #include "formats/writers.h"
-#include "platform/sauce_record.h"
 
 // The two ways through the file formats: a file's bytes to a picture's cells,
 // and a page's cells to a file's bytes. Which loader or writer runs is chosen

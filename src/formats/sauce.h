@@ -5,8 +5,8 @@
 #include <string>
 
 #include "formats/page_view.h"
+#include "formats/sauce_record.h"
 #include "formats/save_format.h"
-#include "platform/sauce_record.h"
 
 namespace vx {
 
