@@ -344,5 +344,32 @@ TEST(RecoveryPlan, KeepsThePagesCommentLinesBeforeTheRecord) {
   EXPECT_EQ(LittleEndian(record + sauce::kFileSize, 4), 161u);
 }
 
+// The plan knows no format: it fills only the fields its layout names, and
+// only where they lie within the tail; the rest is written as prepared.
+TEST(RecoveryPlan, FillsOnlyTheTailFieldsItsLayoutNames) {
+  Folder folder;
+  TwoPages pages({80, 999}, {1, 2});
+  pages.modified[0] = 0;
+  RecoveryPlan plan;
+  plan.SetFolder(folder.Path().string());
+  pages.WatchedBy(plan);
+  RecoveryPlan::FileLayout layout;
+  layout.dateAt = 125;  // 8 digits would run past the end
+  layout.lineCountAt = 126;
+  layout.commentCountAt = 0;
+  plan.SetFileLayout(layout);
+  std::array<uint8_t, RecoveryPlan::kTailSize> tail;
+  tail.fill('t');
+  plan.SetTail(2, tail);
+  ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
+  const std::vector<uint8_t> bytes = FileBytes(plan.LastWritten());
+  ASSERT_EQ(bytes.size(), 2u * 160 + 128) << "no mark after the cells, no comment block";
+  std::vector<uint8_t> expected(tail.begin(), tail.end());
+  expected[0] = 0;  // no comment lines
+  expected[126] = 2;  // the lines, little-endian
+  expected[127] = 0;
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 320, bytes.end()), expected);
+}
+
 }  // namespace
 }  // namespace vx
