@@ -4,9 +4,9 @@
 
 #include "app/command_line.h"
 #include "app/key_bindings.h"
-#include "core/colours.h"
-#include "core/recovery.h"
+#include "app/recovery.h"
 #include "app/session.h"
+#include "core/colours.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/recovery.h"
+#include "app/recovery.h"
 #include "core/refresh.h"
 #include "core/view.h"
 #include "screens/screen_images.h"

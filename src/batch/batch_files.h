@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "formats/picture.h"
-#include "platform/sauce_record.h"
+#include "formats/sauce_record.h"
 
 // What convert and render share: reading a picture from a named file, naming
 // and writing the file made from it, and working through many files at once.

@@ -67,7 +67,7 @@ void CopyPageToAnother(Editor& editor) {
     if (page < 1 || page > pages.pageCount) continue;
     if (page != pages.currentPage) {
       SavePageToXms(pages, editor.platform.xms, page);
-      pages.pages[page - 1].modified = 1;
+      editor.pageInfo[page - 1].modified = 1;
     }
     break;
   }

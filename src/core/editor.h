@@ -6,6 +6,7 @@
 
 #include "config/config_record.h"
 #include "core/editor_state.h"
+#include "core/page_info.h"
 #include "platform/page_memory.h"
 #include "platform/recovery_plan.h"
 #include "platform/services.h"
@@ -38,6 +39,7 @@ struct Editor {
   Platform platform;
   EditorState state;
   PageStore pages;
+  std::array<PageInfo, PageStore::kMaxPages> pageInfo;
   ConfigRecord config{};
   ConfigFile configFile;
   // Total free extended memory in KB, asked for by the start-up report.
@@ -56,7 +58,7 @@ struct Editor {
 
   TextScreen& Screen() { return platform.screen; }
   Keyboard& Keys() { return platform.keyboard; }
-  PageInfo& CurrentPageInfo() { return pages.pages[pages.currentPage - 1]; }
+  PageInfo& CurrentPageInfo() { return pageInfo[pages.currentPage - 1]; }
 };
 
 // The block modes: marking, and the floating copy, move and loaded block.

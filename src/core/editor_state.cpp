@@ -59,7 +59,7 @@ void DeriveGeometry(Editor& editor) {
 void InitialisePageInfo(Editor& editor) {
   const ConfigRecord& config = editor.config;
   for (int page = 0; page < editor.pages.pageCount; ++page) {
-    PageInfo& info = editor.pages.pages[page];
+    PageInfo& info = editor.pageInfo[page];
     info.modified = 0;
     info.useSauce = config.autoSauce;
     auto& bytes = info.sauce.bytes;

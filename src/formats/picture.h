@@ -13,8 +13,8 @@
 #include "formats/load_result.h"
 #include "formats/page_view.h"
 #include "formats/region.h"
+#include "formats/sauce_record.h"
 #include "formats/writers.h"
-#include "platform/sauce_record.h"
 
 // The two ways through the file formats: a file's bytes to a picture's cells,
 // and a page's cells to a file's bytes, each by the reader or writer of the

@@ -6,7 +6,7 @@
 
 #include "formats/page_view.h"
 #include "formats/format_table.h"
-#include "platform/sauce_record.h"
+#include "formats/sauce_record.h"
 
 namespace vx {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "formats/byte_source.h"
-#include "platform/sauce_record.h"
+#include "formats/sauce_record.h"
 
 namespace vx {
 

@@ -3,10 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/cell.h"
-#include "platform/sauce_record.h"
 #include "platform/xms.h"
 
 namespace vx {
@@ -21,15 +19,6 @@ struct LineTable {
 
   Cell* operator[](int line) { return lines[line].get(); }
   const Cell* operator[](int line) const { return lines[line].get(); }
-};
-
-struct PageInfo {
-  uint8_t useSauce = 0;  // nonzero: append the SAUCE record when saved
-  uint8_t modified = 0;  // nonzero: changed since cleared, loaded or saved
-  SauceRecord sauce;
-  // The comment lines (64 bytes each) the record came with from a loaded file,
-  // written back before it; the record's own count is written from them.
-  std::vector<uint8_t> sauceComments;
 };
 
 // The shape of the canvas every table of the store has.
@@ -54,7 +43,6 @@ struct PageStore {
   int currentPage = 1;  // 1-based
   int pageCount = 1;
   int xmsPageCount = 0;
-  std::array<PageInfo, kMaxPages> pages;
 };
 
 struct AllocationResult {

@@ -97,7 +97,10 @@ bool IsBlankLine(const Cell* line, int width) {
   return true;
 }
 
-constexpr uint8_t kEndOfFileMark = 26;
+// Whether a field of `size` bytes at `offset` lies within a page's tail.
+bool InTail(int offset, int size) {
+  return offset >= 0 && static_cast<size_t>(offset + size) <= RecoveryPlan::kTailSize;
+}
 
 constexpr std::string_view kWrittenHeading = "Work not saved when Vellumax ended was kept in:\n";
 
@@ -149,8 +152,20 @@ void RecoveryPlan::SetFileName(std::string_view path) {
   nameLength_ = name.size();
 }
 
-void RecoveryPlan::SetSauce(int page, const SauceRecord& record) {
-  if (page >= 1 && page <= PageStore::kMaxPages) records_[static_cast<size_t>(page - 1)] = record;
+void RecoveryPlan::SetTail(int page, std::span<const uint8_t, kTailSize> tail) {
+  if (page < 1 || page > PageStore::kMaxPages) return;
+  std::copy(tail.begin(), tail.end(), tails_[static_cast<size_t>(page - 1)].begin());
+}
+
+void RecoveryPlan::WatchPage(int page, const uint8_t* modified, const std::vector<uint8_t>* comments) {
+  if (page < 1 || page > PageStore::kMaxPages) return;
+  modified_[static_cast<size_t>(page - 1)] = modified;
+  comments_[static_cast<size_t>(page - 1)] = comments;
+}
+
+bool RecoveryPlan::IsModified(int page) const {
+  const uint8_t* modified = modified_[static_cast<size_t>(page - 1)];
+  return modified != nullptr && *modified != 0;
 }
 
 RecoveryPlan::LocalTime RecoveryPlan::ToLocal(std::time_t now) const {
@@ -192,7 +207,7 @@ int RecoveryPlan::WriteModifiedPages(std::time_t now) {
   bool folderMade = false;
   int written = 0;
   for (int page = 1; page <= pages; ++page) {
-    if (store->pages[static_cast<size_t>(page - 1)].modified == 0) continue;
+    if (!IsModified(page)) continue;
     if (!folderMade) MakeFolder();
     folderMade = true;
     if (WritePage(page, time)) {
@@ -359,26 +374,30 @@ bool RecoveryPlan::WriteCells(int fd, int page, int lines) {
   return true;
 }
 
-// The end-of-file mark, the comment block the page keeps, and the record.
+// The mark after the cells, the comment lines the page keeps, and the tail.
 bool RecoveryPlan::WriteTail(int fd, int page, int lines, const LocalTime& time) {
-  const PageInfo& info = store_->pages[static_cast<size_t>(page - 1)];
-  const size_t commentLines = std::min<size_t>(info.sauceComments.size() / sauce::kCommentLineSize, 255);
-  const uint32_t pictureBytes = 2u * static_cast<uint32_t>(store_->geometry.canvasWidth * lines) + 1;
-  SauceRecord record = records_[static_cast<size_t>(page - 1)];
-  uint8_t* bytes = record.bytes.data();
-  std::memcpy(bytes + sauce::kId, "SAUCE00", 7);
-  PutDigits(bytes + sauce::kDate, time.year, 4);
-  PutDigits(bytes + sauce::kDate + 4, time.month, 2);
-  PutDigits(bytes + sauce::kDate + 6, time.day, 2);
-  PutLittleEndian(bytes + sauce::kFileSize, pictureBytes, 4);
-  PutLittleEndian(bytes + sauce::kTInfo2, static_cast<uint32_t>(lines), 2);
-  bytes[sauce::kComments] = static_cast<uint8_t>(commentLines);
-  if (!Put(fd, &kEndOfFileMark, 1)) return false;
-  if (commentLines > 0 &&
-      !(Put(fd, "COMNT", 5) && Put(fd, info.sauceComments.data(), commentLines * sauce::kCommentLineSize))) {
+  const FileLayout& layout = layout_;
+  const std::vector<uint8_t>* comments = comments_[static_cast<size_t>(page - 1)];
+  const size_t lineSize = std::max<size_t>(layout.commentLineSize, 1);
+  const size_t commentLines = comments == nullptr ? 0 : std::min<size_t>(comments->size() / lineSize, 255);
+  const uint32_t fileSize =
+      2u * static_cast<uint32_t>(store_->geometry.canvasWidth * lines) + static_cast<uint32_t>(layout.cellsEnd.size());
+  std::array<uint8_t, kTailSize> tail = tails_[static_cast<size_t>(page - 1)];
+  uint8_t* bytes = tail.data();
+  if (InTail(layout.dateAt, 8)) {
+    PutDigits(bytes + layout.dateAt, time.year, 4);
+    PutDigits(bytes + layout.dateAt + 4, time.month, 2);
+    PutDigits(bytes + layout.dateAt + 6, time.day, 2);
+  }
+  if (InTail(layout.fileSizeAt, 4)) PutLittleEndian(bytes + layout.fileSizeAt, fileSize, 4);
+  if (InTail(layout.lineCountAt, 2)) PutLittleEndian(bytes + layout.lineCountAt, static_cast<uint32_t>(lines), 2);
+  if (InTail(layout.commentCountAt, 1)) bytes[layout.commentCountAt] = static_cast<uint8_t>(commentLines);
+  if (!Put(fd, layout.cellsEnd.data(), layout.cellsEnd.size())) return false;
+  if (commentLines > 0 && !(Put(fd, layout.commentsHead.data(), layout.commentsHead.size()) &&
+                            Put(fd, comments->data(), commentLines * lineSize))) {
     return false;
   }
-  return Put(fd, bytes, record.bytes.size());
+  return Put(fd, bytes, tail.size());
 }
 
 void RecoveryPlan::NoteWritten() {

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/page_memory.h"
 #include "platform/xms.h"
@@ -14,9 +16,9 @@ namespace vx {
 
 // What to do with unsaved work when the program is killed, loses its terminal
 // or crashes: every page of a page store that is marked modified is written as
-// binary cells with a SAUCE record to a new file of its own, and the names of
-// the files are added to a list in the settings folder for the next start to
-// report.
+// binary cells with the tail the program prepared for it (a record of the
+// page's format) to a new file of its own, and the names of the files are
+// added to a list in the settings folder for the next start to report.
 //
 // Each file goes to the first folder that takes it whole: the settings folder
 // (made when missing), then the fallback folders in their order. A write that
@@ -26,7 +28,8 @@ namespace vx {
 //
 // The write runs inside a signal handler, where nothing may allocate or take a
 // lock: it reads the page store and the extended memory as they stand (plain
-// memory), fills buffers that belong to the plan, and uses only system calls
+// memory, and the pages' marks where the program keeps them), fills buffers
+// that belong to the plan, and uses only system calls
 // that a handler may make (mkdir, open, write, fstat, fsync, close, unlink,
 // clock_gettime). Everything else (the folders, the file name, the records) is
 // prepared by the program beforehand, while it runs normally.
@@ -38,6 +41,23 @@ class RecoveryPlan {
   static constexpr std::string_view kListName = "recovered.list";
   // The settings folder and up to three fallback folders.
   static constexpr size_t kFolders = 4;
+  // The bytes of the tail that ends each page's file.
+  static constexpr size_t kTailSize = 128;
+
+  // What follows a page's cells in its file: a mark, then the page's comment
+  // lines after a head of theirs (when it has any), then its tail (SetTail),
+  // into which the write puts what only it knows at these offsets; a field
+  // that does not lie within the tail (offset -1) is left as prepared. The texts must outlive the plan
+  // (literals).
+  struct FileLayout {
+    std::string_view cellsEnd;      // counted in the file size
+    std::string_view commentsHead;  // not counted
+    size_t commentLineSize = 1;     // the comments go in whole lines, 255 at most
+    int dateAt = -1;                // 8 digits: year, month, day
+    int fileSizeAt = -1;            // 4 bytes, little-endian: the cells and the mark after them
+    int lineCountAt = -1;           // 2 bytes, little-endian
+    int commentCountAt = -1;        // 1 byte: the comment lines written
+  };
 
   // A page that leaving the current block mode with ESC would put back from
   // the snapshot (the store's undo lines): the page a block was lifted from for
@@ -72,12 +92,18 @@ class RecoveryPlan {
   // The pages to keep an eye on; null for none (before set-up, after the
   // memory is released).
   void Watch(const PageStore* store, const XmsDriver* xms);
+  // Where the program keeps page `page`'s (1-based) marks, read when the
+  // write runs: the page is written when `*modified` is not 0, with the
+  // comment lines `*comments` holds. Both live as long as the plan watches;
+  // a page without them is not written.
+  void WatchPage(int page, const uint8_t* modified, const std::vector<uint8_t>* comments);
+  void SetFileLayout(const FileLayout& layout) { layout_ = layout; }
   // The name the pages' file has, for the names of the recovery files; only
   // its last component is used. Empty: "unnamed".
   void SetFileName(std::string_view path);
-  // The record of page `page` (1-based) as the binary writer completes it;
-  // the write sets its date, file size, line count and comment count.
-  void SetSauce(int page, const SauceRecord& record);
+  // The tail of page `page` (1-based)'s file, as the program prepares it; the
+  // write puts in the fields of the layout.
+  void SetTail(int page, std::span<const uint8_t, kTailSize> tail);
   // Seconds east of UTC of the local time, for the date in the names.
   void SetUtcOffset(long seconds) { utcOffset_ = seconds; }
   // The page to write from the snapshot; page 0 for none.
@@ -106,6 +132,7 @@ class RecoveryPlan {
     std::string_view View() const { return {path.data(), length}; }
   };
 
+  bool IsModified(int page) const;
   bool WritePage(int page, const LocalTime& time);
   // Writes the whole file into `folder`; a file begun and not completed is
   // removed again.
@@ -136,7 +163,10 @@ class RecoveryPlan {
   size_t nameLength_ = 0;
   const PageStore* store_ = nullptr;
   const XmsDriver* xms_ = nullptr;
-  std::array<SauceRecord, PageStore::kMaxPages> records_{};
+  std::array<std::array<uint8_t, kTailSize>, PageStore::kMaxPages> tails_{};
+  std::array<const uint8_t*, PageStore::kMaxPages> modified_{};
+  std::array<const std::vector<uint8_t>*, PageStore::kMaxPages> comments_{};
+  FileLayout layout_;
   long utcOffset_ = 0;
   SnapshotPage snapshotPage_;
 

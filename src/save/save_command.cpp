@@ -270,7 +270,7 @@ bool ConfirmUnsavedPages(Editor& editor) {
   const int first = pages.currentPage;
   for (int step = 0; step < pages.pageCount; ++step) {
     const int page = (first - 1 + step) % pages.pageCount + 1;
-    if (pages.pages[page - 1].modified == 0) continue;
+    if (editor.pageInfo[page - 1].modified == 0) continue;
     if (page != pages.currentPage) ShowPage(editor, page);
     if (!ConfirmUnsavedPage(editor)) return false;
   }

@@ -31,7 +31,7 @@ TEST(GlobalCommands, PageCopyBothWays) {
     PutText(test, 5, 7, "source", 0x1E);
     test.Press({Alt('g'), Letter('c'), Letter('0' + to)});
     EXPECT_EQ(test.editor.pages.currentPage, from);
-    EXPECT_EQ(test.editor.pages.pages[to - 1].modified, 1);
+    EXPECT_EQ(test.editor.pageInfo[to - 1].modified, 1);
     const std::vector<Cell> copied = PageCells(test.editor);
     test.Press({Alt('e'), Letter('0' + to)});
     EXPECT_EQ(test.editor.pages.currentPage, to);
@@ -52,7 +52,7 @@ TEST(GlobalCommands, ThePageCopyQuestion) {
   EXPECT_EQ(question.substr(0, 29), "Copy Current Page to (1-2) : ");
   EXPECT_EQ(test.ScreenCell(0, 0).attribute, 0x0F);
   // 3, 9 and 0 were ignored; 1 is the page itself: nothing copied.
-  EXPECT_EQ(test.editor.pages.pages[1].modified, 0);
+  EXPECT_EQ(test.editor.pageInfo[1].modified, 0);
   EXPECT_EQ(test.ScreenText(0).substr(1, 8), PositionText(test.State()));
   test.Press({Alt('e'), Letter('2')});
   EXPECT_EQ(PageText(test, 0, 0, 3), "   ");
@@ -92,7 +92,7 @@ TEST(GlobalCommands, EscapeChangesNothing) {
     keys.insert(keys.begin(), Alt('g'));
     test.Press(keys);
     EXPECT_TRUE(PageCells(test.editor) == before);
-    EXPECT_EQ(test.editor.pages.pages[1].modified, 0);
+    EXPECT_EQ(test.editor.pageInfo[1].modified, 0);
     EXPECT_EQ(test.ScreenText(0), status);
   }
 }

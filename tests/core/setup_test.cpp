@@ -53,7 +53,7 @@ TEST(SetUp, StartsFromTheSettings) {
   EXPECT_EQ(state.pictureRows, 50);
   EXPECT_EQ(state.screenRow, 1);
   for (int page = 0; page < 2; ++page) {
-    const PageInfo& info = test.editor.pages.pages[page];
+    const PageInfo& info = test.editor.pageInfo[page];
     EXPECT_EQ(info.useSauce, 1);
     EXPECT_EQ(std::string(info.sauce.bytes.begin() + 42, info.sauce.bytes.begin() + 48), "Artist");
     EXPECT_EQ(std::string(info.sauce.bytes.begin() + 62, info.sauce.bytes.begin() + 78), "Quib Productions");

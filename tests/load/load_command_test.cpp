@@ -9,7 +9,7 @@
 
 #include "app/main_loop.h"
 #include "core/colours.h"
-#include "core/recovery.h"
+#include "app/recovery.h"
 #include "core/widgets.h"
 #include "formats/ansi_loader.h"
 #include "formats/format_detection.h"

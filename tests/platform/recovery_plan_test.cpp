@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/sauce_record.h"
 #include "other_user.h"
 #include "platform/page_memory.h"
 #include "platform/recovery_plan.h"
@@ -64,19 +65,35 @@ struct TwoPages {
       SavePageToXms(store, xms, page);
     }
     store.currentPage = 2;
-    store.pages[0].modified = store.pages[1].modified = 1;
+    modified = {1, 1};
   }
   ~TwoPages() { ReleasePages(store, xms); }
   static Cell Expected(int page, int column, int line) {
     return Cell{static_cast<uint8_t>(column + line + 1), static_cast<uint8_t>(16 * page + line % 16)};
   }
 
+  // Has `plan` watch the pages, whose files it writes as the program does:
+  // binary cells with a SAUCE record.
+  void WatchedBy(RecoveryPlan& plan) {
+    plan.SetFileLayout({"\x1A", sauce::kCommentsId, sauce::kCommentLineSize, sauce::kDate, sauce::kFileSize,
+                        sauce::kTInfo2, sauce::kComments});
+    for (int page = 1; page <= 2; ++page) {
+      plan.WatchPage(page, &modified[static_cast<size_t>(page - 1)], &comments[static_cast<size_t>(page - 1)]);
+    }
+    plan.Watch(&store, &xms);
+  }
+
   XmsDriver xms;
   PageStore store;
+  // The marks the program keeps of each page.
+  std::array<uint8_t, 2> modified{};
+  std::array<std::vector<uint8_t>, 2> comments;
 };
 
+// A record as the program prepares it for the plan.
 SauceRecord TitledRecord(const char* title) {
   SauceRecord record;
+  std::memcpy(record.bytes.data() + sauce::kId, "SAUCE00", 7);
   std::memcpy(record.bytes.data() + sauce::kTitle, title, std::strlen(title));
   record.bytes[sauce::kDataType] = 5;
   record.bytes[sauce::kFileType] = 40;
@@ -97,9 +114,9 @@ TEST(RecoveryPlan, WritesEachModifiedPageAsItsUsedLinesOfCellsWithItsRecord) {
     RecoveryPlan plan;
     plan.SetFolder(folder.Path().string());
     plan.SetFileName("/art/PIC.ANS");
-    plan.SetSauce(1, TitledRecord("first"));
-    plan.SetSauce(2, TitledRecord("second"));
-    plan.Watch(&pages.store, &pages.xms);
+    plan.SetTail(1, TitledRecord("first").bytes);
+    plan.SetTail(2, TitledRecord("second").bytes);
+    pages.WatchedBy(plan);
     ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 2);
 
     const int lineBytes = 2 * geometry.canvasWidth;
@@ -136,10 +153,10 @@ TEST(RecoveryPlan, WritesNothingWithoutModifiedPages) {
   RecoveryPlan plan;
   plan.SetFolder(folder.Path().string());
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);  // not watching yet
-  plan.Watch(&pages.store, &pages.xms);
-  pages.store.pages[0].modified = pages.store.pages[1].modified = 0;
+  pages.WatchedBy(plan);
+  pages.modified = {0, 0};
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
-  pages.store.pages[1].modified = 1;
+  pages.modified[1] = 1;
   plan.Watch(nullptr, nullptr);
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
   EXPECT_TRUE(fs::is_empty(folder.Path()));
@@ -148,14 +165,14 @@ TEST(RecoveryPlan, WritesNothingWithoutModifiedPages) {
 TEST(RecoveryPlan, NeverReplacesAFileOrFollowsALink) {
   Folder folder;
   TwoPages pages({80, 999});
-  pages.store.pages[0].modified = 0;
+  pages.modified[0] = 0;
   const fs::path taken = folder.Path() / "recovered-2026-12-16-1530-unnamed-page2.bin";
   std::ofstream(taken) << "earlier work";
   const fs::path elsewhere = folder.Path() / "elsewhere";
   fs::create_symlink(elsewhere, folder.Path() / "recovered-2026-12-16-1530-unnamed-page2-2.bin");
   RecoveryPlan plan;
   plan.SetFolder(folder.Path().string());
-  plan.Watch(&pages.store, &pages.xms);
+  pages.WatchedBy(plan);
   ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
   EXPECT_EQ(FileText(taken), "earlier work");
   EXPECT_FALSE(fs::exists(elsewhere));
@@ -173,7 +190,7 @@ TEST(RecoveryPlan, ListsEveryFileForTheNextStart) {
   const fs::path settings = folder.Path() / "new" / "vellumax";
   plan.SetFolder(settings.string() + "/");
   plan.SetFileName("PIC.ANS");
-  plan.Watch(&pages.store, &pages.xms);
+  pages.WatchedBy(plan);
   ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 2);  // the folders are made
   EXPECT_EQ(FileText(settings / "recovered.list"),
             (settings / "recovered-2026-12-16-1530-PIC.ANS-page1.bin").string() + "\n" +
@@ -186,7 +203,7 @@ TEST(RecoveryPlan, GivesUpQuietlyWhereNothingCanBeWritten) {
   std::ofstream(folder.Path() / "file") << "x";
   RecoveryPlan plan;
   plan.SetFolder((folder.Path() / "file" / "vellumax").string());
-  plan.Watch(&pages.store, &pages.xms);
+  pages.WatchedBy(plan);
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
   plan.SetFolder(std::string(5000, 'x'));  // longer than a path may be
   EXPECT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 0);
@@ -238,10 +255,10 @@ TEST(RecoveryPlan, AFolderThatCannotTakeThePagePassesItToTheNext) {
       fs::create_symlink(folders.Path("gone"), settings);
     }
     TwoPages pages({80, 999});
-    pages.store.pages[0].modified = 0;
+    pages.modified[0] = 0;
     RecoveryPlan plan;
     folders.Plan(plan, settings);
-    plan.Watch(&pages.store, &pages.xms);
+    pages.WatchedBy(plan);
     // Root writes anywhere: the write runs as a user the modes hold back.
     const std::string written = testing::AsUnprivilegedUser([&plan] {
       plan.WriteModifiedPages(kDecemberAfternoon);
@@ -267,10 +284,10 @@ TEST(RecoveryPlan, TheReportShowsNoControlCharacters) {
   const fs::path odd = folder.Path() / "a\x1b]0;x\x07\xC2\x9B";
   fs::create_directory(odd);
   TwoPages pages({80, 999});
-  pages.store.pages[0].modified = 0;
+  pages.modified[0] = 0;
   RecoveryPlan plan;
   plan.SetFolder(odd.string());
-  plan.Watch(&pages.store, &pages.xms);
+  pages.WatchedBy(plan);
   ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
   EXPECT_EQ(plan.Report(), "Work not saved when Vellumax ended was kept in:\n  " + folder.Path().string() +
                                "/a?]0;x?" "?/recovered-2026-12-16-1530-unnamed-page2.bin\n");
@@ -296,12 +313,12 @@ TEST(RecoveryPlan, NamesCarryTheLocalDateAndTheFilesName) {
     SCOPED_TRACE(c.expected);
     Folder folder;
     TwoPages pages({80, 999});
-    pages.store.pages[0].modified = 0;
+    pages.modified[0] = 0;
     RecoveryPlan plan;
     plan.SetFolder(folder.Path().string());
     plan.SetFileName(c.fileName);
     plan.SetUtcOffset(c.utcOffset);
-    plan.Watch(&pages.store, &pages.xms);
+    pages.WatchedBy(plan);
     ASSERT_EQ(plan.WriteModifiedPages(c.time), 1);
     EXPECT_EQ(fs::path(plan.LastWritten()).filename().string(), c.expected);
   }
@@ -310,12 +327,12 @@ TEST(RecoveryPlan, NamesCarryTheLocalDateAndTheFilesName) {
 TEST(RecoveryPlan, KeepsThePagesCommentLinesBeforeTheRecord) {
   Folder folder;
   TwoPages pages({80, 999}, {1, 1});
-  pages.store.pages[0].modified = 0;
-  pages.store.pages[1].sauceComments.assign(2 * sauce::kCommentLineSize, 'c');
+  pages.modified[0] = 0;
+  pages.comments[1].assign(2 * sauce::kCommentLineSize, 'c');
   RecoveryPlan plan;
   plan.SetFolder(folder.Path().string());
-  plan.SetSauce(2, TitledRecord("t"));
-  plan.Watch(&pages.store, &pages.xms);
+  plan.SetTail(2, TitledRecord("t").bytes);
+  pages.WatchedBy(plan);
   ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
   const std::vector<uint8_t> bytes = FileBytes(plan.LastWritten());
   ASSERT_EQ(bytes.size(), 160u + 1 + 5 + 128 + 128);
@@ -325,6 +342,33 @@ TEST(RecoveryPlan, KeepsThePagesCommentLinesBeforeTheRecord) {
   EXPECT_EQ(std::string(record, record + 5), "SAUCE");
   EXPECT_EQ(record[sauce::kComments], 2);
   EXPECT_EQ(LittleEndian(record + sauce::kFileSize, 4), 161u);
+}
+
+// The plan knows no format: it fills only the fields its layout names, and
+// only where they lie within the tail; the rest is written as prepared.
+TEST(RecoveryPlan, FillsOnlyTheTailFieldsItsLayoutNames) {
+  Folder folder;
+  TwoPages pages({80, 999}, {1, 2});
+  pages.modified[0] = 0;
+  RecoveryPlan plan;
+  plan.SetFolder(folder.Path().string());
+  pages.WatchedBy(plan);
+  RecoveryPlan::FileLayout layout;
+  layout.dateAt = 125;  // 8 digits would run past the end
+  layout.lineCountAt = 126;
+  layout.commentCountAt = 0;
+  plan.SetFileLayout(layout);
+  std::array<uint8_t, RecoveryPlan::kTailSize> tail;
+  tail.fill('t');
+  plan.SetTail(2, tail);
+  ASSERT_EQ(plan.WriteModifiedPages(kDecemberAfternoon), 1);
+  const std::vector<uint8_t> bytes = FileBytes(plan.LastWritten());
+  ASSERT_EQ(bytes.size(), 2u * 160 + 128) << "no mark after the cells, no comment block";
+  std::vector<uint8_t> expected(tail.begin(), tail.end());
+  expected[0] = 0;  // no comment lines
+  expected[126] = 2;  // the lines, little-endian
+  expected[127] = 0;
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 320, bytes.end()), expected);
 }
 
 }  // namespace

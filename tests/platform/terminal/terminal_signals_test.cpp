@@ -34,9 +34,9 @@ struct ModifiedPage {
     EXPECT_TRUE(AllocatePages(store, xms, {80, 999}, false, 1 << 20, maxPages).allocated);
     for (int line = 0; line < 1000; ++line) std::fill_n(store.workingLines[line], 80, kBlankCell);
     store.workingLines[0][0] = Cell{'A', 0x1E};
-    store.pages[0].modified = 1;
     plan.SetFolder(folder.string());
     plan.SetFileName("PIC.ANS");
+    plan.WatchPage(1, &modified, nullptr);
     plan.Watch(&store, &xms);
   }
   ~ModifiedPage() {
@@ -67,6 +67,7 @@ struct ModifiedPage {
   fs::path folder;
   XmsDriver xms{false, 0};
   PageStore store;
+  uint8_t modified = 1;  // the page's mark, where the program keeps it
   RecoveryPlan plan;
 };
 
@@ -246,7 +247,7 @@ TEST(TerminalSignals, AFaultWhileWritingStillGivesTheTerminalBack) {
 
 TEST(TerminalSignals, NothingIsWrittenWithoutAModifiedPage) {
   ModifiedPage page;
-  page.store.pages[0].modified = 0;
+  page.modified = 0;
   const Ending ending = RunChild(page, [] { raise(SIGTERM); });
   EXPECT_EQ(ending.signal, SIGTERM);
   EXPECT_EQ(page.RecoveryFiles(), 0);

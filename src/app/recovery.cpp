@@ -1,4 +1,4 @@
-#include "core/recovery.h"
+#include "app/recovery.h"
 
 #include <unistd.h>
 
@@ -62,6 +62,13 @@ RecoveryPlan::SnapshotPage SnapshotPage(const Editor& editor) {
   }
 }
 
+// A page's file is a binary picture with its SAUCE record: the end-of-file
+// mark after the cells, the comment block, and the record, whose date, file
+// size, line count and comment count the write fills in.
+constexpr RecoveryPlan::FileLayout kBinaryWithSauce{
+    "\x1A", sauce::kCommentsId, sauce::kCommentLineSize, sauce::kDate, sauce::kFileSize, sauce::kTInfo2,
+    sauce::kComments};
+
 }  // namespace
 
 void StartRecovery(Editor& editor) {
@@ -70,7 +77,12 @@ void StartRecovery(Editor& editor) {
   // Where the settings folder cannot take the work: the home folder, the
   // folder the editor was started in, and the one every system has.
   plan.SetFallbackFolders({HomeFolder(), editor.state.startDirectory, "/tmp"});
+  plan.SetFileLayout(kBinaryWithSauce);
   KeepRecoveryPlan(editor);
+  for (int page = 1; page <= PageStore::kMaxPages; ++page) {
+    const PageInfo& info = editor.pageInfo[static_cast<size_t>(page - 1)];
+    plan.WatchPage(page, &info.modified, &info.sauceComments);
+  }
   plan.Watch(&editor.pages, &editor.platform.xms);
 }
 
@@ -79,11 +91,11 @@ void KeepRecoveryPlan(Editor& editor) {
   plan.SetFileName(editor.state.currentFileName);
   plan.SetUtcOffset(LocalUtcOffset());
   for (int page = 1; page <= editor.pages.pageCount; ++page) {
-    SauceRecord record = editor.pages.pages[static_cast<size_t>(page - 1)].sauce;
+    SauceRecord record = editor.pageInfo[static_cast<size_t>(page - 1)].sauce;
     // Size, lines, date and comments are the write's to fill in.
     CompleteSauce(record, SauceFacts{&formats::kBinaryFormat, editor.state.canvasWidth, 0, 0, SauceDate{},
                                      !editor.state.blinkMode, 0});
-    plan.SetSauce(page, record);
+    plan.SetTail(page, record.bytes);
   }
   plan.SetSnapshotPage(SnapshotPage(editor));
 }

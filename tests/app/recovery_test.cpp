@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "core/recovery.h"
+#include "app/recovery.h"
 #include "app/session.h"
 #include "load/load_picture.h"
 #include "platform/key_codes.h"

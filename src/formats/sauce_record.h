@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vx {
 
@@ -14,6 +15,7 @@ inline constexpr int kTInfo1 = 96, kTInfo2 = 98, kTInfo3 = 100, kTInfo4 = 102;
 inline constexpr int kComments = 104, kTFlags = 105, kFiller = 106;
 inline constexpr int kTitleSize = 35, kAuthorSize = 20, kGroupSize = 20;
 // A comment block before the record: "COMNT", then lines of this size.
+inline constexpr std::string_view kCommentsId = "COMNT";
 inline constexpr int kCommentLineSize = 64;
 }  // namespace sauce
 

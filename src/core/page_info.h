@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "formats/sauce_record.h"
+
+namespace vx {
+
+// What the editor keeps about each page besides its cells.
+struct PageInfo {
+  uint8_t useSauce = 0;  // nonzero: append the SAUCE record when saved
+  uint8_t modified = 0;  // nonzero: changed since cleared, loaded or saved
+  SauceRecord sauce;
+  // The comment lines (64 bytes each) the record came with from a loaded file,
+  // written back before it; the record's own count is written from them.
+  std::vector<uint8_t> sauceComments;
+};
+
+}  // namespace vx
