@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/format_detection.h"
 #include "formats/picture.h"
@@ -64,6 +65,17 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
   EXPECT_EQ(formats::FormatWithSettingsNumber(static_cast<int>(settingsNumbers.size())), nullptr);
   EXPECT_EQ(formats::SettingsNames().size(), settingsNumbers.size());
   EXPECT_EQ(formats::FormatNamed("xyz"), nullptr);
+}
+
+// The lists the user reads keep their order: convert's message, the setup
+// screen's save methods, and F1 in the file selector.
+TEST(FormatTable, TheListsShownKeepTheirOrder) {
+  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c or asm");
+  EXPECT_EQ(formats::SettingsNames(), (std::vector<std::string_view>{"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB",
+                                                                     "PIPE", "ASM", "COM"}));
+  std::vector<std::string_view> offered;
+  for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
 }
 
 // A page of letters in one colour, its last column blank: what every format
