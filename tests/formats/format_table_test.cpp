@@ -78,6 +78,22 @@ TEST(FormatTable, TheListsShownKeepTheirOrder) {
   EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
 }
 
+// The region a writer writes keeps within the lines its row says the format
+// holds.
+TEST(FormatTable, TheWrittenRegionKeepsWithinWhatTheFormatHolds) {
+  const testing::TestPage page(1000);
+  for (const FileFormat* format : formats::FileFormats()) {
+    if (format->write == nullptr) continue;
+    for (const Region given : {Region{0, 0, 79, 0}, Region{0, 0, 79, 999}}) {
+      const Region written = formats::WrittenRegion(*format, page.View(), given);
+      EXPECT_GE(written.Height(), format->holds.fewestLines) << format->name;
+      const int most = format->holds.mostLines > 0 ? format->holds.mostLines : 1000;
+      EXPECT_LE(written.Height(), most) << format->name;
+      EXPECT_TRUE(format->TakesWidth(written.Width())) << format->name;
+    }
+  }
+}
+
 // A page of letters in one colour, its last column blank: what every format
 // keeps.
 testing::TestPage Letters() {
