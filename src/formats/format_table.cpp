@@ -45,7 +45,15 @@ Region ComRegion(const PageView&, Region region) { return FitComRegion(region); 
 Region ExportRegion(const PageView& page, Region region) { return LimitExportRegion(page.Fit(region)); }
 
 constexpr Holds kTextDisplay{.columns = kFullWidth, .iceColours = true};
-constexpr Holds kSourceExport{.mostLines = kMaxExportLines};
+
+// The source exports share all but their names, numbers, key and writer: the
+// picture's first lines under a name the save asks for.
+constexpr FileFormat SourceExport(FileFormat format) {
+  format.holds = {.mostLines = kMaxExportLines};
+  format.questions = SaveQuestions::ImageIdentifier;
+  format.fitRegion = ExportRegion;
+  return format;
+}
 
 constexpr std::string_view kAnsiNames[] = {"ansi", "ans"};
 constexpr std::string_view kAnsiExtensions[] = {"ans"};
@@ -98,20 +106,15 @@ const FileFormat kComFormat{
     .settingsNumber = 9, .saveKey = 'o', .holds = {.columns = kFullWidth, .fewestLines = 26, .mostLines = 100},
     .questions = SaveQuestions::MenuBlanked, .write = WriteComFile, .fitRegion = ComRegion};
 
-const FileFormat kPascalFormat{
-    .name = "Pascal", .settingsName = "PAS", .commandNames = kPascalNames, .extensions = kPascalExtensions,
-    .settingsNumber = 4, .settingsExtension = 3, .saveKey = 'p', .holds = kSourceExport,
-    .questions = SaveQuestions::ImageIdentifier, .write = WritePascalFile, .fitRegion = ExportRegion};
-
-const FileFormat kCFormat{
-    .name = "C", .settingsName = "C", .commandNames = kCNames, .extensions = kCExtensions,
-    .settingsNumber = 5, .settingsExtension = 4, .saveKey = 'c', .holds = kSourceExport,
-    .questions = SaveQuestions::ImageIdentifier, .write = WriteCFile, .fitRegion = ExportRegion};
-
-const FileFormat kAsmFormat{
-    .name = "ASM", .settingsName = "ASM", .commandNames = kAsmNames, .extensions = kAsmExtensions,
-    .settingsNumber = 8, .settingsExtension = 8, .saveKey = 'm', .holds = kSourceExport,
-    .questions = SaveQuestions::ImageIdentifier, .write = WriteAsmFile, .fitRegion = ExportRegion};
+const FileFormat kPascalFormat = SourceExport({.name = "Pascal", .settingsName = "PAS", .commandNames = kPascalNames,
+                                               .extensions = kPascalExtensions, .settingsNumber = 4,
+                                               .settingsExtension = 3, .saveKey = 'p', .write = WritePascalFile});
+const FileFormat kCFormat = SourceExport({.name = "C", .settingsName = "C", .commandNames = kCNames,
+                                          .extensions = kCExtensions, .settingsNumber = 5, .settingsExtension = 4,
+                                          .saveKey = 'c', .write = WriteCFile});
+const FileFormat kAsmFormat = SourceExport({.name = "ASM", .settingsName = "ASM", .commandNames = kAsmNames,
+                                            .extensions = kAsmExtensions, .settingsNumber = 8,
+                                            .settingsExtension = 8, .saveKey = 'm', .write = WriteAsmFile});
 
 // Named in the settings, with no writer.
 const FileFormat kObjFormat{

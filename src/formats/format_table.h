@@ -61,6 +61,8 @@ enum class SaveQuestions : uint8_t {
   MenuBlanked,      // nothing: the menu's two rows are blanked before the file name
 };
 
+// One row. A new format is a reader (or writer) of the signatures above in a
+// file of its own, and its row in format_table.cpp.
 struct FileFormat {
   std::string_view name = {};          // as the file selector shows it
   std::string_view settingsName = {};  // in the "Default Save Method" list

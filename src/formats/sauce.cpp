@@ -55,8 +55,8 @@ void CompleteSauce(SauceRecord& record, const SauceFacts& facts) {
   flags = static_cast<uint8_t>(facts.iceColours ? flags | 1 : flags & ~1);
 }
 
-void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region, SauceDate date,
-                 const SauceExtras& extras) {
+void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region,
+                 SauceDate date, const SauceExtras& extras) {
   constexpr size_t kMostCommentLines = 255;
   constexpr size_t kLineSize = sauce::kCommentLineSize;
   const size_t commentLines = std::min(extras.comments.size() / kLineSize, kMostCommentLines);

@@ -44,7 +44,7 @@ struct SauceExtras {
 
 // Completes the record for `bytes` as they are and appends the comment block,
 // when there are comment lines, and the record to them.
-void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region, SauceDate date,
-                 const SauceExtras& extras = {});
+void AppendSauce(std::string& bytes, SauceRecord& record, const formats::FileFormat& format, SaveRegion region,
+                 SauceDate date, const SauceExtras& extras = {});
 
 }  // namespace vx

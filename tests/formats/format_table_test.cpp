@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/format_detection.h"
 #include "formats/picture.h"
@@ -64,6 +65,33 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
   EXPECT_EQ(formats::FormatWithSettingsNumber(static_cast<int>(settingsNumbers.size())), nullptr);
   EXPECT_EQ(formats::SettingsNames().size(), settingsNumbers.size());
   EXPECT_EQ(formats::FormatNamed("xyz"), nullptr);
+}
+
+// The lists the user reads keep their order: convert's message, the setup
+// screen's save methods, and F1 in the file selector.
+TEST(FormatTable, TheListsShownKeepTheirOrder) {
+  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c or asm");
+  EXPECT_EQ(formats::SettingsNames(), (std::vector<std::string_view>{"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB",
+                                                                     "PIPE", "ASM", "COM"}));
+  std::vector<std::string_view> offered;
+  for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
+}
+
+// The region a writer writes keeps within the lines its row says the format
+// holds.
+TEST(FormatTable, TheWrittenRegionKeepsWithinWhatTheFormatHolds) {
+  const testing::TestPage page(1000);
+  for (const FileFormat* format : formats::FileFormats()) {
+    if (format->write == nullptr) continue;
+    for (const Region given : {Region{0, 0, 79, 0}, Region{0, 0, 79, 999}}) {
+      const Region written = formats::WrittenRegion(*format, page.View(), given);
+      EXPECT_GE(written.Height(), format->holds.fewestLines) << format->name;
+      const int most = format->holds.mostLines > 0 ? format->holds.mostLines : 1000;
+      EXPECT_LE(written.Height(), most) << format->name;
+      EXPECT_TRUE(format->TakesWidth(written.Width())) << format->name;
+    }
+  }
 }
 
 // A page of letters in one colour, its last column blank: what every format

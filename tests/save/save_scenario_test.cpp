@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -194,6 +195,20 @@ TEST(SaveCommand, EnterTakesTheDefaultMethodButNotOneWithoutAWriter) {
   s.test.editor.config.defaultSaveMethod = formats::kBinaryFormat.settingsNumber;
   s.Key(keys::Alt('s')).Key(keys::kPadEnter).Text(s.Path("t")).Enter().Key(keys::kSpace).Run();
   EXPECT_EQ(ReadFile(s.Path("t.BIN")).size(), 160u);
+}
+
+// A save's file name gets the extension its format's own setting holds: the
+// factory settings give each format the extension of its files, COM (which
+// has no setting) its own.
+TEST(SaveCommand, EachFormatTakesTheExtensionOfItsOwnSetting) {
+  ConfigRecord config{};
+  ResetConfig(config);
+  for (const formats::FileFormat* format : formats::FileFormats()) {
+    if (format->extensions.empty()) continue;
+    std::string expected(format->extensions.front());
+    std::transform(expected.begin(), expected.end(), expected.begin(), [](char c) { return std::toupper(c); });
+    EXPECT_EQ(FormatExtension(config, *format), expected) << format->name;
+  }
 }
 
 TEST(SaveCommand, EscapeAnywhereSavesNothing) {
