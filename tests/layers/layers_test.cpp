@@ -42,6 +42,7 @@ TEST(Layers, TheBaseFoldersTestsLinkNothingAbove) {
   const std::map<std::string, Target> targets = ReadTargets(SourceTree() / "src");
   for (const std::string folder : {"platform", "formats", "config", "screens", "render", "core"}) {
     std::ifstream in(SourceTree() / "tests" / folder / "CMakeLists.txt");
+    ASSERT_TRUE(in.is_open()) << "tests/" << folder;
     std::string word;
     bool libraries = false;
     while (in >> word) {
