@@ -1,9 +1,10 @@
 #include "layers/layer_map.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <functional>
-#include <regex>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -23,6 +24,24 @@ std::string ReadText(const fs::path& path) {
 
 std::string Relative(const fs::path& path, const fs::path& src) { return path.lexically_relative(src).generic_string(); }
 
+// The file a line `#include "..."` names; none for any other line.
+std::optional<std::string> QuotedInclude(std::string_view line) {
+  const auto skipSpace = [&line] {
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.front()))) line.remove_prefix(1);
+  };
+  skipSpace();
+  if (!line.starts_with('#')) return std::nullopt;
+  line.remove_prefix(1);
+  skipSpace();
+  if (!line.starts_with("include")) return std::nullopt;
+  line.remove_prefix(7);
+  skipSpace();
+  if (!line.starts_with('"')) return std::nullopt;
+  const size_t end = line.find('"', 1);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(line.substr(1, end - 1));
+}
+
 bool InTerminal(const std::string& path) { return path.starts_with("platform/terminal/"); }
 
 // The words of every call of `command` in a CMake file, the command's name left
@@ -32,9 +51,15 @@ std::vector<std::vector<std::string>> Calls(const std::string& text, const std::
   std::string code;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) code += line.substr(0, line.find('#')) + "\n";
-  const std::regex call("(^|[^A-Za-z_])" + command + "\\s*\\(([^)]*)\\)");
-  for (std::sregex_iterator it(code.begin(), code.end(), call), end; it != end; ++it) {
-    std::istringstream words((*it)[2].str());
+  const auto isName = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (size_t at = code.find(command); at != std::string::npos; at = code.find(command, at + 1)) {
+    if (at > 0 && isName(code[at - 1])) continue;
+    size_t open = at + command.size();
+    while (open < code.size() && std::isspace(static_cast<unsigned char>(code[open]))) ++open;
+    if (open >= code.size() || code[open] != '(') continue;
+    const size_t close = code.find(')', open);
+    if (close == std::string::npos) break;
+    std::istringstream words(code.substr(open + 1, close - open - 1));
     std::vector<std::string> call;
     for (std::string word; words >> word;) call.push_back(word);
     if (!call.empty()) calls.push_back(call);
@@ -79,15 +104,14 @@ std::string FolderOf(const std::string& path) {
 
 std::vector<Include> ReadIncludes(const fs::path& src) {
   std::vector<Include> includes;
-  const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
   for (const auto& entry : fs::recursive_directory_iterator(src)) {
     if (!entry.is_regular_file() || !IsCode(entry.path())) continue;
     std::istringstream lines(ReadText(entry.path()));
     int number = 0;
     for (std::string line; std::getline(lines, line);) {
       ++number;
-      if (std::smatch match; std::regex_search(line, match, include)) {
-        includes.push_back({Relative(entry.path(), src), number, match[1].str()});
+      if (const std::optional<std::string> target = QuotedInclude(line)) {
+        includes.push_back({Relative(entry.path(), src), number, *target});
       }
     }
   }
