@@ -158,10 +158,12 @@ mkdir tall
 stopped_by() {
   local signal=$1 code=$2
   rm -f tall/*.png
-  (ulimit -c 0 && exec "$VELLUMAX" render -o tall tall/pic*) 2>"$WORK/err" &
+  # One core, so that the work still runs when the signal comes on a machine
+  # with many; a run that finished first all the same is let pass.
+  (ulimit -c 0 && exec taskset -c 0 "$VELLUMAX" render -o tall tall/pic*) 2>"$WORK/err" &
   pid=$!
   sleep 0.3
-  kill -"$signal" $pid
+  kill -"$signal" $pid 2>/dev/null || true
   RC=0
   wait $pid || RC=$?
   ((RC == code || RC == 0)) || fail "SIG$signal: rc $RC, err '$(cat "$WORK/err")'"
