@@ -43,6 +43,11 @@ using RegionRule = Region (*)(const PageView& page, Region region);
 // The cells of the region (already cut to the page) the format cannot give back.
 using UncarriedCounter = UncarriedCells (*)(const PageView& page, Region region);
 
+// Whether a file's first bytes (up to 64, fewer in a shorter file) and its
+// size are the format's own signature: a file that carries one is read in its
+// format whatever its name.
+using Recogniser = bool (*)(std::span<const uint8_t> head, uint64_t size);
+
 // What a file of the format can hold.
 struct Holds {
   int columns = 0;      // the widest picture; 0: any the page has
@@ -88,6 +93,7 @@ struct FileFormat {
   Writer write = nullptr;       // none: the format is only named (OBJ, PIPE)
   RegionRule fitRegion = nullptr;       // none: the region cut to the page
   UncarriedCounter uncarried = nullptr;  // none: every cell comes back as it was
+  Recogniser recognise = nullptr;        // none: no signature tells its files
 
   // Whether a picture this many columns wide can be written in the format.
   bool TakesWidth(int columns) const { return holds.columns == 0 || columns <= holds.columns; }

@@ -1,6 +1,7 @@
 #include "formats/picture.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "formats/sauce_reading.h"
@@ -24,8 +25,29 @@ class WatchedMonitor final : public LoadMonitor {
     monitor_.PictureWiderThanPage();
   }
 
+  void PaletteRead(const PicturePalette& palette) override {
+    this->palette = palette;
+    monitor_.PaletteRead(palette);
+  }
+  void FontRead(const PictureFont& font) override {
+    this->font = font;
+    monitor_.FontRead(font);
+  }
+  void ColoursBroughtToNearest(int distinctColours) override {
+    coloursBroughtToNearest = distinctColours;
+    monitor_.ColoursBroughtToNearest(distinctColours);
+  }
+  void CharactersReplaced(int count) override {
+    charactersReplaced = count;
+    monitor_.CharactersReplaced(count);
+  }
+
   bool iceColours = false;
   bool widerThanPage = false;
+  std::optional<PicturePalette> palette;
+  std::optional<PictureFont> font;
+  int coloursBroughtToNearest = 0;
+  int charactersReplaced = 0;
 
  private:
   LoadMonitor& monitor_;
@@ -49,6 +71,10 @@ LoadedPicture ReadWith(Reader read, ByteSource& source, PageShape shape, LoadMon
   picture.result = picture.ending == LoadEnding::Complete || picture.cut ? LoadResult::Loaded : LoadResult::NotLoaded;
   picture.iceColours = watched.iceColours;
   picture.cutAtRightEdge = watched.widerThanPage;
+  picture.palette = std::move(watched.palette);
+  picture.font = std::move(watched.font);
+  picture.coloursBroughtToNearest = watched.coloursBroughtToNearest;
+  picture.charactersReplaced = watched.charactersReplaced;
   if (picture.result == LoadResult::Loaded) TakeSauce(source, picture);
   return picture;
 }

@@ -12,6 +12,7 @@
 #include "formats/load_monitor.h"
 #include "formats/load_result.h"
 #include "formats/page_view.h"
+#include "formats/picture_look.h"
 #include "formats/region.h"
 #include "formats/sauce_record.h"
 #include "formats/writers.h"
@@ -58,6 +59,13 @@ struct LoadedPicture {
   // The picture is drawn for bright backgrounds: the text asked for them
   // (ESC[?33h), or the record of a file that loaded has the iCE flag.
   bool iceColours = false;
+  // The file's own colours and font, when it brings them.
+  std::optional<PicturePalette> palette;
+  std::optional<PictureFont> font;
+  // How many distinct colours beyond the palette were drawn as its nearest, and
+  // how many characters as their closest code page 437 glyph (both 0 mostly).
+  int coloursBroughtToNearest = 0;
+  int charactersReplaced = 0;
 };
 
 // Reads the source with the reader of `format`, which must have one
