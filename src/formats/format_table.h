@@ -10,6 +10,7 @@
 #include "formats/load_monitor.h"
 #include "formats/load_result.h"
 #include "formats/page_view.h"
+#include "formats/picture_look.h"
 #include "formats/region.h"
 #include "formats/writers.h"
 
@@ -31,6 +32,10 @@ struct WriteOptions {
   std::string identifier = std::string(kDefaultImageIdentifier);
   // Called once per row written.
   RowHook onRow;
+  // The page's own colours and font, when it has them: a format that holds
+  // them writes them (the VGA's without them); any other cannot keep them.
+  const PicturePalette* palette = nullptr;
+  const PictureFont* font = nullptr;
 };
 
 // Reads the source into the page, which is cleared first (unless the first
