@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch.h"
+#include "config/program_settings.h"
 #include "app/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"
@@ -173,9 +174,15 @@ std::optional<int> HandleCommandLineWithoutTerminal(const CommandLine& commandLi
 
 void ReadSettingsAtStartUp(Editor& editor) {
   ReadConfig(editor.config, editor.configFile);
-  const std::string problem = ConfigReadProblem(editor.configFile);
-  if (problem.empty()) return;
-  editor.platform.host.ConsoleWrite(problem + "\n");
+  std::string report = ConfigReadProblem(editor.configFile);
+  if (!report.empty()) report += "\n";
+  editor.settings = ProgramSettings{};
+  for (const std::string& line :
+       ReadProgramSettings(ProgramSettingsPath(editor.configFile.programPath), editor.settings)) {
+    report += line + "\n";
+  }
+  if (report.empty()) return;
+  editor.platform.host.ConsoleWrite(report);
   editor.platform.clock.Wait(kProblemPauseMilliseconds);
 }
 

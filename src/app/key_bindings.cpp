@@ -9,6 +9,7 @@
 #include "core/cursor.h"
 #include "core/drawing.h"
 #include "app/session.h"
+#include "core/undo_history.h"
 #include "core/view.h"
 #include "platform/key_codes.h"
 #include "save/save.h"
@@ -101,7 +102,9 @@ constexpr std::array kBindings = {
     Bind(keys::kAltPad4, Run<DeleteColumn>, kNormal, "delete column"),
     Bind(keys::kAltRight, Run<InsertColumn>, kNormal, "insert column"),
     Bind(keys::kAltPad6, Run<InsertColumn>, kNormal, "insert column"),
-    Bind(keys::Alt('r'), Run<Undo>, kNormal, "undo"),
+    // Outside the block modes; the classic undo only in Normal.
+    Bind(keys::Alt('r'), Run<UndoCommand>, kAny, "undo"),
+    Bind(keys::Alt('n'), Run<RedoCommand>, kAny, "redo"),
     Bind(keys::F(1), DrawSetCharacter, kNormal, "draw character 1", 0),
     Bind(keys::F(2), DrawSetCharacter, kNormal, "draw character 2", 1),
     Bind(keys::F(3), DrawSetCharacter, kNormal, "draw character 3", 2),

@@ -7,6 +7,7 @@
 #include "app/recovery.h"
 #include "app/session.h"
 #include "core/colours.h"
+#include "core/undo_history.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"
 
@@ -58,6 +59,8 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
     DispatchKey(editor, editor.state.lastKey);
     if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
   }
+  // Whatever the pass changed on the page is one step of its history.
+  RecordChanges(editor);
   // A key or the mouse may have changed the file name or a page's record.
   if (event.kind != InputEvent::Kind::Timeout) KeepRecoveryPlan(editor);
 }
@@ -78,6 +81,8 @@ int RunEditor(Editor& editor, const CommandLine& commandLine) {
   StartRecovery(editor);
   if (startFile && startFile->source) {
     LoadStartFile(editor, *startFile->source, startFile->path);
+    // The picture the editor starts with is where its history begins.
+    StartPageHistoryAfresh(editor);
     KeepRecoveryPlan(editor);
   }
   editor.state.quitRequested = false;

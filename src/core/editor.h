@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "config/config_record.h"
+#include "config/program_settings.h"
 #include "core/editor_state.h"
 #include "core/page_info.h"
+#include "core/undo_history.h"
 #include "platform/page_memory.h"
 #include "platform/recovery_plan.h"
 #include "platform/services.h"
@@ -42,6 +44,10 @@ struct Editor {
   std::array<PageInfo, PageStore::kMaxPages> pageInfo;
   ConfigRecord config{};
   ConfigFile configFile;
+  // The settings of vellumax.conf beside the settings file, read at start-up.
+  ProgramSettings settings;
+  // Every page's changes, for Alt+R and Alt+N.
+  UndoHistory history;
   // Total free extended memory in KB, asked for by the start-up report.
   uint32_t xmsFreeKb = 0;
   // The folder the start-up report named recovered files in: the next file

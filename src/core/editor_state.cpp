@@ -5,6 +5,7 @@
 
 #include "core/editor.h"
 #include "core/refresh.h"
+#include "core/undo_history.h"
 #include "core/view.h"
 
 namespace vx {
@@ -121,6 +122,7 @@ bool SetUp(Editor& editor) {
     }
   }
   InitialisePageInfo(editor);
+  ResetUndoHistory(editor);
   state.currentSet = 0;
   state.insertMode = false;
 
