@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "config/program_settings.h"
 #include "app/session.h"
 #include "dialogs/setup_screen.h"
 #include "load/load_picture.h"

@@ -53,6 +53,9 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
   InputEvent event;
   if (editor.config.flashingCursor != 0) event = FlashCursorCell(editor);
   if (event.kind == InputEvent::Kind::Timeout) event = keyboard.WaitForInput(waitMilliseconds);
+  // Cells written between passes, by whatever drives the editor besides its
+  // keys and its mouse, are where the history goes on from.
+  AdoptOutsideChanges(editor);
   if (editor.state.mousePresent) mouseStep(editor, event);
   if (event.IsKey()) {
     editor.state.lastKey = event.key;

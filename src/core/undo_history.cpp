@@ -49,6 +49,16 @@ void UndoHistory::StartPage(int pageNumber, const LineTable& working) {
   for (int line = 0; line < lines_; ++line) std::copy_n(working[line], width_, ShadowLine(history, line));
 }
 
+void UndoHistory::Adopt(int pageNumber, const LineTable& working) {
+  Page& history = pages_[pageNumber - 1];
+  if (history.shadow.empty()) return StartPage(pageNumber, working);
+  const size_t lineBytes = static_cast<size_t>(width_) * sizeof(Cell);
+  for (int line = 0; line < lines_; ++line) {
+    Cell* was = ShadowLine(history, line);
+    if (std::memcmp(working[line], was, lineBytes) != 0) std::memcpy(was, working[line], lineBytes);
+  }
+}
+
 bool UndoHistory::Record(int pageNumber, const LineTable& working, CanvasPoint before, CanvasPoint after) {
   Page& history = pages_[pageNumber - 1];
   if (history.shadow.empty()) StartPage(pageNumber, working);
@@ -186,11 +196,10 @@ bool Recording(const Editor& editor) {
 void CloseStep(Editor& editor) {
   UndoHistory& history = editor.history;
   const int current = editor.pages.currentPage;
-  if (history.page != current) {
-    // Another page came in: what changed on it while it was away (a page
-    // copied onto it, a block lifted out of it) is a step of its own.
-    history.page = current;
-  }
+  // Another page may have come in: what changed on it while it was away (a
+  // page copied onto it, a block lifted out of it) is compared with its own
+  // shadow, and is a step of its own.
+  history.page = current;
   history.Record(current, editor.pages.workingLines, history.start, CursorOf(editor.state));
   history.start = CursorOf(editor.state);
 }
@@ -243,6 +252,15 @@ void RecordChanges(Editor& editor) {
   if (!Recording(editor)) return;
   if (editor.state.leftButton || editor.state.rightButton) return;
   CloseStep(editor);
+}
+
+void AdoptOutsideChanges(Editor& editor) {
+  if (!Recording(editor) || editor.state.leftButton || editor.state.rightButton) return;
+  // A page that came in since is compared with its own shadow by the next
+  // recording: what changed on it while it was away is a step.
+  if (editor.history.page != editor.pages.currentPage) return;
+  editor.history.Adopt(editor.pages.currentPage, editor.pages.workingLines);
+  editor.history.start = CursorOf(editor.state);
 }
 
 void UndoCommand(Editor& editor) {

@@ -52,6 +52,8 @@ class UndoHistory {
   bool Ready() const { return lines_ > 0; }
   // Page `page` (1-based) as the working page holds it now, without history.
   void StartPage(int page, const LineTable& working);
+  // The shadow of `page` takes the working page as it is; the steps stay.
+  void Adopt(int page, const LineTable& working);
   // Records the working page's differences from the shadow of `page` as one
   // step, dropping the steps that could have been redone. False when the page
   // did not change.
@@ -108,6 +110,11 @@ void StartPageHistoryAfresh(Editor& editor);
 // own (a move lifted out of it, a loaded picture being placed) or while a mouse
 // button is held (a stroke is one step), nor with the classic undo.
 void RecordChanges(Editor& editor);
+
+// Before a pass: cells written since the last one, outside the editor's own
+// commands, become part of the page's start rather than a step (not while a
+// stroke is held: that is still going on).
+void AdoptOutsideChanges(Editor& editor);
 
 // Alt+R and Alt+N: undo the last step, redo the next. With the classic undo,
 // Alt+R restores the one snapshot and Alt+N has nothing to redo.

@@ -97,6 +97,7 @@ TEST(LineEditing, InsertModeLosesTheLastCellOfTheLine) {
 
 TEST(LineEditing, InsertColumnInTheLastColumnStillLeavesAnUndo) {
   TestEditor test;
+  test.editor.settings.classicUndo = true;  // the one snapshot
   Fill(test, 0, std::string(80, 'k'));
   test.Place(79, 0, 0, 0);
   test.Press({keys::kAltRight});
@@ -109,6 +110,7 @@ TEST(LineEditing, InsertColumnInTheLastColumnStillLeavesAnUndo) {
 
 TEST(LineEditing, UndoIsGoneAfterTypingAndThenBeeps) {
   TestEditor test;
+  test.editor.settings.classicUndo = true;  // the one snapshot
   Fill(test, 0, "abc");
   test.Press({keys::Alt('y'), keys::CharacterKey('x'), keys::Alt('r')});
   EXPECT_EQ(test.platform.speaker.tones, (std::vector<RecordedTone>{{100, 200}}));

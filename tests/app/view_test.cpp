@@ -82,6 +82,7 @@ TEST(ClearScreen, ClearsOnlyWhenAnsweredYes) {
   for (const Case& c : {Case{keys::kEnter, true}, Case{keys::CharacterKey('y'), true},
                         Case{keys::CharacterKey('n'), false}, Case{keys::kEscape, false}}) {
     TestEditor test;
+    test.editor.settings.classicUndo = true;  // the one snapshot
     test.Type("abc");
     test.Press({keys::Alt('y'), keys::Alt('r')});  // leaves no snapshot
     test.Press({keys::Alt('i')});                   // leaves one

@@ -42,6 +42,7 @@ std::vector<std::string> Rows(TestEditor& test, int column, int line, int width,
 
 TEST(FloatingBlock, ACopyFloatsAtTheCursorAndStampsAgainAndAgain) {
   TestEditor test;
+  test.editor.settings.classicUndo = true;  // the one snapshot
   PutText(test, 0, 0, "AB", 0x1E);
   PutText(test, 0, 1, "CD", 0x2F);
   MarkAndLift(test, 0, 0, 2, 2, 'c');
