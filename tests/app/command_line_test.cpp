@@ -192,6 +192,26 @@ TEST(CommandLine, ASettingsFileThatCanBeReadSaysNothing) {
   }
 }
 
+// The program's own settings beside the record: read at start-up, and what is
+// of no use in them named in the report, which pauses to be read.
+TEST(CommandLine, TheProgramsOwnSettingsAreReadAndTheirProblemsReported) {
+  CommandLineRun run;
+  const std::string conf = (run.folder.Path() / "vellumax.conf").string();
+  std::ofstream(conf) << "# mine\nclassic undo = on\ncolour = red\n";
+  ReadSettingsAtStartUp(run.editor);
+  EXPECT_TRUE(run.editor.settings.classicUndo);
+  EXPECT_EQ(run.platform.host.console,
+            "In the settings file " + conf + ":\n  line 3: unknown setting \"colour\", ignored\n");
+  EXPECT_EQ(run.platform.clock.now, 2000u);
+
+  CommandLineRun quiet;
+  std::ofstream((quiet.folder.Path() / "vellumax.conf").string()) << "classic undo = off\n";
+  ReadSettingsAtStartUp(quiet.editor);
+  EXPECT_FALSE(quiet.editor.settings.classicUndo);
+  EXPECT_EQ(quiet.platform.host.console, "");
+  EXPECT_EQ(quiet.platform.clock.now, 0u);
+}
+
 TEST(CommandLine, ConfigLeavesTheStoredSettingsAloneWhenNothingIsSaved) {
   CommandLineRun run;
   const char* arguments[] = {"vellumax", "!config"};
