@@ -12,12 +12,18 @@ namespace vx {
 
 namespace {
 
-// What one heap block costs beyond its bytes.
-constexpr size_t kAllocationCost = 16;
+// What a heap block of `bytes` takes: its header, rounded up to 16 bytes, at
+// least 32; large blocks come in whole pages.
+size_t HeapBytes(size_t bytes) {
+  if (bytes == 0) return 0;
+  if (bytes >= (size_t{128} << 10)) return (bytes + 16 + 4095) / 4096 * 4096;
+  return std::max<size_t>(32, (bytes + 8 + 15) / 16 * 16);
+}
 
+// The step itself sits in the history's deque.
 size_t StepBytes(const UndoStep& step) {
-  return sizeof(UndoStep) + step.runs.capacity() * sizeof(UndoRun) + step.cells.capacity() * sizeof(Cell) +
-         2 * kAllocationCost;
+  return sizeof(UndoStep) + HeapBytes(step.runs.capacity() * sizeof(UndoRun)) +
+         HeapBytes(step.cells.capacity() * sizeof(Cell));
 }
 
 }  // namespace
