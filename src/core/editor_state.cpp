@@ -83,6 +83,8 @@ bool SetUp(Editor& editor) {
   state.pagesInXms = editor.config.useXms != 0 && state.xmsPresent && editor.config.maxPages >= 2;
 
   const CanvasGeometry geometry{state.canvasWidth, state.lastLine};
+  // The pages go; without new ones the history has nothing to look at.
+  editor.history.Clear();
   uint16_t maxPages = editor.config.maxPages;
   const AllocationResult allocation =
       AllocatePages(editor.pages, editor.platform.xms, geometry, state.pagesInXms, state.startMemory, maxPages);

@@ -49,6 +49,8 @@ class UndoHistory {
 
   // Every page blank and without history.
   void Reset(CanvasGeometry geometry, int pageCount);
+  // No pages: nothing is recorded until the next Reset.
+  void Clear() { Reset({.canvasWidth = 0, .lastLine = -1}, 0); }
   bool Ready() const { return lines_ > 0; }
   // Page `page` (1-based) as the working page holds it now, without history.
   void StartPage(int page, const LineTable& working);

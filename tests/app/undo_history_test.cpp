@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/key_bindings.h"
 #include "app/main_loop.h"
 #include "blocks/block_test_support.h"
 #include "formats/load_test_support.h"
@@ -369,6 +370,21 @@ TEST(UndoHistory, SetUpAndTheStartPictureBeginTheHistoryAfresh) {
   test.Press({Alt('r')});
   EXPECT_EQ(ErrorTones(test), 2u);
   EXPECT_EQ(testing::PageText(test, 0, 0, 2), "cd");
+}
+
+// A set-up that finds too little memory leaves no pages: the history looks at
+// none, and its keys do nothing.
+TEST(UndoHistory, ASetUpWithoutPagesLeavesTheHistoryIdle) {
+  TestEditor test;
+  test.Type("ab");
+  ReleasePages(test.editor.pages, test.platform.xms);
+  test.State().startMemory = 1000;
+  ASSERT_FALSE(vx::SetUp(test.editor));
+  EXPECT_FALSE(test.editor.history.Ready());
+  RecordChanges(test.editor);
+  DispatchKey(test.editor, Alt('r'));
+  DispatchKey(test.editor, Alt('n'));
+  EXPECT_EQ(test.editor.history.Bytes(), 0u);
 }
 
 // The classic undo: Alt+R restores the one snapshot, typing gives it up, and
