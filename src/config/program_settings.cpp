@@ -68,6 +68,8 @@ std::string ProgramSettingsPath(const std::string& recordPath) {
 
 std::vector<std::string> ApplyProgramSettings(std::string_view text, ProgramSettings& settings) {
   std::vector<std::string> problems;
+  // The byte order mark some editors put first is no part of a key.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   size_t number = 0;
   while (!text.empty()) {
     ++number;

@@ -34,6 +34,7 @@ TEST(ProgramSettings, LinesAreReadAsPeopleWriteThem) {
       {"no line end at the end", "classic undo = on", true, ""},
       {"spaces, tabs and case", "  Classic \t UNDO\t=\tYes  \n", true, ""},
       {"CRLF", "# mine\r\nclassic undo = on\r\n\r\n", true, ""},
+      {"a byte order mark first", "\xEF\xBB\xBF" "classic undo = on\n", true, ""},
       {"a comment after the value", "classic undo = on # as it was\n", true, ""},
       {"a commented line", "# classic undo = on\n", false, ""},
       {"the last line wins", "classic undo = on\nclassic undo = off\n", false, ""},
