@@ -68,9 +68,10 @@ constexpr const char* kUsage =
     "A full-screen editor for text-mode art (ANSI art) in a terminal. Alt+H shows\n"
     "the keys, Alt+X leaves. The settings are kept in\n"
     "$XDG_CONFIG_HOME/vellumax/vellumax.cfg (~/.config/vellumax/vellumax.cfg by\n"
-    "default); work not saved when the editor is killed or loses its terminal is\n"
-    "kept in files beside it. A file whose name is a command or starts with '-' is\n"
-    "opened as ./NAME or after '--'. See vellumax(1).\n";
+    "default), the program's own in vellumax.conf beside it; work not saved when\n"
+    "the editor is killed or loses its terminal is kept in files there too. A\n"
+    "file whose name is a command or starts with '-' is opened as ./NAME or after\n"
+    "'--'. See vellumax(1).\n";
 
 // What the standard output was given, flushed: a closed or full output makes
 // the answer a failure, not a success.
