@@ -11,6 +11,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "batch/file_commands.h"
 #include "platform/file_errors.h"
 #include "platform/utf8.h"
 
@@ -157,12 +158,24 @@ class OptionReader {
 
 }  // namespace
 
+// The commands that read their arguments themselves.
+struct FileCommand {
+  std::string_view name;
+  int (*run)(std::span<const char* const> arguments);
+};
+constexpr std::array kFileCommands = {FileCommand{"sauce", RunSauce}, FileCommand{"diff", RunDiff}};
+
 bool IsBatchCommand(std::string_view name) {
-  return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; });
+  return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; }) ||
+         std::any_of(kFileCommands.begin(), kFileCommands.end(),
+                     [&](const FileCommand& command) { return command.name == name; });
 }
 
 int RunBatchCommand(std::span<const char* const> arguments) {
   const std::string_view name = arguments.empty() || arguments[0] == nullptr ? "" : arguments[0];
+  for (const FileCommand& known : kFileCommands) {
+    if (known.name == name) return known.run(arguments);
+  }
   const Command* command = nullptr;
   for (const Command& known : kCommands) {
     if (known.name == name) command = &known;
