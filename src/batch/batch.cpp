@@ -27,7 +27,8 @@ struct Command {
 
 constexpr std::array kCommands = {
     Command{"convert",
-            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] [--files-from LIST [-0]] FILE...\n",
+            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--row-ends wrap|explicit] [--force]\n"
+            "                        [--files-from LIST [-0]] FILE...\n",
             Convert},
     Command{"render",
             "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force]\n"
@@ -90,7 +91,7 @@ class OptionReader {
     const bool render = command_ == "render";
     const bool show = command_ == "show";
     const bool takesValue = name == "-w" || ((convert || render) && (name == "-o" || name == "--files-from")) ||
-                            (convert && name == "-t") ||
+                            (convert && (name == "-t" || name == "--row-ends")) ||
                             (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
     const bool flag = ((convert || render) && (name == "--force" || name == "-0")) ||
                       (render && (name == "--ice" || name == "--thumbnail"));
@@ -126,6 +127,9 @@ class OptionReader {
       options.format = format;
       options.extension = format->extensions.front();
       return {};
+    } else if (name == "--row-ends") {
+      if (value != "wrap" && value != "explicit") return bad + " (wrap or explicit)";
+      options.explicitRowEnds = value == "explicit";
     } else if (name == "--font") {
       if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
       options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;

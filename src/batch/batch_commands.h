@@ -35,6 +35,8 @@ struct CommandOptions {
   // convert
   const formats::FileFormat* format = &formats::kAnsiFormat;
   std::string extension = "ans";
+  // --row-ends explicit: ANSI rows end with CR LF, full rows too
+  bool explicitRowEnds = false;
   // render
   GlyphWidth font = GlyphWidth::Nine;
   bool ice = false;
