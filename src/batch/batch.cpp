@@ -27,8 +27,8 @@ struct Command {
 
 constexpr std::array kCommands = {
     Command{"convert",
-            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--row-ends wrap|explicit] [--force]\n"
-            "                        [--files-from LIST [-0]] FILE...\n",
+            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--row-ends wrap|explicit] [--colours 16|24bit]\n"
+            "                        [--sauce] [--force] [--files-from LIST [-0]] FILE...\n",
             Convert},
     Command{"render",
             "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force]\n"
@@ -92,12 +92,14 @@ class OptionReader {
     const bool show = command_ == "show";
     const bool takesValue = name == "-w" || ((convert || render) && (name == "-o" || name == "--files-from")) ||
                             (convert && (name == "-t" || name == "--row-ends")) ||
-                            (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
-    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) ||
+                            (render && name == "--font") || (show && name == "--width") ||
+                            ((show || convert) && name == "--colours");
+    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) || (convert && name == "--sauce") ||
                       (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
+      if (name == "--sauce") options.sauce = true;
       if (name == "-0") options.listSeparator = NameSeparator::Nul;
       if (name == "--ice") options.ice = true;
       if (name == "--thumbnail") options.thumbnail = true;
@@ -106,6 +108,11 @@ class OptionReader {
     if (!takesValue) return "unknown option '" + std::string(argument) + "'";
     const auto given = value();
     if (!given) return "option '" + std::string(name) + "' needs a value";
+    if (convert && name == "--colours") {
+      if (*given != "16" && *given != "24bit") return "'" + std::string(*given) + "' is not a value of --colours (16 or 24bit)";
+      options.trueColour = *given == "24bit";
+      return {};
+    }
     return ReadValue(name, *given, options);
   }
 

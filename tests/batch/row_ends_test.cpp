@@ -97,6 +97,19 @@ TEST(RowEnds, ExplicitRowsShowTheSamePictureOnAnyWidthFromTheirOwnUp) {
     ASSERT_GT(picture.UsedLines(), 0) << source;
     const fs::path out = folder.Path() / "out";
     fs::create_directories(out);
+    // UTF-8 ANSI is sent as it is written, and always ends its rows.
+    ASSERT_EQ(testing::RunCommand({"convert", "--force", "-t", "utf8ans", "-o", out.string(), source.string()}).exitCode,
+              0);
+    const std::string utf8 = testing::ReadWholeFile(out / (source.stem().string() + ".utf8ans"));
+    EXPECT_EQ(utf8.find('\x1a'), std::string::npos);
+    EXPECT_TRUE(utf8.size() < 128 || utf8.substr(utf8.size() - 128, 7) != "SAUCE00") << "a record only when asked";
+    for (const int columns : {80, 160}) {
+      testing::VtermScreen screen(columns, picture.UsedLines() + 2);
+      screen.Feed(utf8);
+      const std::vector<std::string> differences = Differences(picture, screen);
+      EXPECT_TRUE(differences.empty()) << source << " as UTF-8 at " << columns << " columns differs at "
+                                       << differences.front() << " and " << differences.size() - 1 << " more";
+    }
     for (const char* rowEnds : {"explicit", "wrap"}) {
       ASSERT_EQ(testing::RunCommand({"convert", "--force", "--row-ends", rowEnds, "-o", out.string(), source.string()})
                     .exitCode,
