@@ -67,6 +67,8 @@ constexpr const char* kUsage =
     "                              print, set or strip the file's SAUCE record\n"
     "       vellumax diff [-w 80|160] FILE FILE\n"
     "                              list the cells two pictures differ in\n"
+    "       vellumax check FILE...   say what each file relies on that a terminal\n"
+    "                              may not give it\n"
     "       vellumax --help        show this text\n"
     "       vellumax --version     show the version\n"
     "\n"

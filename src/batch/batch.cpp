@@ -174,7 +174,8 @@ struct FileCommand {
   std::string_view name;
   int (*run)(std::span<const char* const> arguments);
 };
-constexpr std::array kFileCommands = {FileCommand{"sauce", RunSauce}, FileCommand{"diff", RunDiff}};
+constexpr std::array kFileCommands = {FileCommand{"sauce", RunSauce}, FileCommand{"diff", RunDiff},
+                                     FileCommand{"check", RunCheck}};
 
 bool IsBatchCommand(std::string_view name) {
   return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; }) ||

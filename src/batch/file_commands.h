@@ -21,4 +21,10 @@ int RunSauce(std::span<const char* const> arguments);
 // be read or the arguments are wrong.
 int RunDiff(std::span<const char* const> arguments);
 
+// `vellumax check FILE...` says for each ANSI file what it relies on that a
+// terminal of today may not give it ("pic.ans: relies on 80-column wrap,
+// blink"), or that it shows alike on any terminal. 0 when every file was
+// read, 1 when one could not be, 2 for a mistake in the arguments.
+int RunCheck(std::span<const char* const> arguments);
+
 }  // namespace vx::batch

@@ -165,3 +165,51 @@ TEST(DiffCommand, ListsTheCellsThatDifferOrSaysTheyAreTheSame) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+TEST(CheckCommand, NamesWhatEachFileReliesOn) {
+  testing::TemporaryFolder folder;
+  std::string iceRecord(128, ' ');
+  iceRecord.replace(0, 7, "SAUCE00");
+  iceRecord.replace(82, 8, "20240101");
+  iceRecord[94] = 1;  // character
+  iceRecord[95] = 1;  // ANSI
+  iceRecord[105] = 1;  // iCE colours
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string finding;
+  } cases[] = {
+      {"explicit.ans", "\x1b[0;31mred\x1b[0m\r\n" + std::string(80, 'x') + "\r\n", "shows alike on any terminal"},
+      {"forward.ans", "a\x1b[10Cb\r\n\x1b[2Bc\r\n", "shows alike on any terminal"},
+      {"wrap.ans", std::string(80, 'x') + "y\r\n", "relies on 80-column wrap"},
+      {"blink.ans", "\x1b[5;33mhi\x1b[0m\r\n", "relies on blink"},
+      {"ice.ans", "\x1b[?33h\x1b[5;41mhi\x1b[0m\r\n", "relies on iCE colours"},
+      {"ice-record.ans", "\x1b[5;41mhi\x1b[0m\r\n\x1a" + iceRecord, "relies on iCE colours"},
+      {"up.ans", "a\r\nb\x1b[Ac\r\n", "relies on cursor moves"},
+      {"place.ans", "\x1b[3;5Hx\r\n", "relies on cursor moves"},
+      {"saved.ans", "\x1b[sab\x1b[ucd\r\n", "relies on cursor moves"},
+      {"palette.ans", "\x1b[38;5;5mnot blink\x1b[0m\r\n", "shows alike on any terminal"},
+      {"many.ans", "\x1b[5m" + std::string(81, 'x') + "\x1b[H", "relies on 80-column wrap, blink, cursor moves"},
+      {"glyphs.utf8ans", "\x1b[0m\xe2\x96\x88\xe2\x96\x91\r\n", "shows alike on any terminal"},
+      {"cells.bin", "a\x07", "not a file a terminal shows (Binary)"},
+  };
+  std::vector<std::string> command = {"check"};
+  std::string expected;
+  for (const auto& [name, bytes, finding] : cases) {
+    const fs::path file = folder.Path() / name;
+    testing::WriteWholeFile(file, bytes);
+    command.push_back(file.string());
+    expected += file.string() + ": " + finding + "\n";
+  }
+  const Printed result = Call(command);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_EQ(result.output, expected);
+  EXPECT_EQ(Call({"check", (folder.Path() / "missing.ans").string()}).exitCode, 1);
+  EXPECT_EQ(Call({"check"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace vx
