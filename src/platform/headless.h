@@ -133,7 +133,15 @@ class HeadlessGraphics final : public GraphicsPort {
   void Show(const GraphicsFrame& frame, std::string_view shownCaption) override;
   void Close() override {
     showing = false;
+    showingCells = false;
     ++closes;
+  }
+  Size DisplaySize() override { return displaySize; }
+  void ShowCells(std::span<const Cell> shownCells, int columns, std::string_view shownCaption) override {
+    showingCells = true;
+    cells.assign(shownCells.begin(), shownCells.end());
+    cellColumns = columns;
+    caption = shownCaption;
   }
 
   bool showing = false;
@@ -144,6 +152,11 @@ class HeadlessGraphics final : public GraphicsPort {
   std::vector<uint8_t> pixels;
   DacPalette palette{};
   std::string caption;
+  // What ShowCells showed, on a display of `displaySize`.
+  Size displaySize;
+  bool showingCells = false;
+  std::vector<Cell> cells;
+  int cellColumns = 0;
 };
 
 // Everything in memory: what tests and scripted runs drive the editor with.
