@@ -53,6 +53,9 @@ void DeleteBlock(Editor& editor);
 void OutlineBlock(Editor& editor);
 void AlignText(Editor& editor);
 void SaveBlock(Editor& editor);
+// Y: puts the marked block on the terminal's clipboard as UTF-8 text with its
+// colours as SGR codes and its rows ended with CR LF, and says so.
+void CopyBlockToClipboard(Editor& editor);
 void LoadBlock(Editor& editor);
 // A typed character (ESC as 27) while a loaded block is placed.
 void LoadKey(Editor& editor, uint8_t character);

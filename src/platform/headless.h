@@ -117,6 +117,7 @@ class HeadlessHost final : public Host {
     ++shellRuns;
     return shellError;
   }
+  void CopyToClipboard(std::string_view text) override { clipboard = text; }
 
   std::string console;
   bool editorScreen = false;
@@ -124,6 +125,7 @@ class HeadlessHost final : public Host {
   std::string shellError;
   int shellRuns = 0;
   int consoleKeyWaits = 0;
+  std::string clipboard;
 };
 
 // Keeps the frame the program last showed, so that a test sees what a user

@@ -109,6 +109,9 @@ class Host {
   // Runs the command interpreter in the current directory with the terminal
   // restored around it. Empty on success, else a one-line reason.
   virtual std::string RunShell() = 0;
+  // Puts UTF-8 text on the clipboard of the terminal (OSC 52, which xterm,
+  // kitty, foot, WezTerm, iTerm2 and tmux take); nothing where there is none.
+  virtual void CopyToClipboard(std::string_view text) = 0;
 };
 
 // The services one editor runs on.

@@ -215,3 +215,28 @@ TEST(BlockText, VacatedCellsGetCharacterZeroInTheCurrentColour) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+using namespace keys;
+using testing::Letter;
+using testing::TestEditor;
+
+TEST(BlockClipboard, YPutsTheBlockOnTheClipboardAsUtf8TextWithItsColours) {
+  TestEditor test;
+  CellAt(test.editor, 2, 3) = Cell{0xDB, 0x1E};
+  CellAt(test.editor, 3, 3) = Cell{'a', 0x07};
+  CellAt(test.editor, 2, 4) = Cell{0xB0, 0x4F};
+  test.Place(2, 3, 0, 0);
+  test.Press({Alt('b'), kRight, kDown});
+  test.Later({CharacterKey(' ')});
+  test.Press({Letter('y')});
+  EXPECT_EQ(test.platform.host.clipboard,
+            "\x1b[0m\x1b[1;33;44m\xe2\x96\x88\x1b[0ma\r\n\x1b[1;41m\xe2\x96\x91\x1b[0m\r\n");
+  EXPECT_EQ(test.State().editMode, EditMode::Normal) << "the block mode ends as after a save";
+  EXPECT_EQ(test.PageCell(2, 3), (Cell{0xDB, 0x1E})) << "the page is as it was";
+}
+
+}  // namespace
+}  // namespace vx

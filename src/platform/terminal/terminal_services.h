@@ -83,6 +83,7 @@ class TerminalHost final : public Host {
   uint64_t FreeMemory() override;
   // $SHELL, or /bin/sh when it is not set.
   std::string RunShell() override;
+  void CopyToClipboard(std::string_view text) override { session_.CopyToClipboard(text); }
 
  private:
   TerminalSession& session_;

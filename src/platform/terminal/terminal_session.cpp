@@ -173,6 +173,32 @@ void TerminalSession::CloseGraphics() {
   Present();
 }
 
+namespace {
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t count = std::min<size_t>(3, bytes.size() - at);
+    uint32_t group = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      group = group << 8 | (i < count ? static_cast<uint8_t>(bytes[at + i]) : 0);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void TerminalSession::CopyToClipboard(std::string_view text) {
+  if (!inEditorScreen_) return;
+  WriteOutput("\x1b]52;c;" + Base64(text) + "\x07");
+}
+
 GraphicsPort::Size TerminalSession::DisplaySize() const {
   const TerminalSize size = QueryTerminalSize(outputFd_);
   return {size.columns, size.rows};

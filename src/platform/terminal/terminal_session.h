@@ -42,6 +42,8 @@ class TerminalSession {
   void ConsoleWaitForKey();
   void ConsoleWriteScreen(const TextScreen& screen, int rows);
   void Bell();
+  // OSC 52: the text, in base64, for the terminal's clipboard.
+  void CopyToClipboard(std::string_view text);
 
   // --- graphics
   // Shows `frame` and its caption in place of the text screen from now on
