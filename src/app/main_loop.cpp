@@ -7,6 +7,7 @@
 #include "app/recovery.h"
 #include "app/session.h"
 #include "core/colours.h"
+#include "blocks/blocks.h"
 #include "load/load_picture.h"
 #include "tools/mouse.h"
 
@@ -57,6 +58,8 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
     editor.state.lastKey = event.key;
     DispatchKey(editor, editor.state.lastKey);
     if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
+  } else if (event.IsPaste()) {
+    PastePicture(editor, event.text);
   }
   // A key or the mouse may have changed the file name or a page's record.
   if (event.kind != InputEvent::Kind::Timeout) KeepRecoveryPlan(editor);

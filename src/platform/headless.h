@@ -33,6 +33,8 @@ class HeadlessKeyboard final : public Keyboard {
   }
   // Queues a mouse change: the mouse reads `reading` from when it is taken.
   void Push(const MouseReading& reading) { queue_.push_back(InputEvent::MouseChange(reading)); }
+  // Queues a paste that holds a picture, as the terminal tells it.
+  void Paste(std::string text) { queue_.push_back(InputEvent::Pasted(std::move(text))); }
   // Queues each character of `text` as the key that types it.
   void Type(std::string_view text);
   // Keys and mouse changes not taken yet.

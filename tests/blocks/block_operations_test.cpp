@@ -240,3 +240,49 @@ TEST(BlockClipboard, YPutsTheBlockOnTheClipboardAsUtf8TextWithItsColours) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+using namespace keys;
+using testing::Letter;
+using testing::TestEditor;
+
+// A pasted picture floats at the cursor as a copied block, and S stamps it;
+// the page under it is as it was until then.
+TEST(PastedPicture, FloatsAtTheCursorAndIsStampedWhereItIsPlaced) {
+  TestEditor test;
+  CellAt(test.editor, 0, 0) = Cell{'k', 0x07};
+  test.Place(3, 2, 0, 0);
+  test.platform.keyboard.Paste("\x1b[0;31mAB\x1b[0m\r\n\x1b[1;44mC");
+  test.Press({kRight});
+  ASSERT_EQ(test.State().editMode, EditMode::BlockCopy);
+  EXPECT_EQ(test.State().floatWidth, 2);
+  EXPECT_EQ(test.State().floatHeight, 2);
+  EXPECT_EQ(test.PageCell(4, 2), kBlankCell) << "nothing is drawn before the stamp";
+  test.Press({Letter('s'), kEscape});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_EQ(test.PageCell(4, 2), (Cell{'A', 0x04}));
+  EXPECT_EQ(test.PageCell(5, 2), (Cell{'B', 0x04}));
+  EXPECT_EQ(test.PageCell(4, 3), (Cell{'C', 0x1F}));
+  EXPECT_EQ(test.PageCell(0, 0), (Cell{'k', 0x07}));
+}
+
+TEST(PastedPicture, OneTallerThanThePageIsRefusedAndOutsideNormalModePassedOver) {
+  TestEditor test;
+  std::string tall = "\x1b[0m";
+  for (int line = 0; line < 1005; ++line) tall += "x\r\n";
+  test.platform.keyboard.Paste(tall);
+  test.Later({CharacterKey(' ')});
+  test.Press({kRight});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_EQ(test.PageCell(0, 0), kBlankCell);
+  // While a block is marked a paste does nothing.
+  test.Press({Alt('b')});
+  test.platform.keyboard.Paste("\x1b[31mz");
+  test.Press({kRight});
+  EXPECT_EQ(test.State().editMode, EditMode::BlockMark);
+}
+
+}  // namespace
+}  // namespace vx

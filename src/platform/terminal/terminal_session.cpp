@@ -349,7 +349,7 @@ InputEvent TerminalSession::TakeInput() {
 }
 
 bool TerminalSession::HasKey() {
-  while (!input_.empty() && input_.front().IsMouse()) input_.pop_front();
+  while (!input_.empty() && (input_.front().IsMouse() || input_.front().IsPaste())) input_.pop_front();
   return !input_.empty();
 }
 
@@ -365,6 +365,10 @@ void TerminalSession::Take(const TerminalEvent& event) {
       input_.push_back(InputEvent::KeyPress(event.key));
       break;
     case TerminalEvent::Kind::FocusOut: ReleaseButtons(); break;
+    case TerminalEvent::Kind::PastedPicture:
+      ReleaseButtons();
+      input_.push_back(InputEvent::Pasted(event.text));
+      break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;
