@@ -146,6 +146,7 @@ constexpr std::array kBindings = {
     Bind(keys::Alt('m'), Run<ToggleLines50>, kAny, "25 / 50 lines"),
     Bind(keys::kCtrlPrintScreen, Run<ToggleFullScreen>, kAny, "full screen"),
     Bind(keys::Alt('v'), Run<ViewerWrapper>, kNormal, "VGA view"),
+    Bind(keys::Alt('q'), Run<PreviewCommand>, kNormal, "terminal preview"),
     Bind(keys::Alt('b'), Run<BeginBlock>, kNormal, "block marking"),
     Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
     Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),

@@ -6,6 +6,7 @@
 #include "app/key_bindings.h"
 #include "app/recovery.h"
 #include "app/session.h"
+#include "blocks/blocks.h"
 #include "core/colours.h"
 #include "core/undo_history.h"
 #include "load/load_picture.h"
@@ -61,6 +62,8 @@ void RunLoopPass(Editor& editor, int waitMilliseconds, MouseStepFunction mouseSt
     editor.state.lastKey = event.key;
     DispatchKey(editor, editor.state.lastKey);
     if (keyboard.ScrollLock()) TakeColourUnderCursor(editor);
+  } else if (event.IsPaste()) {
+    PastePicture(editor, event.text);
   }
   // Whatever the pass changed on the page is one step of its history.
   RecordChanges(editor);

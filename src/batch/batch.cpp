@@ -11,6 +11,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "batch/file_commands.h"
 #include "platform/file_errors.h"
 #include "platform/utf8.h"
 
@@ -26,7 +27,8 @@ struct Command {
 
 constexpr std::array kCommands = {
     Command{"convert",
-            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force] [--files-from LIST [-0]] FILE...\n",
+            "usage: vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--row-ends wrap|explicit] [--colours 16|24bit]\n"
+            "                        [--sauce] [--force] [--files-from LIST [-0]] FILE...\n",
             Convert},
     Command{"render",
             "usage: vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice] [--thumbnail] [--force]\n"
@@ -89,13 +91,15 @@ class OptionReader {
     const bool render = command_ == "render";
     const bool show = command_ == "show";
     const bool takesValue = name == "-w" || ((convert || render) && (name == "-o" || name == "--files-from")) ||
-                            (convert && name == "-t") ||
-                            (render && name == "--font") || (show && (name == "--width" || name == "--colours"));
-    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) ||
+                            (convert && (name == "-t" || name == "--row-ends")) ||
+                            (render && name == "--font") || (show && name == "--width") ||
+                            ((show || convert) && name == "--colours");
+    const bool flag = ((convert || render) && (name == "--force" || name == "-0")) || (convert && name == "--sauce") ||
                       (render && (name == "--ice" || name == "--thumbnail"));
     if (inlineValue && !takesValue) return "unknown option '" + std::string(argument) + "'";
     if (flag) {
       if (name == "--force") options.replace = true;
+      if (name == "--sauce") options.sauce = true;
       if (name == "-0") options.listSeparator = NameSeparator::Nul;
       if (name == "--ice") options.ice = true;
       if (name == "--thumbnail") options.thumbnail = true;
@@ -104,6 +108,11 @@ class OptionReader {
     if (!takesValue) return "unknown option '" + std::string(argument) + "'";
     const auto given = value();
     if (!given) return "option '" + std::string(name) + "' needs a value";
+    if (convert && name == "--colours") {
+      if (*given != "16" && *given != "24bit") return "'" + std::string(*given) + "' is not a value of --colours (16 or 24bit)";
+      options.trueColour = *given == "24bit";
+      return {};
+    }
     return ReadValue(name, *given, options);
   }
 
@@ -125,6 +134,9 @@ class OptionReader {
       options.format = format;
       options.extension = format->extensions.front();
       return {};
+    } else if (name == "--row-ends") {
+      if (value != "wrap" && value != "explicit") return bad + " (wrap or explicit)";
+      options.explicitRowEnds = value == "explicit";
     } else if (name == "--font") {
       if (value != "8x16" && value != "9x16") return bad + " (8x16 or 9x16)";
       options.font = value == "8x16" ? GlyphWidth::Eight : GlyphWidth::Nine;
@@ -157,12 +169,25 @@ class OptionReader {
 
 }  // namespace
 
+// The commands that read their arguments themselves.
+struct FileCommand {
+  std::string_view name;
+  int (*run)(std::span<const char* const> arguments);
+};
+constexpr std::array kFileCommands = {FileCommand{"sauce", RunSauce}, FileCommand{"diff", RunDiff},
+                                     FileCommand{"check", RunCheck}};
+
 bool IsBatchCommand(std::string_view name) {
-  return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; });
+  return std::any_of(kCommands.begin(), kCommands.end(), [&](const Command& command) { return command.name == name; }) ||
+         std::any_of(kFileCommands.begin(), kFileCommands.end(),
+                     [&](const FileCommand& command) { return command.name == name; });
 }
 
 int RunBatchCommand(std::span<const char* const> arguments) {
   const std::string_view name = arguments.empty() || arguments[0] == nullptr ? "" : arguments[0];
+  for (const FileCommand& known : kFileCommands) {
+    if (known.name == name) return known.run(arguments);
+  }
   const Command* command = nullptr;
   for (const Command& known : kCommands) {
     if (known.name == name) command = &known;

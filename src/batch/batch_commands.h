@@ -35,6 +35,12 @@ struct CommandOptions {
   // convert
   const formats::FileFormat* format = &formats::kAnsiFormat;
   std::string extension = "ans";
+  // --row-ends explicit: ANSI rows end with CR LF, full rows too
+  bool explicitRowEnds = false;
+  // --colours 24bit: UTF-8 ANSI in 24-bit colour codes
+  bool trueColour = false;
+  // --sauce: a record also for a format that takes one only when asked
+  bool sauce = false;
   // render
   GlyphWidth font = GlyphWidth::Nine;
   bool ice = false;

@@ -46,6 +46,8 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
   writeOptions.ansi.iceColours = picture.iceColours;
+  writeOptions.ansi.explicitRowEnds = options.explicitRowEnds;
+  writeOptions.trueColour = options.trueColour;
   auto written = formats::WritePicture(*options.format, page, region, writeOptions);
   if (!written) return Failed("the format has no writer");
   // The save asks before it writes such cells; here the format was asked
@@ -53,7 +55,7 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   // picture may end in bytes that read as one.
   const UncarriedCells uncarried = formats::UncarriedCellsOf(
       *options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
-  if (picture.hasSauce) {
+  if (picture.hasSauce && (!options.format->sauceOnlyWhenAsked || options.sauce)) {
     SauceRecord record = picture.sauce;
     AppendSauce(written->bytes, record, *options.format, written->region, RecordDate(record),
                 SauceExtras{picture.iceColours, picture.sauceComments});

@@ -12,9 +12,11 @@
 #include "core/refresh.h"
 #include "core/view.h"
 #include "core/widgets.h"
+#include "formats/utf8_ansi_writer.h"
 #include "load/load_picture.h"
 #include "platform/key_codes.h"
 #include "save/save.h"
+#include "save/working_page.h"
 
 namespace vx {
 
@@ -219,6 +221,23 @@ void SaveBlock(Editor& editor) {
                    FileMessage(editor.state.currentFileName, " Saved, with " + std::to_string(lines) + " lines."));
   editor.CurrentPageInfo().modified = 0;
   Beep(editor.platform.speaker);
+  NextKey(editor);
+}
+
+void CopyBlockToClipboard(Editor& editor) {
+  const std::vector<Cell*> lines = WorkingPageLines(editor);
+  const PageView page(lines, editor.state.canvasWidth);
+  Utf8AnsiOptions options;
+  options.iceColours = !editor.state.blinkMode;
+  const std::string text = WriteUtf8Ansi(page, BlockRegion(editor.state), options);
+  editor.platform.host.CopyToClipboard(text);
+  TextScreen& screen = editor.Screen();
+  screen.SetCursorShape(TextScreen::kCursorHidden);
+  ClearBottomRow(editor);
+  const Region region = BlockRegion(editor.state);
+  screen.WriteText(0, editor.state.screenRows - 1, 0x0C,
+                   "Block of " + std::to_string(region.Width()) + " x " + std::to_string(region.Height()) +
+                       " copied to the clipboard.");
   NextKey(editor);
 }
 

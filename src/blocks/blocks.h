@@ -53,6 +53,14 @@ void DeleteBlock(Editor& editor);
 void OutlineBlock(Editor& editor);
 void AlignText(Editor& editor);
 void SaveBlock(Editor& editor);
+// Y: puts the marked block on the terminal's clipboard as UTF-8 text with its
+// colours as SGR codes and its rows ended with CR LF, and says so.
+void CopyBlockToClipboard(Editor& editor);
+// A picture pasted into the terminal (UTF-8 ANSI text): in Normal mode it
+// floats at the cursor as a copied block does, to be placed and stamped; one
+// larger than the page from the cursor is refused, and said so. In any other
+// mode it is passed over.
+void PastePicture(Editor& editor, std::string_view text);
 void LoadBlock(Editor& editor);
 // A typed character (ESC as 27) while a loaded block is placed.
 void LoadKey(Editor& editor, uint8_t character);

@@ -185,6 +185,10 @@ void BlockMenuKey(Editor& editor, uint8_t character) {
       SaveBlock(editor);
       CancelBlockMode(editor);
       break;
+    case 'y':
+      CopyBlockToClipboard(editor);
+      CancelBlockMode(editor);
+      break;
     default:
       break;
   }

@@ -61,8 +61,9 @@ class AnsiWriter {
         region_(page.Fit(region)),
         options_(options),
         maxLineLength_(NormaliseLineLength(options.maxLineLength)),
-        // The 80th output column exists only when the region spans the whole width.
-        fullWidth_(region_.left == 0 && region_.right == kFullWidth - 1),
+        // The 80th output column exists only when the region spans the whole
+        // width, and wraps by itself only when rows do not end explicitly.
+        fullWidth_(!options.explicitRowEnds && region_.left == 0 && region_.right == kFullWidth - 1),
         backgroundBits_(options.iceColours ? 0xF0 : 0x70),
         // A picture with a new colour at every cell takes some eleven bytes a cell.
         out_(static_cast<size_t>(region_.Width()) * region_.Height() * 12 + 256) {}
@@ -110,9 +111,9 @@ class AnsiWriter {
         if (next > region_.right) {
           // Trailing empty cells: a line end written on a black background,
           // so that a scrolling terminal does not paint the new line.
-          cellAttr_ &= kBlackBackground;
+          cellAttr_ = RowEndAttr(cellAttr_);
           ShortItem item;
-          item.AddAttrChange(cellAttr_, terminalAttr_);
+          AddRowEndChange(item);
           item.Add("\r\n");
           Emit(item.View(), AnsiItemGroup::LineEndItem, column - region_.left);
           terminalAttr_ = cellAttr_;
@@ -166,9 +167,31 @@ class AnsiWriter {
     ChangeAndCharacter(cell, outputColumn);
     // The 80th column wraps by itself, so no line end follows it.
     if (!last || eightieth) return;
-    cellAttr_ &= kBlackBackground;
-    ChangeTo(cellAttr_, outputColumn + 1);
+    cellAttr_ = RowEndAttr(cellAttr_);
+    if (options_.explicitRowEnds) {
+      ShortItem reset;
+      AddRowEndChange(reset);
+      if (!reset.Empty()) Emit(reset.View(), AnsiItemGroup::AttributeItem, outputColumn + 1);
+      terminalAttr_ = cellAttr_;
+    } else {
+      ChangeTo(cellAttr_, outputColumn + 1);
+    }
     Emit("\r\n", AnsiItemGroup::LineEndItem, outputColumn + 1);
+  }
+
+  // The colours a row ends in: on black, so that a scrolling terminal does not
+  // paint the new line; with explicit row ends the default colours, so that
+  // nothing of the row's colours reaches past it on a wider screen.
+  uint8_t RowEndAttr(uint8_t attr) const { return options_.explicitRowEnds ? 7 : attr & kBlackBackground; }
+
+  // The change to the row end's colours, `cellAttr_`: a reset with explicit
+  // row ends.
+  void AddRowEndChange(ShortItem& item) const {
+    if (!options_.explicitRowEnds) {
+      item.AddAttrChange(cellAttr_, terminalAttr_);
+    } else if (terminalAttr_ != 7) {
+      item.Add("\x1b[0m");
+    }
   }
 
   void ChangeAndCharacter(Cell cell, int outputColumn) {

@@ -6,6 +6,7 @@
 #include "formats/binary_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
+#include "formats/utf8_ansi_writer.h"
 
 namespace vx::formats {
 
@@ -37,6 +38,14 @@ std::string WriteCFile(const PageView& page, Region region, const WriteOptions& 
 }
 std::string WriteAsmFile(const PageView& page, Region region, const WriteOptions& options) {
   return WriteAsm(page, region, options.identifier, options.onRow);
+}
+
+std::string WriteUtf8AnsiFile(const PageView& page, Region region, const WriteOptions& options) {
+  Utf8AnsiOptions utf8;
+  utf8.iceColours = options.ansi.iceColours;
+  utf8.trueColour = options.trueColour;
+  if (options.palette != nullptr) utf8.palette = *options.palette;
+  return WriteUtf8Ansi(page, region, utf8, options.onRow);
 }
 
 // A COM file holds whole rows from the region's top line; a source export the
@@ -72,6 +81,8 @@ constexpr std::string_view kCExtensions[] = {"c"};
 constexpr std::string_view kAsmNames[] = {"asm"};
 constexpr std::string_view kAsmExtensions[] = {"asm"};
 constexpr std::string_view kObjExtensions[] = {"obj"};
+constexpr std::string_view kUtf8AnsiNames[] = {"utf8ans", "utf8"};
+constexpr std::string_view kUtf8AnsiExtensions[] = {"utf8ans"};
 
 }  // namespace
 
@@ -121,11 +132,17 @@ const FileFormat kObjFormat{
     .name = "OBJ", .settingsName = "OBJ", .extensions = kObjExtensions, .settingsNumber = 3, .settingsExtension = 5};
 const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNumber = 7, .settingsExtension = 7};
 
+// ANSI for today's terminals: UTF-8 glyphs, rows that end explicitly, no
+// end-of-file mark.
+const FileFormat kUtf8AnsiFormat{
+    .name = "UTF-8 Ansi", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions,
+    .holds = {.iceColours = true}, .write = WriteUtf8AnsiFile, .sauceOnlyWhenAsked = true};
+
 namespace {
 
 constexpr const FileFormat* kTable[] = {
     &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat,
-    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat,
+    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat, &kUtf8AnsiFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

@@ -36,6 +36,8 @@ struct WriteOptions {
   // them writes them (the VGA's without them); any other cannot keep them.
   const PicturePalette* palette = nullptr;
   const PictureFont* font = nullptr;
+  // UTF-8 ANSI: the colours as 24-bit codes of the palette's colours.
+  bool trueColour = false;
 };
 
 // Reads the source into the page, which is cleared first (unless the first
@@ -99,6 +101,9 @@ struct FileFormat {
   RegionRule fitRegion = nullptr;       // none: the region cut to the page
   UncarriedCounter uncarried = nullptr;  // none: every cell comes back as it was
   Recogniser recognise = nullptr;        // none: no signature tells its files
+  // The commands over files append a SAUCE record only when asked (--sauce):
+  // the format's files are read by programs that would show one as text.
+  bool sauceOnlyWhenAsked = false;
 
   // Whether a picture this many columns wide can be written in the format.
   bool TakesWidth(int columns) const { return holds.columns == 0 || columns <= holds.columns; }
@@ -116,6 +121,7 @@ extern const FileFormat kCFormat;
 extern const FileFormat kAsmFormat;
 extern const FileFormat kObjFormat;
 extern const FileFormat kPipeFormat;
+extern const FileFormat kUtf8AnsiFormat;
 
 // Every row, in the order convert's help lists them.
 std::span<const FileFormat* const> FileFormats();

@@ -30,6 +30,11 @@ struct AnsiOptions {
   // empty cell with it is not on black. It is still written as blink, which is
   // how iCE files say bright background.
   bool iceColours = false;
+  // Every row ends with CR LF, a row that fills the 80th column too, and in the
+  // default colours, with nothing that relies on the screen wrapping at 80
+  // columns: a screen of any width from 80 up shows the same picture. Off, a
+  // full row wraps by itself, as the PC's screen does.
+  bool explicitRowEnds = false;
 };
 
 // The SGR sequence that turns a terminal showing `oldAttr` into one showing

@@ -35,7 +35,7 @@ InputEvent HeadlessKeyboard::Take() {
 }
 
 void HeadlessKeyboard::PassMouseChanges() {
-  while (!queue_.empty() && queue_.front().IsMouse()) Take();
+  while (!queue_.empty() && (queue_.front().IsMouse() || queue_.front().IsPaste())) Take();
 }
 
 uint16_t HeadlessKeyboard::ReadKey() {

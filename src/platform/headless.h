@@ -33,6 +33,8 @@ class HeadlessKeyboard final : public Keyboard {
   }
   // Queues a mouse change: the mouse reads `reading` from when it is taken.
   void Push(const MouseReading& reading) { queue_.push_back(InputEvent::MouseChange(reading)); }
+  // Queues a paste that holds a picture, as the terminal tells it.
+  void Paste(std::string text) { queue_.push_back(InputEvent::Pasted(std::move(text))); }
   // Queues each character of `text` as the key that types it.
   void Type(std::string_view text);
   // Keys and mouse changes not taken yet.
@@ -117,6 +119,7 @@ class HeadlessHost final : public Host {
     ++shellRuns;
     return shellError;
   }
+  void CopyToClipboard(std::string_view text) override { clipboard = text; }
 
   std::string console;
   bool editorScreen = false;
@@ -124,6 +127,7 @@ class HeadlessHost final : public Host {
   std::string shellError;
   int shellRuns = 0;
   int consoleKeyWaits = 0;
+  std::string clipboard;
 };
 
 // Keeps the frame the program last showed, so that a test sees what a user
@@ -133,7 +137,15 @@ class HeadlessGraphics final : public GraphicsPort {
   void Show(const GraphicsFrame& frame, std::string_view shownCaption) override;
   void Close() override {
     showing = false;
+    showingCells = false;
     ++closes;
+  }
+  Size DisplaySize() override { return displaySize; }
+  void ShowCells(std::span<const Cell> shownCells, int columns, std::string_view shownCaption) override {
+    showingCells = true;
+    cells.assign(shownCells.begin(), shownCells.end());
+    cellColumns = columns;
+    caption = shownCaption;
   }
 
   bool showing = false;
@@ -144,6 +156,11 @@ class HeadlessGraphics final : public GraphicsPort {
   std::vector<uint8_t> pixels;
   DacPalette palette{};
   std::string caption;
+  // What ShowCells showed, on a display of `displaySize`.
+  Size displaySize;
+  bool showingCells = false;
+  std::vector<Cell> cells;
+  int cellColumns = 0;
 };
 
 // Everything in memory: what tests and scripted runs drive the editor with.

@@ -22,18 +22,23 @@ struct MouseReading {
 };
 
 // What one wait for input brought: a key (its BIOS code), a change of the
-// mouse (where it is and which buttons are down after the change), or the end
-// of the time allowed.
+// mouse (where it is and which buttons are down after the change), a picture
+// pasted into the terminal (UTF-8 text with its colour codes), or the end of
+// the time allowed. A pasted text without colour codes or block characters
+// arrives as the keys that type it.
 struct InputEvent {
-  enum class Kind { Key, Mouse, Timeout };
+  enum class Kind { Key, Mouse, Paste, Timeout };
   Kind kind = Kind::Timeout;
   uint16_t key = 0;
   MouseReading mouse;
+  std::string text;  // a paste's
 
-  static InputEvent KeyPress(uint16_t code) { return {Kind::Key, code, {}}; }
-  static InputEvent MouseChange(const MouseReading& reading) { return {Kind::Mouse, 0, reading}; }
+  static InputEvent KeyPress(uint16_t code) { return {Kind::Key, code, {}, {}}; }
+  static InputEvent MouseChange(const MouseReading& reading) { return {Kind::Mouse, 0, reading, {}}; }
+  static InputEvent Pasted(std::string text) { return {Kind::Paste, 0, {}, std::move(text)}; }
   bool IsKey() const { return kind == Kind::Key; }
   bool IsMouse() const { return kind == Kind::Mouse; }
+  bool IsPaste() const { return kind == Kind::Paste; }
 };
 
 // The BIOS keyboard, 16-bit codes (scan code x 256 + character code), and the
@@ -109,6 +114,9 @@ class Host {
   // Runs the command interpreter in the current directory with the terminal
   // restored around it. Empty on success, else a one-line reason.
   virtual std::string RunShell() = 0;
+  // Puts UTF-8 text on the clipboard of the terminal (OSC 52, which xterm,
+  // kitty, foot, WezTerm, iTerm2 and tmux take); nothing where there is none.
+  virtual void CopyToClipboard(std::string_view text) = 0;
 };
 
 // The services one editor runs on.

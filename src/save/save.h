@@ -47,6 +47,15 @@ bool ConfirmUnsavedPages(Editor& editor);
 // caller.
 uint16_t SavePicture(Editor& editor, SaveScope scope);
 
+// The region a save of `scope` writes: the marked block, or the page down to
+// the line "Length of Ansi" names.
+SaveRegion RegionToSave(Editor& editor, SaveScope scope);
+
+// Alt+Q: the page as the next save's file (in the default save method, ANSI
+// when that is not one a terminal shows) looks in a terminal of today as wide
+// as the window, with what the file relies on, until a key is pressed.
+void PreviewCommand(Editor& editor);
+
 // The format menu on the two bottom rows; nothing on Esc or a refused format.
 const formats::FileFormat* ChooseSaveFormat(Editor& editor);
 // The extension a format's file name gets by default.

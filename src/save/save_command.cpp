@@ -25,26 +25,6 @@ const formats::FileFormat* FormatOfKey(const Editor& editor, uint16_t key) {
   return formats::FormatWithSaveKey(static_cast<char>(character));
 }
 
-SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
-  const EditorState& state = editor.state;
-  if (scope == SaveScope::Block) {
-    return Region::Spanning(state.blockLeft, state.blockTop, state.blockRight, state.blockBottom);
-  }
-  SaveRegion region{0, 0, static_cast<uint16_t>(state.canvasWidth - 1), state.lastLine};
-  switch (static_cast<SaveExtent>(editor.config.ansiLength)) {
-    case SaveExtent::EntirePage:
-      break;
-    case SaveExtent::CursorPosition:
-      region.bottom = state.cursorLine;
-      break;
-    case SaveExtent::AutoDetect:
-    default:
-      region.bottom = static_cast<uint16_t>(FindLastUsedLine(editor));
-      break;
-  }
-  return region;
-}
-
 // The bytes of one save and where they go.
 struct PreparedFile {
   SaveTarget target;
@@ -134,6 +114,26 @@ std::optional<PreparedFile> PrepareFile(Editor& editor, const formats::FileForma
 }
 
 }  // namespace
+
+SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
+  const EditorState& state = editor.state;
+  if (scope == SaveScope::Block) {
+    return Region::Spanning(state.blockLeft, state.blockTop, state.blockRight, state.blockBottom);
+  }
+  SaveRegion region{0, 0, static_cast<uint16_t>(state.canvasWidth - 1), state.lastLine};
+  switch (static_cast<SaveExtent>(editor.config.ansiLength)) {
+    case SaveExtent::EntirePage:
+      break;
+    case SaveExtent::CursorPosition:
+      region.bottom = state.cursorLine;
+      break;
+    case SaveExtent::AutoDetect:
+    default:
+      region.bottom = static_cast<uint16_t>(FindLastUsedLine(editor));
+      break;
+  }
+  return region;
+}
 
 EofCharacter EofSetting(const ConfigRecord& config) {
   return config.ansiEofCharacter <= 2 ? static_cast<EofCharacter>(config.ansiEofCharacter) : EofCharacter::AllFiles;

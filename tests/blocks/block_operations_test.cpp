@@ -215,3 +215,74 @@ TEST(BlockText, VacatedCellsGetCharacterZeroInTheCurrentColour) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+using namespace keys;
+using testing::Letter;
+using testing::TestEditor;
+
+TEST(BlockClipboard, YPutsTheBlockOnTheClipboardAsUtf8TextWithItsColours) {
+  TestEditor test;
+  CellAt(test.editor, 2, 3) = Cell{0xDB, 0x1E};
+  CellAt(test.editor, 3, 3) = Cell{'a', 0x07};
+  CellAt(test.editor, 2, 4) = Cell{0xB0, 0x4F};
+  test.Place(2, 3, 0, 0);
+  test.Press({Alt('b'), kRight, kDown});
+  test.Later({CharacterKey(' ')});
+  test.Press({Letter('y')});
+  EXPECT_EQ(test.platform.host.clipboard,
+            "\x1b[0m\x1b[1;33;44m\xe2\x96\x88\x1b[0ma\r\n\x1b[1;41m\xe2\x96\x91\x1b[0m\r\n");
+  EXPECT_EQ(test.State().editMode, EditMode::Normal) << "the block mode ends as after a save";
+  EXPECT_EQ(test.PageCell(2, 3), (Cell{0xDB, 0x1E})) << "the page is as it was";
+}
+
+}  // namespace
+}  // namespace vx
+
+namespace vx {
+namespace {
+
+using namespace keys;
+using testing::Letter;
+using testing::TestEditor;
+
+// A pasted picture floats at the cursor as a copied block, and S stamps it;
+// the page under it is as it was until then.
+TEST(PastedPicture, FloatsAtTheCursorAndIsStampedWhereItIsPlaced) {
+  TestEditor test;
+  CellAt(test.editor, 0, 0) = Cell{'k', 0x07};
+  test.Place(3, 2, 0, 0);
+  test.platform.keyboard.Paste("\x1b[0;31mAB\x1b[0m\r\n\x1b[1;44mC");
+  test.Press({kRight});
+  ASSERT_EQ(test.State().editMode, EditMode::BlockCopy);
+  EXPECT_EQ(test.State().floatWidth, 2);
+  EXPECT_EQ(test.State().floatHeight, 2);
+  EXPECT_EQ(test.PageCell(4, 2), kBlankCell) << "nothing is drawn before the stamp";
+  test.Press({Letter('s'), kEscape});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_EQ(test.PageCell(4, 2), (Cell{'A', 0x04}));
+  EXPECT_EQ(test.PageCell(5, 2), (Cell{'B', 0x04}));
+  EXPECT_EQ(test.PageCell(4, 3), (Cell{'C', 0x1F}));
+  EXPECT_EQ(test.PageCell(0, 0), (Cell{'k', 0x07}));
+}
+
+TEST(PastedPicture, OneTallerThanThePageIsRefusedAndOutsideNormalModePassedOver) {
+  TestEditor test;
+  std::string tall = "\x1b[0m";
+  for (int line = 0; line < 1005; ++line) tall += "x\r\n";
+  test.platform.keyboard.Paste(tall);
+  test.Later({CharacterKey(' ')});
+  test.Press({kRight});
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_EQ(test.PageCell(0, 0), kBlankCell);
+  // While a block is marked a paste does nothing.
+  test.Press({Alt('b')});
+  test.platform.keyboard.Paste("\x1b[31mz");
+  test.Press({kRight});
+  EXPECT_EQ(test.State().editMode, EditMode::BlockMark);
+}
+
+}  // namespace
+}  // namespace vx

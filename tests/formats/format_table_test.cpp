@@ -70,7 +70,7 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
 // The lists the user reads keep their order: convert's message, the setup
 // screen's save methods, and F1 in the file selector.
 TEST(FormatTable, TheListsShownKeepTheirOrder) {
-  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c or asm");
+  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c, asm or utf8ans");
   EXPECT_EQ(formats::SettingsNames(), (std::vector<std::string_view>{"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB",
                                                                      "PIPE", "ASM", "COM"}));
   std::vector<std::string_view> offered;

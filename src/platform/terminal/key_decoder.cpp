@@ -97,9 +97,83 @@ std::unique_ptr<KeyDecoder> KeyDecoder::Create(const std::string& term) {
   return std::unique_ptr<KeyDecoder>(new KeyDecoder(termKey));
 }
 
+namespace {
+
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// How many of the last bytes of `bytes` begin `marker`, but not the whole of
+// it. They wait for the next read; when none comes within the wait for the
+// rest of a sequence, they are keys (a lone ESC is the Escape key).
+size_t MarkerBeginning(std::string_view bytes, std::string_view marker) {
+  for (size_t length = std::min(bytes.size(), marker.size() - 1); length > 0; --length) {
+    if (bytes.substr(bytes.size() - length) == marker.substr(0, length)) return length;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool PasteHoldsPicture(std::string_view text) {
+  if (text.find('\x1b') != std::string_view::npos) return true;
+  // U+2580-U+259F are E2 96 80 to E2 96 9F in UTF-8.
+  for (size_t at = text.find("\xe2\x96"); at != std::string_view::npos; at = text.find("\xe2\x96", at + 1)) {
+    if (at + 2 < text.size() && static_cast<uint8_t>(text[at + 2]) >= 0x80 && static_cast<uint8_t>(text[at + 2]) <= 0x9F) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void KeyDecoder::Push(std::string_view bytes) {
-  guard_.Feed(bytes, pending_);
+  if (pastedPicture_) {
+    afterPaste_.append(bytes);
+    return;
+  }
+  if (markerStart_.empty()) {
+    TakeBytes(bytes);
+  } else {
+    std::string joined = std::move(markerStart_);
+    markerStart_.clear();
+    joined.append(bytes);
+    TakeBytes(joined);
+  }
   FeedTermKey();
+}
+
+void KeyDecoder::TakeBytes(std::string_view bytes) {
+  while (!bytes.empty() && !pastedPicture_) {
+    const std::string_view marker = inPaste_ ? kPasteEnd : kPasteStart;
+    const size_t found = bytes.find(marker);
+    const size_t before = found == std::string_view::npos ? bytes.size() : found;
+    // A marker cut by the read is finished by the next one.
+    const size_t held = found == std::string_view::npos ? MarkerBeginning(bytes, marker) : 0;
+    const std::string_view text = bytes.substr(0, before - held);
+    if (!inPaste_) {
+      guard_.Feed(text, pending_);
+    } else if (paste_.size() + text.size() <= kMostPasteBytes) {
+      paste_.append(text);
+    } else {
+      pasteTooLong_ = true;
+    }
+    if (found == std::string_view::npos) {
+      markerStart_ = std::string(bytes.substr(before - held));
+      return;
+    }
+    bytes.remove_prefix(found + marker.size());
+    inPaste_ = !inPaste_;
+    if (inPaste_) continue;
+    // A paste too long to keep is dropped whole.
+    if (!pasteTooLong_ && PasteHoldsPicture(paste_)) {
+      pastedPicture_ = std::move(paste_);
+      afterPaste_ = std::string(bytes);
+      bytes = {};
+    } else if (!pasteTooLong_) {
+      guard_.Feed(paste_, pending_);
+    }
+    paste_.clear();
+    pasteTooLong_ = false;
+  }
 }
 
 void KeyDecoder::ReadFrom(int fd) {
@@ -135,6 +209,11 @@ void KeyDecoder::FeedTermKey() {
 KeyDecoder::Status KeyDecoder::Next(TerminalEvent& event) { return Decode(event, false); }
 
 KeyDecoder::Status KeyDecoder::NextForced(TerminalEvent& event) {
+  // Nothing more came: what looked like the start of a paste's marker was keys.
+  if (!inPaste_ && !markerStart_.empty()) {
+    guard_.Feed(markerStart_, pending_);
+    markerStart_.clear();
+  }
   guard_.Flush(pending_);
   return Decode(event, true);
 }
@@ -178,6 +257,16 @@ KeyDecoder::Status KeyDecoder::Decode(TerminalEvent& event, bool force) {
       } else if (!pending_.empty()) {
         continue;
       } else if (guard_.Holding()) {
+        return Status::Incomplete;
+      } else if (pastedPicture_) {
+        event.kind = TerminalEvent::Kind::PastedPicture;
+        event.text = std::move(*pastedPicture_);
+        pastedPicture_.reset();
+        const std::string after = std::move(afterPaste_);
+        afterPaste_.clear();
+        Push(after);
+        return Status::Event;
+      } else if (inPaste_ || !markerStart_.empty()) {
         return Status::Incomplete;
       } else {
         return closed_ ? Status::Closed : Status::Empty;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,13 +26,20 @@ struct MouseReport {
 };
 
 // One thing the terminal said: a key (as its BIOS code), a mouse report, the
-// Scroll Lock stand-in key, or that the window lost the focus (mode 1004).
+// Scroll Lock stand-in key, that the window lost the focus (mode 1004), or a
+// bracketed paste (mode 2004) that holds a picture: colour codes or block
+// characters.
 struct TerminalEvent {
-  enum class Kind { Key, Mouse, ScrollLockToggle, FocusOut };
+  enum class Kind { Key, Mouse, ScrollLockToggle, FocusOut, PastedPicture };
   Kind kind = Kind::Key;
   uint16_t key = 0;
   MouseReport mouse;
+  std::string text;
 };
+
+// Whether pasted text is a picture rather than something to type: it holds an
+// escape sequence or a block element (U+2580-U+259F).
+bool PasteHoldsPicture(std::string_view text);
 
 // Terminal input bytes to events, over libtermkey. Every byte sequence ends up as
 // an event or is dropped: unknown escapes, invalid UTF-8 and keys without a BIOS
@@ -75,7 +83,21 @@ class KeyDecoder {
   void FeedTermKey();
   Status Decode(TerminalEvent& event, bool force);
 
+  // Bytes outside a paste, to the guard; inside one, collected.
+  void TakeBytes(std::string_view bytes);
+
   std::unique_ptr<::TermKey, TermKeyDeleter> termKey_;
+  // A bracketed paste being read (at most kMostPasteBytes of it are kept), the
+  // bytes at the end of the last read that may begin a paste's marker, and a
+  // paste that holds a picture: it is told once the keys before it are taken,
+  // and what came after it waits until then.
+  static constexpr size_t kMostPasteBytes = size_t{64} << 20;
+  bool inPaste_ = false;
+  bool pasteTooLong_ = false;
+  std::string paste_;
+  std::string markerStart_;
+  std::optional<std::string> pastedPicture_;
+  std::string afterPaste_;
   SequenceGuard guard_;
   // What passed the guard and libtermkey has not taken yet: bytes (its buffer
   // holds a few hundred) and keys the guard decoded itself.

@@ -63,6 +63,10 @@ class TerminalGraphics final : public GraphicsPort {
   explicit TerminalGraphics(TerminalSession& session) : session_(session) {}
   void Show(const GraphicsFrame& frame, std::string_view caption) override { session_.ShowGraphics(frame, caption); }
   void Close() override { session_.CloseGraphics(); }
+  Size DisplaySize() override { return session_.DisplaySize(); }
+  void ShowCells(std::span<const Cell> cells, int columns, std::string_view caption) override {
+    session_.ShowCells(cells, columns, caption);
+  }
 
  private:
   TerminalSession& session_;
@@ -79,6 +83,7 @@ class TerminalHost final : public Host {
   uint64_t FreeMemory() override;
   // $SHELL, or /bin/sh when it is not set.
   std::string RunShell() override;
+  void CopyToClipboard(std::string_view text) override { session_.CopyToClipboard(text); }
 
  private:
   TerminalSession& session_;

@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/terminal/screen_glyphs.h"
 #include "platform/terminal/screen_text.h"
 #include "platform/terminal/shell.h"
 #include "platform/terminal/terminal_checks.h"
 #include "platform/terminal/terminal_modes.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/vga_colours.h"
+#include "platform/utf8.h"
 
 namespace vx {
 
@@ -99,7 +102,7 @@ void TerminalSession::LeaveEditorScreen() {
 
 void TerminalSession::Present() {
   HandleSignals();
-  if (!inEditorScreen_) return;
+  if (!inEditorScreen_ || cellsShown_) return;
   if (graphicsShown_) {
     graphics_->Present(output_);
   } else {
@@ -155,6 +158,12 @@ void TerminalSession::ShowGraphics(const GraphicsFrame& frame, std::string_view 
 }
 
 void TerminalSession::CloseGraphics() {
+  if (cellsShown_) {
+    cellsShown_ = false;
+    presenter_.Invalidate();
+    Present();
+    return;
+  }
   if (!graphicsShown_) return;
   graphicsShown_ = false;
   graphics_->Clear(output_);
@@ -162,6 +171,72 @@ void TerminalSession::CloseGraphics() {
   output_.clear();
   presenter_.Invalidate();
   Present();
+}
+
+namespace {
+
+std::string Base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    const size_t count = std::min<size_t>(3, bytes.size() - at);
+    uint32_t group = 0;
+    for (size_t i = 0; i < 3; ++i) {
+      group = group << 8 | (i < count ? static_cast<uint8_t>(bytes[at + i]) : 0);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+      text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+void TerminalSession::CopyToClipboard(std::string_view text) {
+  if (!inEditorScreen_) return;
+  WriteOutput("\x1b]52;c;" + Base64(text) + "\x07");
+}
+
+GraphicsPort::Size TerminalSession::DisplaySize() const {
+  const TerminalSize size = QueryTerminalSize(outputFd_);
+  return {size.columns, size.rows};
+}
+
+void TerminalSession::ShowCells(std::span<const Cell> cells, int columns, std::string_view caption) {
+  if (!inEditorScreen_ || columns <= 0) return;
+  const GraphicsPort::Size size = DisplaySize();
+  const SgrColourCodes codes(colourMode_);
+  // Hidden cursor, the terminal's colours, a cleared screen.
+  std::string out = "\x1b[?25l\x1b[0m\x1b[2J";
+  const int rows = std::min(static_cast<int>(cells.size()) / columns, size.rows - 1);
+  const int shownColumns = std::min(columns, size.columns);
+  int shown = -1;
+  for (int row = 0; row < rows; ++row) {
+    out += "\x1b[" + std::to_string(row + 1) + ";1H";
+    for (int column = 0; column < shownColumns; ++column) {
+      const Cell cell = cells[static_cast<size_t>(row) * columns + column];
+      if (cell.attribute != shown) {
+        out += "\x1b[0";
+        if (cell.attribute & 0x80) out += ";5";
+        out += ';';
+        out += codes.Foreground(cell.attribute & 15);
+        out += ';';
+        out += codes.Background((cell.attribute >> 4) & 7);
+        out += 'm';
+        shown = cell.attribute;
+      }
+      AppendUtf8(out, DisplayGlyph(cell.character, 0));
+    }
+  }
+  out += "\x1b[0m\x1b[" + std::to_string(size.rows) + ";1H";
+  // The caption is the program's own text, cut to the width.
+  for (const char character : caption.substr(0, static_cast<size_t>(size.columns))) {
+    AppendUtf8(out, DisplayGlyph(static_cast<uint8_t>(character), 0));
+  }
+  cellsShown_ = true;
+  WriteOutput(out);
 }
 
 TerminalGeometry TerminalSession::CurrentGeometry() const {
@@ -274,7 +349,7 @@ InputEvent TerminalSession::TakeInput() {
 }
 
 bool TerminalSession::HasKey() {
-  while (!input_.empty() && input_.front().IsMouse()) input_.pop_front();
+  while (!input_.empty() && (input_.front().IsMouse() || input_.front().IsPaste())) input_.pop_front();
   return !input_.empty();
 }
 
@@ -290,6 +365,10 @@ void TerminalSession::Take(const TerminalEvent& event) {
       input_.push_back(InputEvent::KeyPress(event.key));
       break;
     case TerminalEvent::Kind::FocusOut: ReleaseButtons(); break;
+    case TerminalEvent::Kind::PastedPicture:
+      ReleaseButtons();
+      input_.push_back(InputEvent::Pasted(event.text));
+      break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;

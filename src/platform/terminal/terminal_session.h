@@ -42,13 +42,20 @@ class TerminalSession {
   void ConsoleWaitForKey();
   void ConsoleWriteScreen(const TextScreen& screen, int rows);
   void Bell();
+  // OSC 52: the text, in base64, for the terminal's clipboard.
+  void CopyToClipboard(std::string_view text);
 
   // --- graphics
   // Shows `frame` and its caption in place of the text screen from now on
   // (every present brings the terminal up to it), and presents.
   void ShowGraphics(const GraphicsFrame& frame, std::string_view caption);
-  // Takes the frame off the terminal and presents the whole text screen again.
+  // Takes the frame (or the cells) off the terminal and presents the whole
+  // text screen again.
   void CloseGraphics();
+  // Shows rows of cells from the terminal's top left, the caption on its last
+  // row, in place of the text screen (GraphicsPort::ShowCells).
+  void ShowCells(std::span<const Cell> cells, int columns, std::string_view caption);
+  GraphicsPort::Size DisplaySize() const;
 
   // --- input: keys and mouse changes in the order they came
   bool HasInput() const { return !input_.empty(); }
@@ -120,6 +127,8 @@ class TerminalSession {
   Presenter presenter_;
   std::unique_ptr<GraphicsPresenter> graphics_;
   bool graphicsShown_ = false;
+  // The cells ShowCells put on the terminal stay there until CloseGraphics.
+  bool cellsShown_ = false;
   GraphicsReplies graphicsReplies_;
   std::string output_;
   bool inEditorScreen_ = false;

@@ -207,6 +207,35 @@ TEST(KeyDecoder, TakesTheFocusOutReportInItsPlace) {
   EXPECT_EQ(DecodeByteByByte(*decoder, "\x1b[Ox").size(), 2u);
 }
 
+// Bracketed pastes (mode 2004): a picture (colour codes or block elements)
+// is one event in its place among the keys, whole however the reads cut it;
+// plain text is typed, as without the markers.
+TEST(KeyDecoder, TellsAPastedPictureFromTypedText) {
+  const auto kinds = [](const std::vector<TerminalEvent>& events) {
+    std::string text;
+    for (const TerminalEvent& event : events) {
+      text += event.kind == TerminalEvent::Kind::PastedPicture ? "[" + event.text + "]"
+                                                               : std::string(1, static_cast<char>(event.key & 0xFF));
+    }
+    return text;
+  };
+  const std::string picture = "\x1b[31m\xe2\x96\x88x\r\n";
+  const std::string bytes = "a\x1b[200~" + picture + "\x1b[201~b\x1b[200~plain\x1b[201~c\x1b[200~\xe2\x96\x91\x1b[201~";
+  for (const bool byteByByte : {false, true}) {
+    std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+    const std::vector<TerminalEvent> events = byteByByte ? DecodeByteByByte(*decoder, bytes) : DecodeAll(*decoder, bytes);
+    EXPECT_EQ(kinds(events), "a[" + picture + "]bplainc[\xe2\x96\x91]") << (byteByByte ? "byte by byte" : "at once");
+  }
+  // A lone ESC is still the Escape key, not the start of a marker held back.
+  std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+  const std::vector<TerminalEvent> escape = DecodeAll(*decoder, "\x1b");
+  ASSERT_EQ(escape.size(), 1u);
+  EXPECT_EQ(escape[0].key, 0x011B);
+  EXPECT_TRUE(PasteHoldsPicture("\x1b[0m"));
+  EXPECT_TRUE(PasteHoldsPicture("\xe2\x96\x80"));
+  EXPECT_FALSE(PasteHoldsPicture("\xe2\x94\x80 box drawing and text"));
+}
+
 // Bytes that make several keys, or none, in the order typed. 0xFFFF marks a
 // mouse report. Whatever the bytes were, the key after them is read as itself.
 TEST(KeyDecoder, SplitsBurstsIntoKeysInOrder) {
