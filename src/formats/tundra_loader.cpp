@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "formats/nearest_colour.h"
@@ -42,18 +42,30 @@ class ColourMatcher {
     last = {rgb, index};
     return index;
   }
-  // One bit for each of the 2^24 colours, made when the first one is seen.
+  // The colours seen are kept in a set while they are few, then as one bit for
+  // each of the 2^24 (2 MiB), so that no file makes them take more.
   void Count(uint32_t rgb) {
-    if (seen_.empty()) seen_.resize((1u << 24) / 64);
-    uint64_t& word = seen_[rgb / 64];
+    if (bits_.empty()) {
+      if (!few_.insert(rgb).second) return;
+      ++inexact_;
+      if (few_.size() < kFewColours) return;
+      bits_.resize((1u << 24) / 64);
+      for (const uint32_t seen : few_) bits_[seen / 64] |= uint64_t{1} << (seen % 64);
+      few_.clear();
+      return;
+    }
+    uint64_t& word = bits_[rgb / 64];
     const uint64_t bit = uint64_t{1} << (rgb % 64);
     if ((word & bit) == 0) ++inexact_;
     word |= bit;
   }
 
-  const PicturePalette palette_;
+  static constexpr size_t kFewColours = 4096;
+
+  const PicturePalette palette_{};
   Last foreground_, background_;
-  std::vector<uint64_t> seen_;
+  std::unordered_set<uint32_t> few_;
+  std::vector<uint64_t> bits_;
   int inexact_ = 0;
 };
 
