@@ -1,5 +1,6 @@
 #include "formats/artworx_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -20,7 +21,10 @@ constexpr std::array<uint8_t, 16> kAttributeEntries = {0, 1, 2, 3, 4, 5, 20, 7, 
 }  // namespace
 
 bool RecogniseArtworx(std::span<const uint8_t> head, uint64_t size) {
-  return !head.empty() && head[0] == 1 && size >= kArtworxHeaderSize;
+  if (head.empty() || head[0] != 1 || size < kArtworxHeaderSize) return false;
+  // The palette's channels are 6-bit values, which a binary picture beginning
+  // with character 1 seldom imitates for long.
+  return std::ranges::all_of(head.subspan(1), [](uint8_t channel) { return channel <= 0x3F; });
 }
 
 LoadEnding ReadArtworx(ByteSource& source, PageView page, LoadMonitor& monitor) {

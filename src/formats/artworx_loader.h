@@ -22,7 +22,8 @@ inline constexpr uint64_t kArtworxHeaderSize = 1 + 192 + 4096;
 // `NotStarted`). The monitor hears of the palette, the font and iCE colours.
 LoadEnding ReadArtworx(ByteSource& source, PageView page, LoadMonitor& monitor);
 
-// The version byte with a file long enough for the header.
+// The version byte, then 6-bit palette channels, in a file long enough for
+// the header.
 bool RecogniseArtworx(std::span<const uint8_t> head, uint64_t size);
 
 }  // namespace vx

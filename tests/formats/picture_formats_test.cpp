@@ -124,6 +124,9 @@ TEST(PictureFormats, SignaturesTellTheirFormat) {
       {"Artworx", artworx, kArtworxHeaderSize, &formats::kArtworxFormat},
       {"Artworx too short for its font", artworx, kArtworxHeaderSize - 1, nullptr},
       {"Artworx version 2", Concat({{2}, artworx}), kArtworxHeaderSize + 1, nullptr},
+      // A binary picture whose first cell is character 1: its attribute and the
+      // characters after it are no 6-bit channels.
+      {"binary cells after a 1", Concat({{1, 0x4F, 'H', 0x4F}, artworx}), kArtworxHeaderSize + 4, nullptr},
       {"iCE Draw 1.4", {0x04, '1', '.', '4', 0, 0, 0, 0, 0x4F, 0, 0, 0}, 5000, &formats::kIceDrawFormat},
       {"iCE Draw 1.3", Bytes("\x04" "1.3"), 5000, &formats::kIceDrawFormat},
       {"iCE Draw 1.2", Bytes("\x04" "1.2"), 5000, nullptr},
