@@ -9,6 +9,7 @@
 #include "formats/format_detection.h"
 #include "formats/icedraw_loader.h"
 #include "formats/picture.h"
+#include "formats/sauce_record.h"
 #include "formats/tundra_loader.h"
 #include "load_test_support.h"
 
@@ -257,6 +258,37 @@ TEST(PictureFormats, DistinctColoursBroughtToTheNearestAreCounted) {
     EXPECT_EQ(formats::kTundraFormat.read(source, page.View(), monitor), LoadEnding::Complete);
     EXPECT_EQ(monitor.told, distinct > 0 ? 1 : 0) << distinct;
     EXPECT_EQ(monitor.colours, distinct);
+  }
+}
+
+// A SAUCE record, its comment block and the end-of-file mark before them are
+// not picture; a character record's width is TundraDraw's line.
+TEST(PictureFormats, TheSauceRecordEndsTheDataAndGivesTundraDrawItsWidth) {
+  std::vector<uint8_t> narrow = testing::SauceBytes(1);
+  narrow[sauce::kDataType] = 1;
+  narrow[sauce::kFileType] = 8;
+  narrow[sauce::kTInfo1] = 40;
+  const std::vector<uint8_t> tail = Concat({{0x1A}, testing::CommentBlock(1), narrow});
+  struct Case {
+    const char* name;
+    const formats::FileFormat& format;
+    std::vector<uint8_t> file;
+    std::vector<CellCheck> cells;
+  };
+  const std::vector<Case> cases = {
+      {"Artworx", formats::kArtworxFormat, Concat({Artworx(1), tail}), CellRun(0, 0, 80, 80, {'#', 0x1E})},
+      {"iCE Draw", formats::kIceDrawFormat,
+       Concat({IceDraw(0, 79, {'#', 0x1E, 0x01, 0x00, 79, 0, '#', 0x1E}), tail}), CellRun(0, 0, 80, 80, {'#', 0x1E})},
+      {"TundraDraw", formats::kTundraFormat, Concat({Tundra(std::vector<uint8_t>(50, '#')), tail}),
+       CellRun(0, 0, 40, 50, {'#', 0x07})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PageBuffer page(80, 99);
+    MemorySource source(c.file);
+    LoadMonitor monitor;
+    EXPECT_EQ(c.format.read(source, page.View(), monitor), LoadEnding::Complete);
+    testing::ExpectOnlyCells(page, c.cells, c.name);
   }
 }
 
