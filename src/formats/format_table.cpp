@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "formats/ansi_loader.h"
+#include "formats/artworx_loader.h"
 #include "formats/binary_loader.h"
+#include "formats/icedraw_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
+#include "formats/tundra_loader.h"
 #include "formats/utf8_ansi_writer.h"
 
 namespace vx::formats {
@@ -83,6 +86,12 @@ constexpr std::string_view kAsmExtensions[] = {"asm"};
 constexpr std::string_view kObjExtensions[] = {"obj"};
 constexpr std::string_view kUtf8AnsiNames[] = {"utf8ans", "utf8"};
 constexpr std::string_view kUtf8AnsiExtensions[] = {"utf8ans"};
+constexpr std::string_view kArtworxNames[] = {"adf", "artworx"};
+constexpr std::string_view kArtworxExtensions[] = {"adf"};
+constexpr std::string_view kIceDrawNames[] = {"idf", "icedraw"};
+constexpr std::string_view kIceDrawExtensions[] = {"idf"};
+constexpr std::string_view kTundraNames[] = {"tnd", "tundra"};
+constexpr std::string_view kTundraExtensions[] = {"tnd"};
 
 }  // namespace
 
@@ -137,12 +146,30 @@ const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNu
 const FileFormat kUtf8AnsiFormat{
     .name = "UTF-8 Ansi", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions,
     .holds = {.iceColours = true}, .write = WriteUtf8AnsiFile, .sauceOnlyWhenAsked = true};
+// Read only: Artworx and iCE Draw pictures each with its own palette and font,
+// TundraDraw ones with colours of 24 bits, drawn as the nearest of the sixteen.
+// Their names fit the seven cells F1 in the file selector shows. SAUCE names a data type for
+// TundraDraw alone (character data, file type 8); the records of Artworx and
+// iCE Draw files carry none of their own, so their rows say 0 (none), which
+// tells nothing of a file.
+const FileFormat kArtworxFormat{
+    .name = "Artworx", .commandNames = kArtworxNames, .extensions = kArtworxExtensions, .selectorPlace = 5,
+    .sauceDataType = 0, .sauceFileType = 0,
+    .holds = {.columns = kFullWidth, .iceColours = true, .palette = true, .font = true},
+    .read = ReadArtworx, .recognise = RecogniseArtworx};
+const FileFormat kIceDrawFormat{
+    .name = "iCEDraw", .commandNames = kIceDrawNames, .extensions = kIceDrawExtensions, .selectorPlace = 6,
+    .sauceDataType = 0, .sauceFileType = 0, .holds = {.iceColours = true, .palette = true, .font = true},
+    .read = ReadIceDraw, .recognise = RecogniseIceDraw};
+const FileFormat kTundraFormat{
+    .name = "Tundra", .commandNames = kTundraNames, .extensions = kTundraExtensions, .selectorPlace = 7,
+    .sauceFileType = 8, .holds = {.iceColours = true}, .read = ReadTundra, .recognise = RecogniseTundra};
 
 namespace {
 
 constexpr const FileFormat* kTable[] = {
-    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat,
-    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat, &kUtf8AnsiFormat,
+    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat, &kPascalFormat, &kCFormat,
+    &kAsmFormat, &kObjFormat, &kPipeFormat, &kUtf8AnsiFormat, &kArtworxFormat, &kIceDrawFormat, &kTundraFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

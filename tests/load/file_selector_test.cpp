@@ -265,7 +265,10 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {1, {&formats::kBinaryFormat, "Binary "}},
       {2, {&formats::kAnsiFormat, "Ansi   "}},
       {3, {&formats::kPcBoardFormat, "PCBoard"}},
-      {4, {nullptr, "Auto   "}},
+      {4, {&formats::kArtworxFormat, "Artworx"}},
+      {5, {&formats::kIceDrawFormat, "iCEDraw"}},
+      {6, {&formats::kTundraFormat, "Tundra "}},
+      {7, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});
