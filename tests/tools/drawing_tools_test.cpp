@@ -227,7 +227,7 @@ TEST(FloodFill, ReachesTheCanvasEdgesOfTheWidestPage) {
   test.Place(159, last, 80, last - test.State().pictureRows + 1);
   SetColours(test, 15, 4);
   test.Press({Alt('f'), Letter('a')});
-  for (auto [column, line] : {std::pair{0, 0}, {159, 0}, {0, last}, {159, last}, {80, 500}}) {
+  for (auto [column, line] : {std::pair{0, 0}, {159, 0}, {0, last}, {159, last}, {80, 250}}) {
     EXPECT_EQ(test.PageCell(column, line), (Cell{0, 0x4F})) << column << "," << line;
   }
 }
@@ -295,7 +295,9 @@ TEST(Mirror, EveryToolDrawsAtTheMirroredColumnToo) {
   test.Press({Alt('f')});
   EXPECT_EQ(test.PageCell(29, 5).character, 0xB3);
   EXPECT_EQ(test.PageCell(79, 5).character, 0xB3) << "the mirror of column 0";
-  EXPECT_EQ(test.PageCell(31, 5).character, 0xB3) << "beyond the wall: the mirror of column 48";
+  EXPECT_EQ(test.PageCell(50, 5).character, 0xB3) << "the mirror of column 29";
+  EXPECT_EQ(test.PageCell(31, 5), kBlankCell) << "beyond the wall, mirrored by nothing filled";
+  EXPECT_EQ(test.PageCell(49, 5), kBlankCell);
   EXPECT_EQ(test.PageCell(30, 5).character, '#');
   // Off: today's drawing, the mirrored column untouched.
   test.Press({Alt('k')});
