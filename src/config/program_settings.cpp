@@ -46,6 +46,12 @@ bool ApplySwitch(bool& setting, std::string_view value) {
 constexpr SettingKey kKeys[] = {
     {"classic undo", "on or off",
      [](ProgramSettings& settings, std::string_view value) { return ApplySwitch(settings.classicUndo, value); }},
+    {"row ends", "wrap or explicit",
+     [](ProgramSettings& settings, std::string_view value) {
+       if (value != "wrap" && value != "explicit") return false;
+       settings.explicitRowEnds = value == "explicit";
+       return true;
+     }},
 };
 
 // A word of the file, quoted for the report; a long one is cut.

@@ -15,6 +15,10 @@ struct ProgramSettings {
   // Alt+R restores the one snapshot of the last large change, as the block
   // commands take it, instead of stepping back through the history.
   bool classicUndo = false;
+  // The ANSI save ends every row with CR LF, a full one too, in the default
+  // colours ("row ends = explicit"), instead of letting a full row wrap by
+  // itself as the PC's screen does ("wrap").
+  bool explicitRowEnds = false;
 };
 
 // One row per key: its name as written in the file (lower case, words apart by

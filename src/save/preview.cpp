@@ -21,6 +21,7 @@ formats::WriteOptions SettingsWriteOptions(const Editor& editor) {
   options.ansi.endWithDefaultColour = config.endAnsiWithDefaultColor != 0;
   options.ansi.eof = options.eof;
   options.ansi.iceColours = !editor.state.blinkMode;
+  options.ansi.explicitRowEnds = editor.settings.explicitRowEnds;
   return options;
 }
 

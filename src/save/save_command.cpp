@@ -64,6 +64,7 @@ std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const forma
       if (!ansi) return std::nullopt;
       options.ansi = *ansi;
       options.ansi.iceColours = !editor.state.blinkMode;
+      options.ansi.explicitRowEnds = editor.settings.explicitRowEnds;
       break;
     }
     case formats::SaveQuestions::ImageIdentifier: {

@@ -39,7 +39,10 @@ TEST(ProgramSettings, LinesAreReadAsPeopleWriteThem) {
       {"a commented line", "# classic undo = on\n", false, ""},
       {"the last line wins", "classic undo = on\nclassic undo = off\n", false, ""},
       {"other words for on and off", "classic undo = true\nclassic undo = 0\nclassic undo=1\n", true, ""},
-      {"an unknown key", "row ends = crlf\nclassic undo = on\n", true, "line 1: unknown setting \"row ends\", ignored\n"},
+      {"an unknown key", "colour scheme = dark\nclassic undo = on\n", true,
+       "line 1: unknown setting \"colour scheme\", ignored\n"},
+      {"row ends take their own words", "row ends = crlf\nclassic undo = on\n", true,
+       "line 1: \"row ends\" takes wrap or explicit, not \"crlf\"; ignored\n"},
       {"a bad value leaves the setting", "classic undo = on\nclassic undo = maybe\n", true,
        "line 2: \"classic undo\" takes on or off, not \"maybe\"; ignored\n"},
       {"an empty value", "classic undo =\n", false, "line 1: \"classic undo\" takes on or off, not \"\"; ignored\n"},
@@ -64,7 +67,10 @@ TEST(ProgramSettings, EveryKeyOfTheTableIsReadByItsName) {
   for (const SettingKey& key : SettingKeys()) {
     SCOPED_TRACE(key.name);
     ProgramSettings settings;
-    EXPECT_TRUE(ApplyProgramSettings(std::string(key.name) + " = off\n", settings).empty());
+    const std::string values = key.values;
+    for (const std::string& value : {values.substr(0, values.find(' ')), values.substr(values.rfind(' ') + 1)}) {
+      EXPECT_TRUE(ApplyProgramSettings(std::string(key.name) + " = " + value + "\n", settings).empty()) << value;
+    }
     EXPECT_FALSE(ApplyProgramSettings(std::string(key.name) + " = nonsense\n", settings).empty());
   }
 }

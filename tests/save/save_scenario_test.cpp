@@ -110,6 +110,19 @@ TEST(SaveCommand, AnIceSaveDrawsEmptyCellsOnBrightBackgrounds) {
   EXPECT_EQ(Shown(ReadFile(path)), Shown("\x1b[0mA\x1b[5m   \x1b[0mB\r\n\x1b[0m\x1a"));
 }
 
+// "row ends = explicit" in vellumax.conf: a full row ends with CR LF too.
+TEST(SaveCommand, ExplicitRowEndsEndAFullRow) {
+  for (const bool explicitRowEnds : {false, true}) {
+    Session s;
+    s.test.editor.settings.explicitRowEnds = explicitRowEnds;
+    s.Draw(0, 0, std::string(80, 'f')).Draw(0, 1, "g");
+    const std::string path = s.Path("rows.ans");
+    s.Key(keys::Alt('s')).Letter('a').Enter().Enter().Text(path).Enter().Key(keys::kSpace).Run();
+    const std::string rows = std::string(80, 'f') + (explicitRowEnds ? "\r\n" : "") + "g\r\n";
+    EXPECT_EQ(Shown(ReadFile(path)), Shown("\x1b[0m" + rows + "\x1b[0m\x1a")) << explicitRowEnds;
+  }
+}
+
 TEST(SaveCommand, TheAnsiQuestionsShapeTheFile) {
   Session s;
   s.Draw(0, 0, std::string(40, 'a'));
