@@ -70,12 +70,12 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
 // The lists the user reads keep their order: convert's message, the setup
 // screen's save methods, and F1 in the file selector.
 TEST(FormatTable, TheListsShownKeepTheirOrder) {
-  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c or asm");
+  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, xbin, com, pas, c or asm");
   EXPECT_EQ(formats::SettingsNames(), (std::vector<std::string_view>{"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB",
                                                                      "PIPE", "ASM", "COM"}));
   std::vector<std::string_view> offered;
   for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
-  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "XBin"}));
 }
 
 // The region a writer writes keeps within the lines its row says the format
