@@ -78,6 +78,7 @@ std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const forma
   formats::WriteOptions options;
   options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
   options.eof = EofSetting(config);
+  options.iceColours = !editor.state.blinkMode;
   switch (format.questions) {
     case formats::SaveQuestions::AnsiOptions: {
       const auto ansi = AskAnsiOptions(editor);
