@@ -47,8 +47,8 @@ bool Recognise(std::span<const uint8_t> head, uint64_t size);
 // and font go to the monitor, and the non-blink flag selects bright
 // backgrounds. The cells end at the SAUCE record, or at the end of the file; a
 // run that goes on past a row's end goes on into the next row. `Damaged` (the
-// page as it was) for a header that is not an XBin's, a font taller than 32
-// lines, or a file that ends before its cells begin.
+// page as it was) for a header that is not an XBin's (no columns, a font
+// taller than 32 lines), or a file that ends before its cells begin.
 LoadEnding Read(ByteSource& source, PageView page, LoadMonitor& monitor);
 
 // The region of the page as an XBin: its palette and font from the options

@@ -159,7 +159,8 @@ LoadEnding Read(ByteSource& source, PageView page, LoadMonitor& monitor) {
   const int height = Word(&header[7]);
   const int fontHeight = header[9] == 0 ? 16 : header[9];
   const uint8_t flags = header[10];
-  if (width == 0 || fontHeight > kMostFontHeight) return LoadEnding::Damaged;
+  // The font's height says nothing of a file without a font.
+  if (width == 0 || ((flags & kHasFont) != 0 && fontHeight > kMostFontHeight)) return LoadEnding::Damaged;
 
   const uint64_t dataEnd = LocateSauce(source).dataEnd;
   uint64_t offset = kHeaderSize;

@@ -124,6 +124,8 @@ TEST(XBin, HostileAndCutFilesNeverReachPastThePage) {
       {"no columns", Concat({Header(0, 5, 16, 0), {'a', 7}}), LoadEnding::Damaged, {}},
       {"a font of 255 lines", Concat({Header(1, 1, 255, 0x02), std::vector<uint8_t>(255 * 256, 0xFF), {'a', 7}}),
        LoadEnding::Damaged, {}},
+      {"a font height of 255 and no font", Concat({Header(1, 1, 255, 0), {'a', 7}}), LoadEnding::Complete,
+       {{0, 0, 'a', 7}}},
       {"a palette cut short", Concat({Header(1, 1, 16, 0x01), std::vector<uint8_t>(20, 1)}), LoadEnding::Damaged, {}},
       {"a font cut short", Concat({Header(1, 1, 16, 0x02), std::vector<uint8_t>(4000, 1)}), LoadEnding::Damaged, {}},
       // 65535 columns: the page's 80 are read, the rest of each row dropped.
