@@ -138,7 +138,11 @@ PictureFile ReadPicture(ByteSource& source, const std::function<int()>& error, c
   const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
   LoadMonitor nothingWatching;
   formats::LoadedPicture picture =
-      formats::ReadPicture(source, ChooseReader(path, nullptr), shape, nothingWatching);
+      formats::ReadPicture(source, ChooseReader(path, nullptr, source), shape, nothingWatching);
+  if (picture.ending == LoadEnding::Damaged) {
+    result.failure = "cannot be read: " + FileErrorText(kDamagedHeader);
+    return result;
+  }
   if (picture.result != LoadResult::Loaded) {
     result.failure = "cannot be read: " + FileErrorText(error() != 0 ? error() : EIO);
     return result;

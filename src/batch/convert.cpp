@@ -48,6 +48,10 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   writeOptions.ansi.iceColours = picture.iceColours;
   writeOptions.ansi.explicitRowEnds = options.explicitRowEnds;
   writeOptions.trueColour = options.trueColour;
+  writeOptions.iceColours = picture.iceColours;
+  // The picture's own colours and font go to a format that holds them.
+  writeOptions.palette = picture.palette ? &*picture.palette : nullptr;
+  writeOptions.font = picture.font ? &*picture.font : nullptr;
   auto written = formats::WritePicture(*options.format, page, region, writeOptions);
   if (!written) return Failed("the format has no writer");
   // The save asks before it writes such cells; here the format was asked

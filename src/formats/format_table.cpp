@@ -10,6 +10,7 @@
 #include "formats/pcboard_writer.h"
 #include "formats/tundra_loader.h"
 #include "formats/utf8_ansi_writer.h"
+#include "formats/xbin.h"
 
 namespace vx::formats {
 
@@ -75,6 +76,8 @@ constexpr std::string_view kBinaryNames[] = {"bin", "binary"};
 constexpr std::string_view kBinaryExtensions[] = {"bin"};
 constexpr std::string_view kPcBoardNames[] = {"pcb", "pcboard"};
 constexpr std::string_view kPcBoardExtensions[] = {"pcb"};
+constexpr std::string_view kXBinNames[] = {"xbin", "xb"};
+constexpr std::string_view kXBinExtensions[] = {"xb", "xbin"};
 constexpr std::string_view kComNames[] = {"com"};
 constexpr std::string_view kComExtensions[] = {"com"};
 constexpr std::string_view kPascalNames[] = {"pas", "pascal"};
@@ -119,6 +122,14 @@ const FileFormat kPcBoardFormat{
     .name = "PCBoard", .settingsName = "PCB", .commandNames = kPcBoardNames, .extensions = kPcBoardExtensions,
     .settingsNumber = 6, .settingsExtension = 6, .saveKey = '@', .selectorPlace = 3, .holds = kTextDisplay,
     .read = ReadPcBoard, .readBack = ReadPcBoard, .write = WritePcBoardFile, .uncarried = PcBoardUncarriedCells};
+
+// Its header counts columns in 16 bits; the widest picture is the widest page.
+constexpr int kXBinColumns = 4096;
+const FileFormat kXBinFormat{
+    .name = "XBin", .commandNames = kXBinNames, .extensions = kXBinExtensions, .saveKey = 'x', .selectorPlace = 4,
+    .sauceDataType = 6, .sauceFileType = 0,
+    .holds = {.columns = kXBinColumns, .iceColours = true, .palette = true, .font = true},
+    .read = xbin::Read, .readBack = xbin::Read, .write = xbin::Write, .recognise = xbin::Recognise};
 
 // The settings hold no extension for it.
 const FileFormat kComFormat{
@@ -168,8 +179,9 @@ const FileFormat kTundraFormat{
 namespace {
 
 constexpr const FileFormat* kTable[] = {
-    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat, &kPascalFormat, &kCFormat,
-    &kAsmFormat, &kObjFormat, &kPipeFormat, &kUtf8AnsiFormat, &kArtworxFormat, &kIceDrawFormat, &kTundraFormat,
+    &kAnsiFormat,  &kAsciiFormat,   &kBinaryFormat, &kPcBoardFormat, &kXBinFormat,    &kComFormat,
+    &kPascalFormat, &kCFormat,      &kAsmFormat,    &kObjFormat,     &kPipeFormat,    &kUtf8AnsiFormat,
+    &kArtworxFormat, &kIceDrawFormat, &kTundraFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

@@ -265,10 +265,11 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {1, {&formats::kBinaryFormat, "Binary "}},
       {2, {&formats::kAnsiFormat, "Ansi   "}},
       {3, {&formats::kPcBoardFormat, "PCBoard"}},
-      {4, {&formats::kArtworxFormat, "Artworx"}},
-      {5, {&formats::kIceDrawFormat, "iCEDraw"}},
-      {6, {&formats::kTundraFormat, "Tundra "}},
-      {7, {nullptr, "Auto   "}},
+      {4, {&formats::kXBinFormat, "XBin   "}},
+      {5, {&formats::kArtworxFormat, "Artworx"}},
+      {6, {&formats::kIceDrawFormat, "iCEDraw"}},
+      {7, {&formats::kTundraFormat, "Tundra "}},
+      {8, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});

@@ -6,7 +6,7 @@
 
 #include "platform/vga_palette.h"
 #include "render/text_render.h"
-#include "render/vga_glyphs.h"
+#include "platform/vga_glyphs.h"
 
 namespace vx {
 namespace {
