@@ -46,7 +46,7 @@ std::string WriteAsmFile(const PageView& page, Region region, const WriteOptions
 
 std::string WriteUtf8AnsiFile(const PageView& page, Region region, const WriteOptions& options) {
   Utf8AnsiOptions utf8;
-  utf8.iceColours = options.ansi.iceColours;
+  utf8.iceColours = options.iceColours || options.ansi.iceColours;
   utf8.trueColour = options.trueColour;
   if (options.palette != nullptr) utf8.palette = *options.palette;
   return WriteUtf8Ansi(page, region, utf8, options.onRow);
@@ -155,7 +155,7 @@ const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNu
 // ANSI for today's terminals: UTF-8 glyphs, rows that end explicitly, no
 // end-of-file mark.
 const FileFormat kUtf8AnsiFormat{
-    .name = "UTF-8 Ansi", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions,
+    .name = "UTF-8 Ansi", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions, .saveKey = 'u',
     .holds = {.iceColours = true}, .write = WriteUtf8AnsiFile, .sauceOnlyWhenAsked = true};
 // Read only: Artworx and iCE Draw pictures each with its own palette and font,
 // TundraDraw ones with colours of 24 bits, drawn as the nearest of the sixteen.

@@ -149,15 +149,15 @@ TEST(SaveCommand, SavesABinaryFile) {
   EXPECT_EQ(s.test.State().currentFileName, path + ".BIN");
 }
 
-// The format bar offers XBin after the others; X saves one, non-blink in iCE
-// mode, as wide as the page.
+// The format bar offers XBin and UTF-8 ANSI after the others; X saves an XBin,
+// non-blink in iCE mode, as wide as the page.
 TEST(SaveCommand, SavesAnXBinFromTheBarsLastEntry) {
   Session s;
   ToggleBlinkMode(s.test.editor);
   s.Draw(0, 0, "Hi", 0x9E).Draw(79, 2, "z");
   const std::string path = s.Path("pic");
   s.Key(keys::Alt('s')).Escape();
-  const std::string bar = "Ansi  AsciI  Binary  Pascal  C  @PCBoard   COM  ASM  XBin  ESC";
+  const std::string bar = "Ansi  AsciI  Binary  Pascal  C  @PCBoard   COM  ASM  XBin  UTF-8  ESC";
   EXPECT_EQ(s.RowAtLastKey(24), bar + std::string(80 - bar.size(), ' '));
   s.Key(keys::Alt('s')).Letter('x').Text(path).Enter().Key(keys::kSpace).Run();
   testing::TestPage page(3);
@@ -166,6 +166,16 @@ TEST(SaveCommand, SavesAnXBinFromTheBarsLastEntry) {
   options.iceColours = true;
   EXPECT_EQ(Shown(ReadFile(path + ".XB")), Shown(xbin::Write(page.View(), {0, 0, 79, 2}, options)));
   EXPECT_EQ(s.test.State().currentFileName, path + ".XB");
+}
+
+// U saves UTF-8 ANSI: glyphs in UTF-8, rows ended explicitly, no end mark.
+TEST(SaveCommand, SavesUtf8Ansi) {
+  Session s;
+  s.Draw(0, 0, "\xdb", 0x1E).Draw(1, 0, std::string(79, 'x'));
+  const std::string path = s.Path("pic");
+  s.Key(keys::Alt('s')).Letter('u').Text(path).Enter().Key(keys::kSpace).Run();
+  EXPECT_EQ(Shown(ReadFile(path + ".UTF8ANS")),
+            Shown("\x1b[0m\x1b[1;33;44m\xe2\x96\x88\x1b[0m" + std::string(79, 'x') + "\r\n"));
 }
 
 TEST(SaveCommand, SavesAPascalExportWithItsIdentifier) {
