@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "formats/ansi_loader.h"
+#include "formats/avatar_loader.h"
 #include "formats/binary_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
+#include "formats/utf8_ansi_loader.h"
 
 namespace vx::formats {
 
@@ -72,6 +74,8 @@ constexpr std::string_view kCExtensions[] = {"c"};
 constexpr std::string_view kAsmNames[] = {"asm"};
 constexpr std::string_view kAsmExtensions[] = {"asm"};
 constexpr std::string_view kObjExtensions[] = {"obj"};
+constexpr std::string_view kAvatarExtensions[] = {"avt"};
+constexpr std::string_view kUtf8AnsiExtensions[] = {"utf8ans"};
 
 }  // namespace
 
@@ -79,7 +83,7 @@ const FileFormat kAnsiFormat{
     .name = "Ansi", .settingsName = "ANSI", .commandNames = kAnsiNames, .extensions = kAnsiExtensions,
     .settingsNumber = 0, .settingsExtension = 0, .saveKey = 'a', .selectorPlace = 2, .readsAnyExtension = true,
     .holds = kTextDisplay, .questions = SaveQuestions::AnsiOptions,
-    .read = ReadAnsi, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
+    .read = ReadAnsiFile, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
 
 // The characters alone, read back as ANSI text.
 const FileFormat kAsciiFormat{
@@ -121,11 +125,20 @@ const FileFormat kObjFormat{
     .name = "OBJ", .settingsName = "OBJ", .extensions = kObjExtensions, .settingsNumber = 3, .settingsExtension = 5};
 const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNumber = 7, .settingsExtension = 7};
 
+// Read only: Avatar text (SAUCE's character type 5), and ANSI text in UTF-8.
+// An ANSI file of another name that is UTF-8 text is read as UTF-8 too.
+const FileFormat kAvatarFormat{
+    .name = "Avatar", .extensions = kAvatarExtensions, .selectorPlace = 10, .sauceFileType = 5,
+    .holds = kTextDisplay, .read = ReadAvatar};
+const FileFormat kUtf8AnsiFormat{
+    .name = "UTF-8", .extensions = kUtf8AnsiExtensions, .selectorPlace = 11, .holds = kTextDisplay,
+    .read = ReadUtf8Ansi};
+
 namespace {
 
 constexpr const FileFormat* kTable[] = {
     &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat,
-    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat,
+    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat, &kAvatarFormat, &kUtf8AnsiFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

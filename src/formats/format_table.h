@@ -116,6 +116,8 @@ extern const FileFormat kCFormat;
 extern const FileFormat kAsmFormat;
 extern const FileFormat kObjFormat;
 extern const FileFormat kPipeFormat;
+extern const FileFormat kAvatarFormat;
+extern const FileFormat kUtf8AnsiFormat;
 
 // Every row, in the order convert's help lists them.
 std::span<const FileFormat* const> FileFormats();

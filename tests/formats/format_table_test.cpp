@@ -75,7 +75,7 @@ TEST(FormatTable, TheListsShownKeepTheirOrder) {
                                                                      "PIPE", "ASM", "COM"}));
   std::vector<std::string_view> offered;
   for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
-  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "Avatar", "UTF-8"}));
 }
 
 // The region a writer writes keeps within the lines its row says the format

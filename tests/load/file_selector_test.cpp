@@ -265,7 +265,9 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {1, {&formats::kBinaryFormat, "Binary "}},
       {2, {&formats::kAnsiFormat, "Ansi   "}},
       {3, {&formats::kPcBoardFormat, "PCBoard"}},
-      {4, {nullptr, "Auto   "}},
+      {4, {&formats::kAvatarFormat, "Avatar "}},
+      {5, {&formats::kUtf8AnsiFormat, "UTF-8  "}},
+      {6, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});
