@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "formats/block_reader.h"
 #include "formats/nearest_colour.h"
@@ -94,27 +93,22 @@ inline Rgb Xterm256Colour(uint8_t index) {
 // attribute can take are counted.
 class NearestColours {
  public:
-  // The attribute colour for `colour`, among the first `count` (8 or 16).
-  uint8_t Nearest(Rgb colour, int count) {
-    const uint32_t key = static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 |
-                         colour.blue | static_cast<uint32_t>(count == 8) << 24;
+  // The attribute colour for `colour`.
+  uint8_t Nearest(Rgb colour) {
+    const uint32_t key =
+        static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 | colour.blue;
     if (const auto known = known_.find(key); known != known_.end()) return known->second;
-    const auto nearest = static_cast<uint8_t>(NearestColour(colour, palette_, count));
-    if (palette_.colours[nearest] != colour) brought_.insert(key & 0xFFFFFF);
+    const auto nearest = static_cast<uint8_t>(NearestColour(colour, palette_));
     known_.emplace(key, nearest);
+    if (palette_.colours[nearest] != colour) ++brought_;
     return nearest;
   }
-  // A colour of the sixteen the attribute cannot take: a bright background
-  // where attribute bit 7 blinks is drawn as its dark one.
-  void Dimmed(Rgb colour) {
-    brought_.insert(static_cast<uint32_t>(colour.red) << 16 | static_cast<uint32_t>(colour.green) << 8 | colour.blue);
-  }
-  int Brought() const { return static_cast<int>(brought_.size()); }
+  int Brought() const { return brought_; }
 
  private:
   PicturePalette palette_;
   std::unordered_map<uint32_t, uint8_t> known_;
-  std::unordered_set<uint32_t> brought_;
+  int brought_ = 0;
 };
 
 // The input the parameters are read from: the block reader itself or, much
@@ -200,6 +194,24 @@ class Commands {
     const uint8_t final = reader.Current();
     reader.Advance();
     Execute(final);
+  }
+
+  // After ESC "]" at the reader's position: a terminal's command (a window
+  // title, a link) that draws nothing. It ends at BEL or at ESC and a
+  // backslash, and, so that one left open cannot take the rest of the file,
+  // at a line break (which stays to be read).
+  static void SkipTerminalCommand(BlockReader& reader) {
+    constexpr uint8_t kBell = 7;
+    while (!reader.AtEnd()) {
+      const uint8_t byte = reader.Current();
+      if (byte == TextPen::kCarriageReturn || byte == TextPen::kLineFeed) return;
+      reader.Advance();
+      if (byte == kBell) return;
+      if (byte == kEscape) {
+        if (reader.Is('\\')) reader.Advance();
+        return;
+      }
+    }
   }
 
   // The parameters the next Execute carries out, for a reader that reads them itself.
@@ -335,30 +347,27 @@ class Commands {
       SetColour(Xterm256Colour(index), background, attribute);
       return;
     }
-    auto colour = static_cast<uint8_t>(kPcColour[index & 7] | (index & 8));
-    if (background && colour >= 8 && !iceColours_) {
-      colours_.Dimmed(kVgaColours[colour]);
-      colour &= 7;
-    }
-    SetAttributeColour(colour, background, attribute);
+    SetAttributeColour(static_cast<uint8_t>(kPcColour[index & 7] | (index & 8)), background, attribute);
   }
 
-  // A 24-bit colour as the nearest the attribute can take: a background of
-  // the sixteen only where attribute bit 7 is a bright background, else of
-  // the eight dark ones.
+  // A 24-bit colour as the nearest of the sixteen.
   void SetColour(Rgb colour, bool background, uint8_t& attribute) {
-    const int count = background && !iceColours_ ? 8 : 16;
-    SetAttributeColour(colours_.Nearest(colour, count), background, attribute);
+    SetAttributeColour(colours_.Nearest(colour), background, attribute);
   }
 
-  void SetAttributeColour(uint8_t colour, bool background, uint8_t& attribute) const {
+  // A file that gives a background beyond the eight dark ones this way was
+  // made for a terminal where every background shows and nothing blinks: it
+  // is drawn for bright backgrounds, as if it had asked for them (ESC[?33h).
+  void SetAttributeColour(uint8_t colour, bool background, uint8_t& attribute) {
     if (!background) {
       attribute = static_cast<uint8_t>((attribute & 0xF0) | colour);
-    } else if (colour >= 8) {
-      attribute = static_cast<uint8_t>((attribute & 0x0F) | colour << 4);
-    } else {
-      attribute = static_cast<uint8_t>((attribute & 0x8F) | colour << 4);
+      return;
     }
+    if (colour >= 8 && !iceColours_) {
+      iceColours_ = true;
+      pen_.monitor.IceColoursSelected();
+    }
+    attribute = static_cast<uint8_t>((attribute & 0x0F) | colour << 4);
   }
 
   // ESC[0;r;g;bt sets the background, ESC[1;r;g;bt the foreground, to a

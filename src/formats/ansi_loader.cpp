@@ -66,6 +66,7 @@ class AnsiInterpreter {
           break;
         case ByteClass::FormatByte: {
           if (at + 1 == size) return at;
+          if (block[at + 1] == ']') return at;  // a terminal's command: read byte by byte
           if (block[at + 1] != '[') {  // a lone ESC takes the byte after it along
             at += 2;
             break;
@@ -94,6 +95,9 @@ class AnsiInterpreter {
         if (reader_.Is('[')) {
           reader_.Advance();
           commands_.ControlSequence(reader_);
+        } else if (reader_.Is(']')) {
+          reader_.Advance();
+          ansi_text::Commands::SkipTerminalCommand(reader_);
         } else if (!reader_.AtEnd()) {
           reader_.Advance();  // a lone ESC takes the byte after it along
         }

@@ -83,6 +83,9 @@ class MixedTextInterpreter {
         reader_.Advance();
         insertMode_ = false;
         commands_.ControlSequence(reader_);
+      } else if (reader_.Is(']')) {
+        reader_.Advance();
+        ansi_text::Commands::SkipTerminalCommand(reader_);
       } else if (!reader_.AtEnd()) {
         reader_.Advance();  // a lone ESC takes the byte after it along
       }
