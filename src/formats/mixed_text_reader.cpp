@@ -348,7 +348,9 @@ bool NamesFont(const SauceRecord& record) {
 }
 
 // Checks UTF-8 byte by byte over blocks: the bytes still wanted by the
-// character begun, and the range the next one must fall in.
+// character begun, the range the next one must fall in, and the code point so
+// far. Counts the characters of more than one byte, and those of them the
+// code page can show (as they are or folded).
 class Utf8Check {
  public:
   // False at the first byte that is not UTF-8.
@@ -356,23 +358,26 @@ class Utf8Check {
     for (const uint8_t byte : bytes) {
       if (wanted_ > 0) {
         if (byte < low_ || byte > high_) return false;
-        --wanted_;
+        codepoint_ = codepoint_ << 6 | (byte & 0x3Fu);
         low_ = 0x80;
         high_ = 0xBF;
+        if (--wanted_ == 0) Count();
         continue;
       }
       if (byte < 0x80) continue;
-      multiByte_ = true;
       low_ = 0x80;
       high_ = 0xBF;
       if (byte >= 0xC2 && byte <= 0xDF) {
         wanted_ = 1;
+        codepoint_ = byte & 0x1Fu;
       } else if (byte >= 0xE0 && byte <= 0xEF) {
         wanted_ = 2;
+        codepoint_ = byte & 0x0Fu;
         if (byte == 0xE0) low_ = 0xA0;   // no overlong forms
         if (byte == 0xED) high_ = 0x9F;  // no surrogates
       } else if (byte >= 0xF0 && byte <= 0xF4) {
         wanted_ = 3;
+        codepoint_ = byte & 0x07u;
         if (byte == 0xF0) low_ = 0x90;
         if (byte == 0xF4) high_ = 0x8F;  // nothing past U+10FFFF
       } else {
@@ -382,12 +387,26 @@ class Utf8Check {
     return true;
   }
   bool Complete() const { return wanted_ == 0; }
-  bool MultiByte() const { return multiByte_; }
+  // Some characters of more than one byte, at least half of them shown:
+  // code page 437 bytes that happen to pair as UTF-8 (DBh B0h is U+06F0)
+  // make letters of scripts the code page has nothing of.
+  bool LooksLikeText() const { return multiByte_ > 0 && 2 * shown_ >= multiByte_; }
 
  private:
+  void Count() {
+    ++multiByte_;
+    if (UnicodeToCp437(codepoint_)) {
+      ++shown_;
+      return;
+    }
+    const Cp437Fold fold = FoldToCp437(codepoint_);
+    shown_ += fold.dropped || fold.character != '?';
+  }
+
   int wanted_ = 0;
   uint8_t low_ = 0x80, high_ = 0xBF;
-  bool multiByte_ = false;
+  char32_t codepoint_ = 0;
+  uint64_t multiByte_ = 0, shown_ = 0;
 };
 
 }  // namespace
@@ -416,7 +435,7 @@ bool IsUtf8Text(ByteSource& source) {
     if (ends) break;
     offset += bytes.size();
   }
-  return check.MultiByte() && check.Complete();
+  return check.Complete() && check.LooksLikeText();
 }
 
 LoadEnding ReadUtf8Ansi(ByteSource& source, PageView page, LoadMonitor& monitor) {

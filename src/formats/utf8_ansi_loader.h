@@ -8,9 +8,10 @@
 namespace vx {
 
 // Whether an ANSI file is UTF-8 text: its data (up to the first byte 26 or
-// its SAUCE record) are well-formed UTF-8 with at least one character of more
-// than one byte, and no SAUCE record names a font (every font a record names
-// is a code page's).
+// its SAUCE record) are well-formed UTF-8 with characters of more than one
+// byte, at least half of which code page 437 can show (as they are or as the
+// closest it has), and no SAUCE record names a font (every font a record
+// names is a code page's).
 bool IsUtf8Text(ByteSource& source);
 
 // Reads UTF-8 ANSI text into the page, which is cleared first (unless the
