@@ -414,7 +414,10 @@ class Utf8Check {
 bool IsUtf8Text(ByteSource& source) {
   const SauceLayout layout = LocateSauce(source);
   if (layout.present && NamesFont(layout.record)) return false;
-  const uint64_t end = std::min(layout.dataEnd, source.Size());
+  // The first 8 MiB tell: a huge file is not read through twice (the reader
+  // itself stops at the page's end).
+  constexpr uint64_t kLookedAt = uint64_t{8} << 20;
+  const uint64_t end = std::min({layout.dataEnd, source.Size(), kLookedAt});
   Utf8Check check;
   constexpr size_t kChunk = 65536;
   std::vector<uint8_t> buffer(source.Bytes() != nullptr ? 0 : kChunk);
@@ -435,7 +438,7 @@ bool IsUtf8Text(ByteSource& source) {
     if (ends) break;
     offset += bytes.size();
   }
-  return check.Complete() && check.LooksLikeText();
+  return (check.Complete() || end == kLookedAt) && check.LooksLikeText();
 }
 
 LoadEnding ReadUtf8Ansi(ByteSource& source, PageView page, LoadMonitor& monitor) {

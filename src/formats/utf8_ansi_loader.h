@@ -11,7 +11,7 @@ namespace vx {
 // its SAUCE record) are well-formed UTF-8 with characters of more than one
 // byte, at least half of which code page 437 can show (as they are or as the
 // closest it has), and no SAUCE record names a font (every font a record
-// names is a code page's).
+// names is a code page's). Only the first 8 MiB are looked at.
 bool IsUtf8Text(ByteSource& source);
 
 // Reads UTF-8 ANSI text into the page, which is cleared first (unless the

@@ -172,6 +172,8 @@ void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) 
   } else {
     TellLoaded(editor, report);
   }
+  // The key that answered a word on the bottom row gives the row back to the picture.
+  RefreshPicture(editor);
 }
 
 // A file without a record leaves the page without one: no title, author or group.
