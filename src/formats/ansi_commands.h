@@ -31,6 +31,8 @@ struct Parameters {
   // Bit n: parameter n + 1 followed a ":" (a part of the one before it, as in
   // 38:2::r:g:b), not a ";".
   uint16_t joined = 0;
+  // A parameter is 38 or 48: a colour beyond the sixteen may follow.
+  bool extendedColour = false;
 
   // Parameter n (from 1); a missing one reads as 0.
   uint8_t operator[](int n) const { return n <= count ? values[static_cast<size_t>(n - 1)] : 0; }
@@ -126,8 +128,9 @@ struct BlockRest {
 // modulo 256 (300 reads as 44); a fourth digit begins the next parameter;
 // parameters past the sixteenth are read and dropped. Fills `parameters` in
 // place: a copy of freshly stored bytes would wait on those byte stores.
+// Always inlined: it is the heart of the readers' quick way through a block.
 template <typename Input>
-void ReadParameters(Input& input, Parameters& parameters) {
+[[gnu::always_inline]] inline void ReadParameters(Input& input, Parameters& parameters) {
   // The parameter being read stays in a register and is stored once whole:
   // adding each digit to the stored byte waited on the store before it. Slots
   // past the count are never read, so they need no clearing.
@@ -135,7 +138,9 @@ void ReadParameters(Input& input, Parameters& parameters) {
   unsigned value = 0;
   int digits = 0;
   unsigned joined = 0;
+  bool extended = false;
   auto finishParameter = [&] {
+    extended |= (value == 38) | (value == 48);
     if (count < Parameters::kSlots) parameters.values[static_cast<size_t>(count)] = static_cast<uint8_t>(value);
     if (count <= Parameters::kSlots) ++count;  // saturates: no number of ";" overflows it
     value = 0;
@@ -167,14 +172,20 @@ void ReadParameters(Input& input, Parameters& parameters) {
   if (digits > 0) finishParameter();
   parameters.count = std::min(count, Parameters::kSlots);
   parameters.joined = static_cast<uint16_t>(joined);
+  parameters.extendedColour = extended;
 }
 
-// Carries out control sequences with a text reader's pen.
+// Carries out control sequences with a text reader's pen, which it holds: the
+// reader draws with it too (a pen reached through a pointer would be read
+// again from memory after every store of a cell).
 class Commands {
  public:
   // `iceColours`: attribute bit 7 is a bright background from the start (the
   // file's SAUCE record says so).
-  Commands(TextPen& pen, bool iceColours) : pen_(pen), iceColours_(iceColours) {}
+  Commands(PageView page, LoadMonitor& monitor, int pictureWidth, bool iceColours)
+      : pen_(page, monitor, pictureWidth), iceColours_(iceColours) {}
+
+  TextPen& Pen() { return pen_; }
 
   // After ESC "[" at the reader's position: reads the sequence (quickly from
   // the block, byte by byte when it goes on in the next) and carries it out.
@@ -214,15 +225,28 @@ class Commands {
     }
   }
 
+  // Tells the monitor how many colours were drawn as the nearest; once, when
+  // the reading has ended.
+  void Finish() {
+    if (colours_.Brought() > 0) pen_.monitor.ColoursBroughtToNearest(colours_.Brought());
+  }
+
   // The parameters the next Execute carries out, for a reader that reads them itself.
   Parameters& ParametersToFill() { return parameters_; }
 
-  void Execute(uint8_t final) {
-    const Parameters& p = parameters_;
-    if (final == 'm') {  // by far the most common: tested before the jump table
-      SelectRendition(p);
-      return;
+  // Renditions, by far the most common, are carried out in the reader's own
+  // loop; every other sequence is a call away.
+  [[gnu::always_inline]] void Execute(uint8_t final) {
+    if (final == 'm') {
+      SelectRendition(parameters_);
+    } else {
+      ExecuteOther(final);
     }
+  }
+
+ private:
+  [[gnu::noinline]] void ExecuteOther(uint8_t final) {
+    const Parameters& p = parameters_;
     const int width = pen_.width;
     switch (final) {
       case 'A':
@@ -280,13 +304,7 @@ class Commands {
     }
   }
 
-  // Tells the monitor how many colours were drawn as the nearest; once, when
-  // the reading has ended.
-  void Finish() {
-    if (colours_.Brought() > 0) pen_.monitor.ColoursBroughtToNearest(colours_.Brought());
-  }
 
- private:
   // ESC[?33h: attribute bit 7 is a bright background. It changes nothing on
   // the page; the mode is the editor's.
   static bool SelectsIceColours(const Parameters& p) {
@@ -296,8 +314,25 @@ class Commands {
   }
 
   // Every parameter in order; none at all counts as one 0. Any rendition,
-  // even one that changes nothing, says that the file sets colours.
-  void SelectRendition(const Parameters& p) {
+  // even one that changes nothing, says that the file sets colours. The
+  // attribute stays in a register through the common renditions; a colour
+  // beyond the sixteen goes the long way.
+  [[gnu::always_inline]] void SelectRendition(const Parameters& p) {
+    if (p.extendedColour) [[unlikely]] {
+      SelectRenditionWithColours(p);
+      return;
+    }
+    pen_.ColourCode();
+    uint8_t attribute = pen_.attribute;
+    if (p.count == 0) attribute = ApplyRendition(attribute, 0);
+    const int applied = std::min(p.count, Parameters::kApplied);
+    for (int n = 0; n < applied; ++n) attribute = ApplyRendition(attribute, p.values[static_cast<size_t>(n)]);
+    pen_.attribute = attribute;
+  }
+
+  // SelectRendition where a colour beyond the sixteen may be among the
+  // renditions.
+  [[gnu::noinline]] void SelectRenditionWithColours(const Parameters& p) {
     pen_.ColourCode();
     uint8_t attribute = pen_.attribute;
     if (p.count == 0) attribute = ApplyRendition(attribute, 0);
@@ -306,9 +341,9 @@ class Commands {
       const uint8_t value = p.values[static_cast<size_t>(n)];
       if ((value == 38 || value == 48) && n + 1 < p.count) {
         n = ExtendedColour(p, n, attribute);
-        continue;
+      } else {
+        attribute = ApplyRendition(attribute, value);
       }
-      attribute = ApplyRendition(attribute, value);
     }
     pen_.attribute = attribute;
   }
@@ -373,7 +408,7 @@ class Commands {
   // ESC[0;r;g;bt sets the background, ESC[1;r;g;bt the foreground, to a
   // 24-bit colour; a "t" with other parameters (a terminal's window
   // controls) does nothing.
-  void TrueColour(const Parameters& p) {
+  [[gnu::noinline]] void TrueColour(const Parameters& p) {
     if (p.count != 4 || p[1] > 1 || p.privateMode) return;
     pen_.ColourCode();
     uint8_t attribute = pen_.attribute;
@@ -381,7 +416,7 @@ class Commands {
     pen_.attribute = attribute;
   }
 
-  TextPen& pen_;
+  TextPen pen_;
   bool iceColours_;
   Parameters parameters_;
   NearestColours colours_;

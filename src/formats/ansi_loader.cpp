@@ -17,7 +17,7 @@ using ansi_text::kEscape;
 class AnsiInterpreter {
  public:
   AnsiInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth, bool iceColours)
-      : reader_(reader), pen_(page, monitor, pictureWidth), commands_(pen_, iceColours) {}
+      : reader_(reader), commands_(page, monitor, pictureWidth, iceColours) {}
 
   LoadEnding Run() {
     const LoadEnding ending = Interpret();
@@ -51,24 +51,24 @@ class AnsiInterpreter {
     while (at < size) {
       switch (kByteClasses<kEscape>[block[at]]) {
         case ByteClass::Character:
-          if (!pen_.RowInsidePage()) return kBelowPage;
-          at += pen_.PutRun<kEscape>(block.subspan(at));
+          if (!Pen().RowInsidePage()) return kBelowPage;
+          at += Pen().PutRun<kEscape>(block.subspan(at));
           break;
         case ByteClass::InPlaceControl:
-          if (!pen_.RowInsidePage()) return kBelowPage;
-          pen_.PutInPlace(1);
+          if (!Pen().RowInsidePage()) return kBelowPage;
+          Pen().PutInPlace(1);
           ++at;
           break;
         case ByteClass::LineBreak:
           if (at + 1 == size) return at;
           at += block[at + 1] == TextPen::kLineFeed ? 2 : 1;
-          pen_.NewLine();
+          Pen().NewLine();
           break;
         case ByteClass::FormatByte: {
           if (at + 1 == size) return at;
-          if (block[at + 1] == ']') return at;  // a terminal's command: read byte by byte
-          if (block[at + 1] != '[') {  // a lone ESC takes the byte after it along
-            at += 2;
+          if (block[at + 1] != '[') {
+            if (block[at + 1] == ']') return at;  // a terminal's command: read byte by byte
+            at += 2;  // a lone ESC takes the byte after it along
             break;
           }
           ansi_text::BlockRest rest{block.subspan(at + 2)};
@@ -88,7 +88,7 @@ class AnsiInterpreter {
   bool Token() {
     switch (kByteClasses<kEscape>[reader_.Current()]) {
       case ByteClass::LineBreak:
-        pen_.LineBreak(reader_);
+        Pen().LineBreak(reader_);
         break;
       case ByteClass::FormatByte:
         reader_.Advance();
@@ -103,20 +103,21 @@ class AnsiInterpreter {
         }
         break;
       case ByteClass::InPlaceControl:
-        if (!pen_.RowInsidePage()) return false;
-        pen_.PutInPlace(1);
+        if (!Pen().RowInsidePage()) return false;
+        Pen().PutInPlace(1);
         reader_.Advance();
         break;
       case ByteClass::Character:
-        if (!pen_.RowInsidePage()) return false;
-        reader_.Skip(pen_.PutRun<kEscape>(reader_.Run()));
+        if (!Pen().RowInsidePage()) return false;
+        reader_.Skip(Pen().PutRun<kEscape>(reader_.Run()));
         break;
     }
     return true;
   }
 
+  TextPen& Pen() { return commands_.Pen(); }
+
   BlockReader& reader_;
-  TextPen pen_;
   ansi_text::Commands commands_;
 };
 

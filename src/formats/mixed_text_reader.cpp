@@ -35,7 +35,7 @@ class MixedTextInterpreter {
  public:
   MixedTextInterpreter(BlockReader& reader, PageView page, LoadMonitor& monitor, int pictureWidth, bool iceColours,
                        Dialect dialect)
-      : reader_(reader), pen_(page, monitor, pictureWidth), commands_(pen_, iceColours), dialect_(dialect) {
+      : reader_(reader), commands_(page, monitor, pictureWidth, iceColours), dialect_(dialect) {
     for (int byte = 0; byte < 256; ++byte) {
       const auto b = static_cast<uint8_t>(byte);
       plain_[b] = !EndsRun<kEscape>(b) && !(dialect == Dialect::Avatar && (b == kCommand || b == kRepeat)) &&
@@ -46,7 +46,7 @@ class MixedTextInterpreter {
   LoadEnding Run() {
     const LoadEnding ending = Interpret();
     commands_.Finish();
-    if (replaced_ > 0) pen_.monitor.CharactersReplaced(replaced_);
+    if (replaced_ > 0) Pen().monitor.CharactersReplaced(replaced_);
     return ending;
   }
 
@@ -67,14 +67,14 @@ class MixedTextInterpreter {
         reader_.Advance();
         return PutCharacter(byte);
       }
-      if (!pen_.RowInsidePage()) return false;
+      if (!Pen().RowInsidePage()) return false;
       const std::span<const uint8_t> run = reader_.Run();
       const auto end = std::find_if(run.begin(), run.end(), [this](uint8_t b) { return !plain_[b]; });
-      reader_.Skip(pen_.PutRun<kEscape>(run.first(static_cast<size_t>(end - run.begin()))));
+      reader_.Skip(Pen().PutRun<kEscape>(run.first(static_cast<size_t>(end - run.begin()))));
       return true;
     }
     if (byte == '\r' || byte == '\n') {
-      pen_.LineBreak(reader_);
+      Pen().LineBreak(reader_);
       return true;
     }
     if (byte == kEscape) {
@@ -109,8 +109,8 @@ class MixedTextInterpreter {
     }
     if (byte >= 0x80) return Utf8Glyph();
     // BEL, BS, TAB and VT are drawn in place, as the ANSI reader draws them.
-    if (!pen_.RowInsidePage()) return false;
-    pen_.PutInPlace(1);
+    if (!Pen().RowInsidePage()) return false;
+    Pen().PutInPlace(1);
     reader_.Advance();
     return true;
   }
@@ -118,16 +118,16 @@ class MixedTextInterpreter {
   // One character at the cursor, which moves on and wraps at the line's
   // end; in insert mode the rest of the line moves right first.
   bool PutCharacter(uint8_t character) {
-    if (!pen_.RowInsidePage()) return false;
-    if (insertMode_ && pen_.column < pen_.page.Width()) {
-      Cell* line = pen_.page.WritableLine(static_cast<int>(pen_.row));
-      std::copy_backward(line + pen_.column, line + pen_.page.Width() - 1, line + pen_.page.Width());
+    if (!Pen().RowInsidePage()) return false;
+    if (insertMode_ && Pen().column < Pen().page.Width()) {
+      Cell* line = Pen().page.WritableLine(static_cast<int>(Pen().row));
+      std::copy_backward(line + Pen().column, line + Pen().page.Width() - 1, line + Pen().page.Width());
     }
-    pen_.PutInPlace(character);
-    if (++pen_.column == pen_.width) {
-      pen_.column = 0;
-      ++pen_.row;
-      pen_.monitor.HourglassStep();
+    Pen().PutInPlace(character);
+    if (++Pen().column == Pen().width) {
+      Pen().column = 0;
+      ++Pen().row;
+      Pen().monitor.HourglassStep();
     }
     return true;
   }
@@ -176,16 +176,16 @@ class MixedTextInterpreter {
   // ^L: the page blanked, the cursor home, the attribute 3.
   void ClearScreen() {
     insertMode_ = false;
-    pen_.ColourCode();
-    pen_.ClearPage();
-    pen_.row = 0;
-    pen_.column = 0;
-    pen_.attribute = kAvatarClearAttribute;
+    Pen().ColourCode();
+    Pen().ClearPage();
+    Pen().row = 0;
+    Pen().column = 0;
+    Pen().attribute = kAvatarClearAttribute;
   }
 
   void SetAttribute(uint8_t attribute) {
-    pen_.ColourCode();
-    pen_.attribute = attribute;
+    Pen().ColourCode();
+    Pen().attribute = attribute;
   }
 
   // ^Y character count: the character, count times.
@@ -209,27 +209,27 @@ class MixedTextInterpreter {
         if (Next(a)) SetAttribute(a);
         break;
       case 0x02:  // blink on
-        SetAttribute(static_cast<uint8_t>(pen_.attribute | 0x80));
+        SetAttribute(static_cast<uint8_t>(Pen().attribute | 0x80));
         break;
       case 0x03:  // up
-        pen_.row = std::max<int64_t>(pen_.row - 1, 0);
+        Pen().row = std::max<int64_t>(Pen().row - 1, 0);
         break;
       case 0x04:  // down
-        ++pen_.row;
+        ++Pen().row;
         break;
       case 0x05:  // left
-        pen_.column = std::max(pen_.column - 1, 0);
+        Pen().column = std::max(Pen().column - 1, 0);
         break;
       case 0x06:  // right
-        pen_.column = std::min(pen_.column + 1, pen_.width - 1);
+        Pen().column = std::min(Pen().column + 1, Pen().width - 1);
         break;
       case 0x07:  // clear to the end of the line in the attribute
-        FillArea(pen_.row, pen_.column, 1, pen_.page.Width() - pen_.column, Cell{0, pen_.attribute});
+        FillArea(Pen().row, Pen().column, 1, Pen().page.Width() - Pen().column, Cell{0, Pen().attribute});
         break;
       case 0x08:  // row, column: from 1
         if (Next(a) && Next(b)) {
-          pen_.row = std::max<int>(a, 1) - 1;
-          pen_.column = std::min(std::max<int>(b, 1) - 1, pen_.width - 1);
+          Pen().row = std::max<int>(a, 1) - 1;
+          Pen().column = std::min(std::max<int>(b, 1) - 1, Pen().width - 1);
         }
         break;
       case 0x09:  // insert mode, until the next command
@@ -242,13 +242,13 @@ class MixedTextInterpreter {
       case 0x0C:  // attribute, lines, columns: the area from the cursor blanked
         if (Next(a) && Next(b) && Next(c)) {
           SetAttribute(a);
-          FillArea(pen_.row, pen_.column, b, c, Cell{0, a});
+          FillArea(Pen().row, Pen().column, b, c, Cell{0, a});
         }
         break;
       case 0x0D:  // attribute, character, lines, columns: the area filled
         if (Next(a) && Next(b) && Next(c) && Next(d)) {
           SetAttribute(a);
-          FillArea(pen_.row, pen_.column, c, d, Cell{b, a});
+          FillArea(Pen().row, Pen().column, c, d, Cell{b, a});
         }
         break;
       case 0x0E:  // the character at the cursor deleted, the rest of the line moving left
@@ -265,44 +265,44 @@ class MixedTextInterpreter {
   // The cells of `lines` lines of `columns` cells from (row, column), as far
   // as they lie on the page.
   void FillArea(int64_t row, int column, int lines, int columns, Cell cell) {
-    const int64_t lastRow = std::min<int64_t>(row + lines - 1, pen_.page.LastLine());
-    const int left = std::max(column, 0), right = std::min(column + columns, pen_.page.Width());
+    const int64_t lastRow = std::min<int64_t>(row + lines - 1, Pen().page.LastLine());
+    const int left = std::max(column, 0), right = std::min(column + columns, Pen().page.Width());
     for (int64_t line = std::max<int64_t>(row, 0); line <= lastRow && left < right; ++line) {
-      Cell* cells = pen_.page.WritableLine(static_cast<int>(line));
+      Cell* cells = Pen().page.WritableLine(static_cast<int>(line));
       std::fill(cells + left, cells + right, cell);
     }
-    pen_.drawn = true;
+    Pen().drawn = true;
   }
 
   // The area (corners from 1) moves `lines` lines up (down when negative);
   // the lines it leaves are blank in the attribute.
   void Scroll(int lines, int top, int left, int bottom, int right) {
-    const int first = std::max(top, 1) - 1, last = std::min(bottom - 1, pen_.page.LastLine());
-    const int from = std::max(left, 1) - 1, to = std::min(right, pen_.page.Width());
+    const int first = std::max(top, 1) - 1, last = std::min(bottom - 1, Pen().page.LastLine());
+    const int from = std::max(left, 1) - 1, to = std::min(right, Pen().page.Width());
     if (first > last || from >= to) return;
-    const Cell blank{0, pen_.attribute};
+    const Cell blank{0, Pen().attribute};
     const int height = last - first + 1;
     const int shift = std::clamp(lines, -height, height);
     const bool up = shift > 0;
     for (int step = 0; step < height; ++step) {
       const int line = up ? first + step : last - step;
       const int source = line + shift;
-      Cell* cells = pen_.page.WritableLine(line);
+      Cell* cells = Pen().page.WritableLine(line);
       if (shift != 0 && source >= first && source <= last) {
-        const Cell* sourceCells = pen_.page.WritableLine(source);
+        const Cell* sourceCells = Pen().page.WritableLine(source);
         std::copy(sourceCells + from, sourceCells + to, cells + from);
       } else {
         std::fill(cells + from, cells + to, blank);
       }
     }
-    pen_.drawn = true;
+    Pen().drawn = true;
   }
 
   void DeleteCharacter() {
-    if (!pen_.RowInsidePage() || pen_.column >= pen_.page.Width()) return;
-    Cell* line = pen_.page.WritableLine(static_cast<int>(pen_.row));
-    std::copy(line + pen_.column + 1, line + pen_.page.Width(), line + pen_.column);
-    line[pen_.page.Width() - 1] = Cell{0, pen_.attribute};
+    if (!Pen().RowInsidePage() || Pen().column >= Pen().page.Width()) return;
+    Cell* line = Pen().page.WritableLine(static_cast<int>(Pen().row));
+    std::copy(line + Pen().column + 1, line + Pen().page.Width(), line + Pen().column);
+    line[Pen().page.Width() - 1] = Cell{0, Pen().attribute};
   }
 
   // ^V^Y length, the pattern's characters, count: the pattern, count times.
@@ -322,8 +322,9 @@ class MixedTextInterpreter {
     return true;
   }
 
+  TextPen& Pen() { return commands_.Pen(); }
+
   BlockReader& reader_;
-  TextPen pen_;
   ansi_text::Commands commands_;
   const Dialect dialect_;
   std::array<bool, 256> plain_{};  // written in runs: no code of the dialect
