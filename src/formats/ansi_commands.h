@@ -189,22 +189,24 @@ class Commands {
 
   // After ESC "[" at the reader's position: reads the sequence (quickly from
   // the block, byte by byte when it goes on in the next) and carries it out.
-  void ControlSequence(BlockReader& reader) {
-    if (reader.AtEnd()) return;
+  // Returns its final byte; 0 when the data ended inside it.
+  uint8_t ControlSequence(BlockReader& reader) {
+    if (reader.AtEnd()) return 0;
     BlockRest rest{reader.Run()};
     ReadParameters(rest, parameters_);
     if (!rest.AtEnd()) {
       const uint8_t final = rest.Current();
       reader.Skip(rest.position + 1);
       Execute(final);
-      return;
+      return final;
     }
     // The sequence goes on in the next block: read it again, byte by byte.
     ReadParameters(reader, parameters_);
-    if (reader.AtEnd()) return;  // the data ended inside the sequence
+    if (reader.AtEnd()) return 0;  // the data ended inside the sequence
     const uint8_t final = reader.Current();
     reader.Advance();
     Execute(final);
+    return final;
   }
 
   // After ESC "]" at the reader's position: a terminal's command (a window

@@ -62,6 +62,8 @@ class MixedTextInterpreter {
   // below the page.
   bool Token() {
     const uint8_t byte = reader_.Current();
+    const bool wrapped = wrapped_;
+    wrapped_ = false;
     if (plain_[byte]) {
       if (insertMode_) {
         reader_.Advance();
@@ -71,10 +73,14 @@ class MixedTextInterpreter {
       const std::span<const uint8_t> run = reader_.Run();
       const auto end = std::find_if(run.begin(), run.end(), [this](uint8_t b) { return !plain_[b]; });
       reader_.Skip(Pen().PutRun<kEscape>(run.first(static_cast<size_t>(end - run.begin()))));
+      wrapped_ = Pen().column == 0;  // the run filled the line
       return true;
     }
     if (byte == '\r' || byte == '\n') {
       Pen().LineBreak(reader_);
+      // UTF-8 text is made for today's terminals, where the cursor waits at
+      // a full line's end: the line break after it moves on once, not twice.
+      if (wrapped && dialect_ == Dialect::Utf8) --Pen().row;
       return true;
     }
     if (byte == kEscape) {
@@ -82,10 +88,12 @@ class MixedTextInterpreter {
       if (reader_.Is('[')) {
         reader_.Advance();
         insertMode_ = false;
-        commands_.ControlSequence(reader_);
+        // Colours leave the cursor waiting at a full line's end; moves do not.
+        if (commands_.ControlSequence(reader_) == 'm') wrapped_ = wrapped;
       } else if (reader_.Is(']')) {
         reader_.Advance();
         ansi_text::Commands::SkipTerminalCommand(reader_);
+        wrapped_ = wrapped;
       } else if (!reader_.AtEnd()) {
         reader_.Advance();  // a lone ESC takes the byte after it along
       }
@@ -128,6 +136,7 @@ class MixedTextInterpreter {
       Pen().column = 0;
       ++Pen().row;
       Pen().monitor.HourglassStep();
+      wrapped_ = true;
     }
     return true;
   }
@@ -329,6 +338,7 @@ class MixedTextInterpreter {
   const Dialect dialect_;
   std::array<bool, 256> plain_{};  // written in runs: no code of the dialect
   bool insertMode_ = false;
+  bool wrapped_ = false;  // the last character filled its line
   int replaced_ = 0;
 };
 

@@ -212,6 +212,15 @@ TEST(Utf8Ansi, DrawsCodePage437Characters) {
        {{0, 0, 0xDB, 0x0E}, {2, 1, 0xDC, 0x0E}}},
       {"a line of 80 characters wraps", Repeat("\xE2\x96\x88", 81),
        testing::Join({TextCells(0, 0, std::string(80, '\xDB'), 0x0F), {{0, 1, 0xDB, 0x0F}}})},
+      // As today's terminals do it: the cursor waits at the full line's end.
+      {"a full line and its line break make one line", Repeat("\xE2\x96\x88", 79) + "x\r\ny\r\n\r\nz",
+       testing::Join({TextCells(0, 0, std::string(79, '\xDB') + "x", 0x0F), {{0, 1, 'y', 0x0F}, {0, 3, 'z', 0x0F}}})},
+      {"so does a full line of one-byte characters", std::string(80, 'x') + "\ny",
+       testing::Join({TextCells(0, 0, std::string(80, 'x'), 0x0F), {{0, 1, 'y', 0x0F}}})},
+      {"a colour after the full line keeps the wait", std::string(80, 'x') + "\x1b[1m\r\ny",
+       testing::Join({TextCells(0, 0, std::string(80, 'x'), 0x07), {{0, 1, 'y', 0x0F}}})},
+      {"a move after the full line ends it", std::string(80, 'x') + "\x1b[C\r\ny",
+       testing::Join({TextCells(0, 0, std::string(80, 'x'), 0x0F), {{0, 2, 'y', 0x0F}}})},
   });
 }
 
