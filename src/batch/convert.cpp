@@ -74,7 +74,15 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
                   std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
                   " files hold no more");
   }
-  if (uncarried.count > 0) return JobOutcome{{}, "written; " + DescribeUncarried(uncarried)};
+  // What the reading drew other than the file says goes first, then what the
+  // format lost.
+  std::string note = formats::NearestNote(picture);
+  if (uncarried.count > 0) {
+    note += (note.empty() ? "" : "; ") + DescribeUncarried(uncarried);
+  } else if (!note.empty()) {
+    note += ".";
+  }
+  if (!note.empty()) return JobOutcome{{}, "written; " + note};
   return {};
 }
 

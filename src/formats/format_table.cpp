@@ -4,11 +4,13 @@
 
 #include "formats/ansi_loader.h"
 #include "formats/artworx_loader.h"
+#include "formats/avatar_loader.h"
 #include "formats/binary_loader.h"
 #include "formats/icedraw_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
 #include "formats/tundra_loader.h"
+#include "formats/utf8_ansi_loader.h"
 #include "formats/utf8_ansi_writer.h"
 #include "formats/xbin.h"
 
@@ -95,6 +97,7 @@ constexpr std::string_view kIceDrawNames[] = {"idf", "icedraw"};
 constexpr std::string_view kIceDrawExtensions[] = {"idf"};
 constexpr std::string_view kTundraNames[] = {"tnd", "tundra"};
 constexpr std::string_view kTundraExtensions[] = {"tnd"};
+constexpr std::string_view kAvatarExtensions[] = {"avt"};
 
 }  // namespace
 
@@ -102,7 +105,7 @@ const FileFormat kAnsiFormat{
     .name = "Ansi", .settingsName = "ANSI", .commandNames = kAnsiNames, .extensions = kAnsiExtensions,
     .settingsNumber = 0, .settingsExtension = 0, .saveKey = 'a', .selectorPlace = 2, .readsAnyExtension = true,
     .holds = kTextDisplay, .questions = SaveQuestions::AnsiOptions,
-    .read = ReadAnsi, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
+    .read = ReadAnsiFile, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
 
 // The characters alone, read back as ANSI text.
 const FileFormat kAsciiFormat{
@@ -152,11 +155,6 @@ const FileFormat kObjFormat{
     .name = "OBJ", .settingsName = "OBJ", .extensions = kObjExtensions, .settingsNumber = 3, .settingsExtension = 5};
 const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNumber = 7, .settingsExtension = 7};
 
-// ANSI for today's terminals: UTF-8 glyphs, rows that end explicitly, no
-// end-of-file mark.
-const FileFormat kUtf8AnsiFormat{
-    .name = "UTF-8 Ansi", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions, .saveKey = 'u',
-    .holds = {.iceColours = true}, .write = WriteUtf8AnsiFile, .sauceOnlyWhenAsked = true};
 // Read only: Artworx and iCE Draw pictures each with its own palette and font,
 // TundraDraw ones with colours of 24 bits, drawn as the nearest of the sixteen.
 // Their names fit the seven cells F1 in the file selector shows. SAUCE names a data type for
@@ -175,13 +173,24 @@ const FileFormat kIceDrawFormat{
 const FileFormat kTundraFormat{
     .name = "Tundra", .commandNames = kTundraNames, .extensions = kTundraExtensions, .selectorPlace = 7,
     .sauceFileType = 8, .holds = {.iceColours = true}, .read = ReadTundra, .recognise = RecogniseTundra};
+// Read only: Avatar text (SAUCE's character type 5).
+const FileFormat kAvatarFormat{
+    .name = "Avatar", .extensions = kAvatarExtensions, .selectorPlace = 8, .sauceFileType = 5,
+    .holds = kTextDisplay, .read = ReadAvatar};
+// ANSI for today's terminals, read and written: UTF-8 glyphs, rows that end
+// explicitly, no end-of-file mark. An ANSI file of another name that is UTF-8
+// text is read as UTF-8 too.
+const FileFormat kUtf8AnsiFormat{
+    .name = "UTF-8", .commandNames = kUtf8AnsiNames, .extensions = kUtf8AnsiExtensions, .saveKey = 'u',
+    .selectorPlace = 9, .holds = {.iceColours = true}, .read = ReadUtf8Ansi, .readBack = ReadUtf8Ansi,
+    .write = WriteUtf8AnsiFile, .sauceOnlyWhenAsked = true};
 
 namespace {
 
 constexpr const FileFormat* kTable[] = {
     &kAnsiFormat,  &kAsciiFormat,   &kBinaryFormat, &kPcBoardFormat, &kXBinFormat,    &kComFormat,
     &kPascalFormat, &kCFormat,      &kAsmFormat,    &kObjFormat,     &kPipeFormat,    &kUtf8AnsiFormat,
-    &kArtworxFormat, &kIceDrawFormat, &kTundraFormat,
+    &kArtworxFormat, &kIceDrawFormat, &kTundraFormat, &kAvatarFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

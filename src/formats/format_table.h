@@ -128,6 +128,7 @@ extern const FileFormat kUtf8AnsiFormat;
 extern const FileFormat kArtworxFormat;
 extern const FileFormat kIceDrawFormat;
 extern const FileFormat kTundraFormat;
+extern const FileFormat kAvatarFormat;
 
 // Every row, in the order convert's help lists them.
 std::span<const FileFormat* const> FileFormats();

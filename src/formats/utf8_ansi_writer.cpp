@@ -91,13 +91,16 @@ class Utf8AnsiWriter {
     const bool blinked = !options_.iceColours && (attr_ & ansi::kBlink) != 0;
     std::string parameters;
     if (blinked && !blink) parameters += ";0";
-    if (blink && !blinked) parameters += ";5";
     const int background = options_.iceColours ? attr >> 4 : (attr >> 4) & 7;
     PutRgb(parameters, '3', options_.palette.colours[attr & 15]);
     PutRgb(parameters, '4', options_.palette.colours[background]);
     out_ += "\x1b[";
     out_.append(parameters, 1);
     out_ += 'm';
+    // Blink in a sequence of its own, after the background: readers take a
+    // background's colour as the whole upper half of the attribute, and few
+    // read as many as eleven parameters.
+    if (blink && !blinked) out_ += "\x1b[5m";
   }
 
   const PageView& page_;

@@ -43,7 +43,7 @@ TEST(Utf8AnsiWriter, WritesGlyphsAndEndsEveryRowInTheDefaultColours) {
        "\x1b[0m\x1b[38;2;255;255;85;48;2;0;0;170mcd\x1b[0m\r\n"},
       {"24-bit with blink: SGR 5 and a background of 0-7, 0 when it stops",
        [](TestPage& p) { p.Put(0, 0, "e", 0xC7).Put(1, 0, "f", 0x47); }, TrueColour(),
-       "\x1b[0m\x1b[5;38;2;170;170;170;48;2;170;0;0me\x1b[0;38;2;170;170;170;48;2;170;0;0mf\x1b[0m\r\n"},
+       "\x1b[0m\x1b[38;2;170;170;170;48;2;170;0;0m\x1b[5me\x1b[0;38;2;170;170;170;48;2;170;0;0mf\x1b[0m\r\n"},
       {"24-bit iCE: the bright background itself",
        [](TestPage& p) { p.Put(0, 0, "g", 0xC0); }, TrueColour(true),
        "\x1b[0m\x1b[38;2;0;0;0;48;2;255;85;85mg\x1b[0m\r\n"},
@@ -66,6 +66,46 @@ TEST(Utf8AnsiWriter, TakesThePicturesOwnPalette) {
   options.palette.colours[2] = {4, 5, 6};
   EXPECT_EQ(Shown(WriteUtf8Ansi(page.View(), {0, 0, 79, 0}, options)),
             Shown("\x1b[0m\x1b[38;2;1;2;3;48;2;4;5;6mp\x1b[0m\r\n"));
+}
+
+}  // namespace
+}  // namespace vx
+
+#include "formats/picture.h"
+
+namespace vx {
+namespace {
+
+// Every character in every foreground, on backgrounds dark and bright, comes
+// back cell for cell through the UTF-8 reader (character 0 as the space it is
+// written as), in blink mode and in iCE mode.
+TEST(Utf8AnsiWriter, ReadsBackCellForCell) {
+  for (const bool ice : {false, true}) {
+    for (const bool trueColour : {false, true}) {
+      testing::TestPage page(20);
+      for (int i = 0; i < 256 * 5; ++i) {
+        const auto character = static_cast<uint8_t>(i % 256);
+        const auto attribute = static_cast<uint8_t>((i * 37 + i / 256) % (ice ? 256 : 128) | (i % 7 == 0 ? 0x80 : 0));
+        page.At(i % 80, i / 80) = Cell{character, attribute};
+      }
+      Utf8AnsiOptions options;
+      options.iceColours = ice;
+      options.trueColour = trueColour;
+      const std::string written = WriteUtf8Ansi(page.View(), {0, 0, 79, 19}, options);
+      const formats::LoadedPicture back = formats::ReadPicture(
+          std::span(reinterpret_cast<const uint8_t*>(written.data()), written.size()), formats::kUtf8AnsiFormat);
+      ASSERT_EQ(back.result, LoadResult::Loaded);
+      for (int i = 0; i < 256 * 5; ++i) {
+        Cell expected = page.At(i % 80, i / 80);
+        if (expected.character == 0) expected.character = ' ';
+        const Cell got = back.cells.At(i % 80, i / 80);
+        // A blank cell on black is left to the line end; it reads back blank.
+        const bool blankOnBlack = expected.character == ' ' && (expected.attribute & (ice ? 0xF0 : 0x70)) == 0;
+        if (blankOnBlack) continue;
+        ASSERT_EQ(got, expected) << "cell " << i << (ice ? " iCE" : " blink") << (trueColour ? " 24-bit" : "");
+      }
+    }
+  }
 }
 
 }  // namespace
