@@ -28,6 +28,34 @@ int UsedColumns(const formats::LoadedPicture& picture, int lines) {
   return columns;
 }
 
+// The pasted text with its line ends as a file has them. Terminals paste a
+// line end as CR alone (tmux and xterm turn LF into CR), so text copied with
+// CR LF comes as CR CR: where every CR of a text without LF stands in such a
+// pair, each pair is one line end; else each CR not followed by LF is one.
+std::string FileLineEnds(std::string_view text) {
+  bool paired = text.find('\n') == std::string_view::npos;
+  for (size_t at = text.find('\r'); paired && at != std::string_view::npos; at = text.find('\r', at)) {
+    size_t run = text.find_first_not_of('\r', at);
+    if (run == std::string_view::npos) run = text.size();
+    paired = (run - at) % 2 == 0;
+    at = run;
+  }
+  std::string file;
+  file.reserve(text.size() + text.size() / 64);
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] != '\r') {
+      file += text[at];
+    } else if (at + 1 < text.size() && text[at + 1] == '\n') {
+      file += "\r\n";
+      ++at;
+    } else {
+      file += "\r\n";
+      if (paired) ++at;
+    }
+  }
+  return file;
+}
+
 void Say(Editor& editor, const std::string& text) {
   TextScreen& screen = editor.Screen();
   ClearBottomRow(editor);
@@ -45,7 +73,8 @@ void PastePicture(Editor& editor, std::string_view text) {
   // Terminals paste UTF-8: its reader, where the table has one.
   const formats::FileFormat* utf8 = formats::FormatNamed("utf8ans");
   const formats::FileFormat& format = utf8 != nullptr && utf8->read != nullptr ? *utf8 : formats::kAnsiFormat;
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  const std::string file = FileLineEnds(text);
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   const formats::LoadedPicture picture = formats::ReadPicture(bytes, format, {state.canvasWidth, state.lastLine});
   const int lines = picture.UsedLines();
   const int columns = UsedColumns(picture, lines);

@@ -254,7 +254,8 @@ TEST(PastedPicture, FloatsAtTheCursorAndIsStampedWhereItIsPlaced) {
   TestEditor test;
   CellAt(test.editor, 0, 0) = Cell{'k', 0x07};
   test.Place(3, 2, 0, 0);
-  test.platform.keyboard.Paste("\x1b[0;31mAB\x1b[0m\r\n\x1b[1;44mC");
+  // As tmux pastes what the clipboard got from Y: each CR LF as CR CR.
+  test.platform.keyboard.Paste("\x1b[0;31mAB\x1b[0m\r\r\x1b[1;44mC\r\r");
   test.Press({kRight});
   ASSERT_EQ(test.State().editMode, EditMode::BlockCopy);
   EXPECT_EQ(test.State().floatWidth, 2);

@@ -36,5 +36,25 @@ screen | grep -q '^x\{80\}joined$' || fail "the preview does not join the full r
 send Space
 wait_gone 'Press a key.$'
 wait_for 'Page:1'
+
+# A picture pasted through tmux (bracketed) floats at the cursor; S stamps it
+# there and the saved cells hold it.
+send M-c; wait_for 'CLEAR SCREEN'; send y
+wait_gone '^joined'
+tmux -L "$SOCKET" set-buffer -b picture "$(printf '\e[0;31m\xe2\x96\x88A\e[0m\r\n\e[1;44mB\e[0m')"
+send Down Right Right
+wait_for '\(  3,   2\)'
+tmux -L "$SOCKET" paste-buffer -p -b picture
+wait_for '^COPY OVER'
+send s Escape
+wait_for 'Page:1'
+save_as b
+wait_for 'Enter Filename'
+send "$WORK/pasted" Enter
+finish_save 'pasted\.BIN saved'
+cells=$(od -An -tx1 -j $((160 + 4)) -N 6 "$WORK/pasted.BIN" | tr -d ' \n')
+[[ $cells == db0441040007 ]] || fail "the pasted row was saved as $cells"
+cells=$(od -An -tx1 -j $((320 + 4)) -N 2 "$WORK/pasted.BIN" | tr -d ' \n')
+[[ $cells == 421f ]] || fail "the pasted second row was saved as $cells"
 quit_editor
 echo "PASS: terminal_look_test"
