@@ -2,9 +2,13 @@
 
 #include "blocks/blocks.h"
 #include "core/refresh.h"
+#include "tools/shapes.h"
 
 namespace vx {
 
-void InstallFeatures(Editor& editor) { AddOverlay(editor, {DecorateBlockModes, nullptr}); }
+void InstallFeatures(Editor& editor) {
+  AddOverlay(editor, {DecorateBlockModes, nullptr});
+  AddOverlay(editor, {DecorateShape, nullptr});
+}
 
 }  // namespace vx

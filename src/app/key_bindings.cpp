@@ -13,6 +13,7 @@
 #include "platform/key_codes.h"
 #include "save/save.h"
 #include "tools/quick_palette.h"
+#include "tools/shapes.h"
 #include "tools/tab_setup.h"
 
 namespace vx {
@@ -51,6 +52,9 @@ void EscapeKey(Editor& editor) {
       break;
     case EditMode::BlockLoad:
       LoadKey(editor, 27);
+      break;
+    case EditMode::Shape:
+      CancelShape(editor);
       break;
     default:
       CancelBlockMode(editor);
@@ -144,6 +148,7 @@ constexpr std::array kBindings = {
     Bind(keys::kCtrlPrintScreen, Run<ToggleFullScreen>, kAny, "full screen"),
     Bind(keys::Alt('v'), Run<ViewerWrapper>, kNormal, "VGA view"),
     Bind(keys::Alt('b'), Run<BeginBlock>, kNormal, "block marking"),
+    Bind(keys::Alt('w'), Run<BeginShape>, kNormal, "lines and shapes"),
     Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
     Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),
     Bind(keys::kEscape, Run<EscapeKey>, kAny, "escape"),
@@ -189,6 +194,9 @@ void TypedCharacter(Editor& editor, uint8_t character) {
       break;
     case EditMode::BlockLoad:
       LoadKey(editor, character);
+      break;
+    case EditMode::Shape:
+      ShapeKey(editor, character);
       break;
   }
 }

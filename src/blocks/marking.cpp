@@ -203,6 +203,7 @@ void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer, void* /*conte
       DrawFloatingBlock(editor, buffer);
       break;
     case EditMode::Normal:
+    case EditMode::Shape:
       break;
   }
 }

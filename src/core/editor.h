@@ -63,6 +63,8 @@ struct Editor {
 
 // The block modes: marking, and the floating copy, move and loaded block.
 inline bool InBlockMode(const Editor& editor) { return IsBlockMode(editor.state.editMode); }
+// The block modes and the shapes: a bar holds the status line.
+inline bool InModeWithBar(const Editor& editor) { return HasModeBar(editor.state.editMode); }
 
 // The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }

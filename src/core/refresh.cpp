@@ -28,6 +28,8 @@ BarId BlockModeBar(const EditorState& state) {
       return under ? BarId::MoveUnderBar : BarId::MoveOverBar;
     case EditMode::BlockLoad:
       return BarId::BlockLoadBar;
+    case EditMode::Shape:
+      return ShapeBar(state.shapeKind);
     default:
       return BarId::BlockBar;
   }
@@ -75,12 +77,12 @@ void RemoveOverlay(Editor& editor, Overlay overlay) {
 }
 
 void RefreshIfBlockMode(Editor& editor) {
-  if (InBlockMode(editor)) RefreshPicture(editor);
+  if (InModeWithBar(editor)) RefreshPicture(editor);
 }
 
 void DrawStatusLine(Editor& editor) {
   const EditorState& state = editor.state;
-  if (!InBlockMode(editor)) {
+  if (!InModeWithBar(editor)) {
     std::array<Cell, 80> line;
     line.fill(Cell{0, 0});
     WriteAt(line, 0, 0x0F, "(        )");
