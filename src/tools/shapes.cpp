@@ -92,8 +92,9 @@ void PixelRectangle(Editor& editor, Point a, Point b, uint8_t colour, bool fille
 // every pixel is a whole number: X = 2 * column - (left + right), and a pixel
 // is inside when X² H² + Y² W² <= W² H² (W and H the rectangle's width and
 // height in pixels). Each column keeps its outermost pixel inside (the one
-// nearest the middle row when none is), and the column's run reaches down
-// to beside the next column's outward, so the outline has no gaps.
+// nearest the middle row when none is), the middle column the top row, and
+// each column's run reaches down to beside the next column's outward, so the
+// outline has no gaps and touches the four sides.
 void PixelEllipse(Editor& editor, Point a, Point b, uint8_t colour) {
   const int left = std::min(a.column, b.column), right = std::max(a.column, b.column);
   const int top = std::min(a.row, b.row), bottom = std::max(a.row, b.row);
@@ -108,6 +109,9 @@ void PixelEllipse(Editor& editor, Point a, Point b, uint8_t colour) {
     while (y > firstY && !inside(x, y)) y -= 2;
     outer.push_back(y);
   }
+  // A tall ellipse of an even width has no middle column: the two nearest it
+  // reach the top and bottom rows all the same.
+  outer.front() = lastY;
   const auto paint = [&](int x, int y) {
     for (int sign : {-1, 1}) {
       PaintPixel(editor, (sign * x + left + right) / 2, (y + top + bottom) / 2, colour);
