@@ -150,11 +150,6 @@ struct EditorState {
   ShapeKind shapeKind = ShapeKind::Line;
   bool shapeDragging = false;
   ShapeDrawn shapeDrawn;
-
-  // Stand-ins for the pixel and mirror modes' fields until their tools land.
-  bool mirrorMode = false;
-  bool pixelMode = false;
-  uint8_t pixelHalf = 0;
 };
 
 // The attribute the colour fields make: blink counts only in blink mode.
