@@ -97,6 +97,13 @@ struct EditorState {
   uint16_t backgroundMask = 0x70;
   uint16_t currentSet = 0;  // 0-14
   bool insertMode = false;
+  // Mirror drawing: every cell drawn is drawn again at the mirrored column.
+  bool mirrorMode = false;
+  // Half-block pixels: the cursor stands on half `pixelHalf` (0 upper, 1 lower)
+  // of its cell. Pixel mode lies over the edit mode, so that the other tools
+  // draw in pixels while it is on.
+  bool pixelMode = false;
+  uint8_t pixelHalf = 0;
 
   // Mode.
   EditMode editMode = EditMode::Normal;
