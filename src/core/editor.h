@@ -53,7 +53,7 @@ struct Editor {
   // installed by the program (app/features.h) since the core links no
   // feature, and a tool's own while it is open. Without them the picture shows
   // the bare page in every mode.
-  std::array<Overlay, 4> overlays{};
+  std::array<Overlay, 6> overlays{};
   int overlayCount = 0;
 
   TextScreen& Screen() { return platform.screen; }
