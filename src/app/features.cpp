@@ -2,6 +2,7 @@
 
 #include "blocks/blocks.h"
 #include "core/refresh.h"
+#include "tools/pixels.h"
 #include "tools/shapes.h"
 
 namespace vx {
@@ -9,6 +10,7 @@ namespace vx {
 void InstallFeatures(Editor& editor) {
   AddOverlay(editor, {DecorateBlockModes, nullptr});
   AddOverlay(editor, {DecorateShape, nullptr});
+  AddOverlay(editor, {DrawPixelCursor, nullptr});
 }
 
 }  // namespace vx

@@ -12,6 +12,9 @@
 #include "core/view.h"
 #include "platform/key_codes.h"
 #include "save/save.h"
+#include "tools/flood_fill.h"
+#include "tools/mirror.h"
+#include "tools/pixels.h"
 #include "tools/quick_palette.h"
 #include "tools/shapes.h"
 #include "tools/tab_setup.h"
@@ -48,7 +51,12 @@ void WithThePageBack(Editor& editor, int) {
 void EscapeKey(Editor& editor) {
   switch (editor.state.editMode) {
     case EditMode::Normal:
-      QuickPalette(editor);
+      // ESC leaves pixel mode before it opens the palette.
+      if (editor.state.pixelMode) {
+        LeavePixelMode(editor);
+      } else {
+        QuickPalette(editor);
+      }
       break;
     case EditMode::BlockLoad:
       LoadKey(editor, 27);
@@ -72,10 +80,10 @@ constexpr auto kNormal = KeyModes::NormalOnly;
 
 // The exact-code table. Rows sharing a name run the same command.
 constexpr std::array kBindings = {
-    Bind(keys::kPadUp, Run<CursorUp>, kAny, "cursor up"),
-    Bind(keys::kUp, Run<CursorUp>, kAny, "cursor up"),
-    Bind(keys::kPadDown, Run<CursorDown>, kAny, "cursor down"),
-    Bind(keys::kDown, Run<CursorDown>, kAny, "cursor down"),
+    Bind(keys::kPadUp, Run<PixelCursorUp>, kAny, "cursor up"),
+    Bind(keys::kUp, Run<PixelCursorUp>, kAny, "cursor up"),
+    Bind(keys::kPadDown, Run<PixelCursorDown>, kAny, "cursor down"),
+    Bind(keys::kDown, Run<PixelCursorDown>, kAny, "cursor down"),
     Bind(keys::kPadLeft, Run<CursorLeft>, kAny, "cursor left"),
     Bind(keys::kLeft, Run<CursorLeft>, kAny, "cursor left"),
     Bind(keys::kPadRight, Run<CursorRight>, kAny, "cursor right"),
@@ -96,9 +104,9 @@ constexpr std::array kBindings = {
     Bind(keys::kPadEnter, Run<NewLine>, kNormal, "new line"),
     Bind(keys::kPadInsert, Run<ToggleInsertMode>, kNormal, "insert mode"),
     Bind(keys::kInsert, Run<ToggleInsertMode>, kNormal, "insert mode"),
-    Bind(keys::kPadDelete, Run<DeleteCharacter>, kNormal, "delete character"),
-    Bind(keys::kDelete, Run<DeleteCharacter>, kNormal, "delete character"),
-    Bind(keys::kBackspace, Run<DeleteCharacterLeft>, kNormal, "delete character to the left"),
+    Bind(keys::kPadDelete, Run<DeleteOrPaintBackground>, kNormal, "delete character"),
+    Bind(keys::kDelete, Run<DeleteOrPaintBackground>, kNormal, "delete character"),
+    Bind(keys::kBackspace, Run<DeleteLeftOrPaintBackground>, kNormal, "delete character to the left"),
     Bind(keys::Alt('y'), Run<DeleteLine>, kNormal, "delete line"),
     Bind(keys::Alt('i'), Run<InsertLine>, kNormal, "insert line"),
     Bind(keys::kAltLeft, Run<DeleteColumn>, kNormal, "delete column"),
@@ -106,6 +114,9 @@ constexpr std::array kBindings = {
     Bind(keys::kAltRight, Run<InsertColumn>, kNormal, "insert column"),
     Bind(keys::kAltPad6, Run<InsertColumn>, kNormal, "insert column"),
     Bind(keys::Alt('r'), Run<Undo>, kNormal, "undo"),
+    Bind(keys::Alt('p'), Run<TogglePixelMode>, kNormal, "pixel mode"),
+    Bind(keys::Alt('f'), Run<FloodFill>, kNormal, "flood fill"),
+    Bind(keys::Alt('k'), Run<ToggleMirrorMode>, kNormal, "mirror mode"),
     Bind(keys::F(1), DrawSetCharacter, kNormal, "draw character 1", 0),
     Bind(keys::F(2), DrawSetCharacter, kNormal, "draw character 2", 1),
     Bind(keys::F(3), DrawSetCharacter, kNormal, "draw character 3", 2),
@@ -183,7 +194,7 @@ bool IgnoredCharacter(uint16_t code) {
 void TypedCharacter(Editor& editor, uint8_t character) {
   switch (editor.state.editMode) {
     case EditMode::Normal:
-      PutCharacter(editor, character);
+      if (!PixelTypedCharacter(editor, character)) PutCharacter(editor, character);
       break;
     case EditMode::BlockMark:
       BlockMenuKey(editor, character);

@@ -1,6 +1,7 @@
 #include "app/mouse_bindings.h"
 
 #include "blocks/blocks.h"
+#include "tools/pixels.h"
 #include "tools/quick_palette.h"
 #include "tools/shapes.h"
 
@@ -8,8 +9,13 @@ namespace vx {
 
 namespace {
 
-// A press in Normal mode begins a block that the drag marks.
+// A press in Normal mode begins a block that the drag marks; in pixel mode the
+// left button paints the foreground colour while it is held.
 AfterPress BeginDraggedBlock(Editor& editor) {
+  if (PixelKeysActive(editor.state)) {
+    StrokeToCursor(editor, static_cast<uint8_t>(editor.state.foreground));
+    return AfterPress::Nothing;
+  }
   BeginBlock(editor);
   editor.state.mouseMarked = true;
   // Beginning a block may move the picture down under the status line.
@@ -41,13 +47,24 @@ AfterPress KeepDraggedBlock(Editor& editor) {
   return AfterPress::Nothing;
 }
 
+// The right button opens the quick palette; in pixel mode it paints the
+// background colour while it is held.
 AfterPress OpenQuickPalette(Editor& editor) {
+  if (PixelKeysActive(editor.state)) {
+    StrokeToCursor(editor, static_cast<uint8_t>(editor.state.background));
+    return AfterPress::Nothing;
+  }
   QuickPalette(editor);
   return AfterPress::Nothing;
 }
 
+AfterPress PaintBackgroundWhileHeld(Editor& editor) {
+  if (PixelKeysActive(editor.state)) StrokeToCursor(editor, static_cast<uint8_t>(editor.state.background));
+  return AfterPress::Nothing;
+}
+
 constexpr MouseBinding kMouseTable[] = {
-    {EditMode::Normal, BeginDraggedBlock, OpenQuickPalette, nullptr},
+    {EditMode::Normal, BeginDraggedBlock, OpenQuickPalette, nullptr, PaintBackgroundWhileHeld},
     {EditMode::BlockMark, CancelKeyMarkedBlock, nullptr, KeepDraggedBlock},
     {EditMode::BlockCopy, StampAndEnd, nullptr, nullptr},
     {EditMode::BlockMove, StampAndEnd, nullptr, nullptr},

@@ -3,6 +3,7 @@
 // its keys.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,6 @@ void ForEachCell(Editor& editor, Region area, Change change) {
     for (int column = area.left; column <= area.right; ++column) change(cells[column]);
   }
 }
-
-// The fill's answer: what each cell of the area gets.
-enum class FillKind { None, Attribute, Fore, Back, Character, Both };
 
 FillKind ReadFillKind(Editor& editor) {
   for (;;) {
@@ -110,42 +108,59 @@ void EndBlockLoad(Editor& editor) {
 
 }  // namespace
 
-void FillArea(Editor& editor, Region area) {
+std::optional<FillChoice> AskFill(Editor& editor) {
   const EditorState& state = editor.state;
-  const auto attribute = static_cast<uint8_t>(state.attribute);
-  const auto foregroundMask = static_cast<uint8_t>(state.foregroundMask);
-  const auto backgroundMask = static_cast<uint8_t>(state.backgroundMask);
-  const FillKind kind = ReadFillKind(editor);
-  switch (kind) {
+  FillChoice choice;
+  choice.attribute = static_cast<uint8_t>(state.attribute);
+  choice.foregroundMask = static_cast<uint8_t>(state.foregroundMask);
+  choice.backgroundMask = static_cast<uint8_t>(state.backgroundMask);
+  choice.kind = ReadFillKind(editor);
+  switch (choice.kind) {
     case FillKind::None:
-      return;
-    case FillKind::Attribute:
-      ForEachCell(editor, area, [&](Cell& cell) { cell.attribute = attribute; });
-      break;
-    case FillKind::Fore:
-      ForEachCell(editor, area, [&](Cell& cell) {
-        cell.attribute = static_cast<uint8_t>((attribute & foregroundMask) | (cell.attribute & backgroundMask));
-      });
-      break;
-    case FillKind::Back:
-      ForEachCell(editor, area, [&](Cell& cell) {
-        cell.attribute = static_cast<uint8_t>((attribute & backgroundMask) | (cell.attribute & foregroundMask));
-      });
-      break;
+      return std::nullopt;
     case FillKind::Character:
-    case FillKind::Both: {
-      const bool both = kind == FillKind::Both;
+    case FillKind::Both:
+      choice.character = AskCharacter(editor);
       // A cancelled question fills nothing, but the fill has been chosen: the
       // page still counts as changed.
-      const uint8_t character = AskCharacter(editor);
-      if (character == keys::kEscapeCharacter) break;
-      ForEachCell(editor, area, [&](Cell& cell) {
-        cell.character = character;
-        if (both) cell.attribute = attribute;
-      });
+      if (choice.character == keys::kEscapeCharacter) choice.kind = FillKind::Cancelled;
       break;
-    }
+    default:
+      break;
   }
+  return choice;
+}
+
+Cell ApplyFill(const FillChoice& choice, Cell cell) {
+  switch (choice.kind) {
+    case FillKind::None:
+    case FillKind::Cancelled:
+      break;
+    case FillKind::Attribute:
+      cell.attribute = choice.attribute;
+      break;
+    case FillKind::Fore:
+      cell.attribute =
+          static_cast<uint8_t>((choice.attribute & choice.foregroundMask) | (cell.attribute & choice.backgroundMask));
+      break;
+    case FillKind::Back:
+      cell.attribute =
+          static_cast<uint8_t>((choice.attribute & choice.backgroundMask) | (cell.attribute & choice.foregroundMask));
+      break;
+    case FillKind::Character:
+      cell.character = choice.character;
+      break;
+    case FillKind::Both:
+      cell = Cell{choice.character, choice.attribute};
+      break;
+  }
+  return cell;
+}
+
+void FillArea(Editor& editor, Region area) {
+  const std::optional<FillChoice> choice = AskFill(editor);
+  if (!choice) return;
+  ForEachCell(editor, area, [&](Cell& cell) { cell = ApplyFill(*choice, cell); });
   MarkModified(editor);
 }
 

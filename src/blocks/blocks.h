@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/editor.h"
 #include "formats/region.h"
@@ -46,6 +47,21 @@ void RestoreFloatingOrientation(Editor& editor);
 bool IsEmptyForUnder(Cell cell);
 
 // The block operations (block_operations.cpp).
+// The fill's answer: what each cell of the area gets. Cancelled: a character
+// fill whose character question was given up; it changes nothing.
+enum class FillKind : uint8_t { None, Attribute, Fore, Back, Character, Both, Cancelled };
+struct FillChoice {
+  FillKind kind = FillKind::None;
+  uint8_t character = 0;
+  uint8_t attribute = 7;
+  uint8_t foregroundMask = 0x8F;
+  uint8_t backgroundMask = 0x70;
+};
+// Reads the kind of fill from the keys (the fill bar shows) and, for a
+// character fill, the character; nothing when ESC gives the fill up.
+std::optional<FillChoice> AskFill(Editor& editor);
+// One cell as the fill leaves it.
+Cell ApplyFill(const FillChoice& choice, Cell cell);
 // Asks for the kind of fill and applies it to `area`.
 void FillArea(Editor& editor, Region area);
 void EraseBlock(Editor& editor);

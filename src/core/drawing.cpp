@@ -4,6 +4,7 @@
 
 #include "core/character_sets.h"
 #include "core/refresh.h"
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
 
 namespace vx {
@@ -50,9 +51,18 @@ void PutCharacter(Editor& editor, uint8_t character) {
   const bool lastColumn = state.cursorColumn == width - 1;
   if (state.insertMode) ShiftRight(line, state.cursorColumn, width);
   line[state.cursorColumn] = Cell{character, static_cast<uint8_t>(state.attribute)};
+  // Mirror mode draws the character's mirror image as far from the right edge;
+  // the row is redrawn, as the image may be on the screen too.
+  const int mirrored = width - 1 - state.cursorColumn;
+  const bool mirroring = state.mirrorMode && mirrored != state.cursorColumn;
+  if (mirroring) line[mirrored] = Cell{MirrorHorizontally(character), static_cast<uint8_t>(state.attribute)};
   if (lastColumn) {
     // The line does not wrap: further characters overwrite the last cell.
-    DrawCell(editor);
+    if (mirroring) {
+      DrawCursorRow(editor);
+    } else {
+      DrawCell(editor);
+    }
   } else if (state.screenColumn == 80) {
     // Only on a wide canvas: the window scrolls one column with the cursor.
     ++state.cursorColumn;
@@ -60,7 +70,7 @@ void PutCharacter(Editor& editor, uint8_t character) {
     RefreshPicture(editor);
     DrawStatusLine(editor);
   } else {
-    if (state.insertMode) {
+    if (state.insertMode || mirroring) {
       DrawCursorRow(editor);
     } else {
       DrawCell(editor);

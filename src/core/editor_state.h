@@ -104,6 +104,11 @@ struct EditorState {
   // draw in pixels while it is on.
   bool pixelMode = false;
   uint8_t pixelHalf = 0;
+  // A mouse stroke of pixel mode, from the press to the release: the pixel it
+  // painted last.
+  bool pixelStroke = false;
+  uint16_t strokeColumn = 0;
+  uint16_t strokePixelRow = 0;
 
   // Mode.
   EditMode editMode = EditMode::Normal;

@@ -35,12 +35,29 @@ BarId BlockModeBar(const EditorState& state) {
   }
 }
 
+// The colour sample's word names the drawing modes that are on, in as many
+// cells as the word it stands for.
+std::string_view ColourLabel(const EditorState& state) {
+  const bool pixels = state.pixelMode, mirror = state.mirrorMode;
+  if (state.blinkMode) {
+    if (pixels && mirror) return " PixMir";
+    if (pixels) return " Pixel ";
+    if (mirror) return " Mirror";
+    return " Color ";
+  }
+  if (pixels && mirror) return " iPixMir";
+  if (pixels) return " iPixel ";
+  if (mirror) return " iMirror";
+  return " iColor ";
+}
+
 }  // namespace
 
 std::string PositionText(const EditorState& state) {
   char text[16];
-  std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1),
-                static_cast<unsigned>(state.cursorLine + 1));
+  // In pixel mode the line is the pixel's row, counted from 1 (up to 2,000).
+  const unsigned row = state.pixelMode ? state.cursorLine * 2u + state.pixelHalf + 1 : state.cursorLine + 1u;
+  std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1), row);
   return text;
 }
 
@@ -77,7 +94,7 @@ void RemoveOverlay(Editor& editor, Overlay overlay) {
 }
 
 void RefreshIfBlockMode(Editor& editor) {
-  if (InModeWithBar(editor)) RefreshPicture(editor);
+  if (InModeWithBar(editor) || editor.state.pixelMode) RefreshPicture(editor);
 }
 
 void DrawStatusLine(Editor& editor) {
@@ -87,7 +104,7 @@ void DrawStatusLine(Editor& editor) {
     line.fill(Cell{0, 0});
     WriteAt(line, 0, 0x0F, "(        )");
     WriteAt(line, 1, 0x07, PositionText(state));
-    WriteAt(line, 11, static_cast<uint8_t>(state.attribute), state.blinkMode ? " Color " : " iColor ");
+    WriteAt(line, 11, static_cast<uint8_t>(state.attribute), ColourLabel(state));
     if (state.insertMode) WriteAt(line, 19, 0x03, "Ins");
     WriteAt(line, 23, 0x01, "Page:" + std::to_string(editor.pages.currentPage));
     WriteAt(line, 31, 0x08, "Set : " + std::to_string(state.currentSet + 1));
@@ -104,7 +121,13 @@ void DrawStatusLine(Editor& editor) {
     editor.Screen().WriteText(70, 0, 0x0F, "(        )");
     editor.Screen().WriteText(71, 0, 0x07, PositionText(state));
   }
-  SetCursorShape(editor, state.insertMode ? TextScreen::kCursorInsert : TextScreen::kCursorNormal);
+  // The pixel cursor is drawn in the picture (tools/pixels.h): the terminal's
+  // own cursor cannot stand on half a cell.
+  if (state.pixelMode && (state.editMode == EditMode::Normal || state.editMode == EditMode::Shape)) {
+    SetCursorShape(editor, TextScreen::kCursorHidden);
+  } else {
+    SetCursorShape(editor, state.insertMode ? TextScreen::kCursorInsert : TextScreen::kCursorNormal);
+  }
   PlaceCursor(editor);
 }
 

@@ -13,6 +13,8 @@ namespace vx {
 // overlays the features registered drawn over it (the block highlight or
 // floating block of the block modes).
 void RefreshPicture(Editor& editor);
+// Refreshes where the mode draws around the cursor: the block modes, and the
+// pixel cursor of pixel mode.
 void RefreshIfBlockMode(Editor& editor);
 // Registers an overlay: every refresh draws it over the composed rows, after
 // those registered before it. The list holds a few (Editor::overlays); one more

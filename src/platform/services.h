@@ -18,6 +18,9 @@ struct MouseReading {
   int row = 1;     // 1 to the rows the vertical range allows
   bool left = false;
   bool right = false;
+  // The half of the cell the pointer is on (0 upper, 1 lower): known only from
+  // a terminal that reports pixels, else always the upper half.
+  int half = 0;
   friend bool operator==(const MouseReading&, const MouseReading&) = default;
 };
 

@@ -1,10 +1,16 @@
 #include "tools/mirror.h"
 
+#include "core/refresh.h"
 #include "platform/cp437.h"
 
 namespace vx {
 
 Cell MirroredCell(Cell cell) { return Cell{MirrorHorizontally(cell.character), cell.attribute}; }
+
+void ToggleMirrorMode(Editor& editor) {
+  editor.state.mirrorMode = !editor.state.mirrorMode;
+  DrawStatusLine(editor);
+}
 
 void PutCell(Editor& editor, int column, int line, Cell cell) {
   const EditorState& state = editor.state;

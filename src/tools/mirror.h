@@ -16,6 +16,9 @@ inline int MirroredColumn(const EditorState& state, int column) { return state.c
 // Cells outside the canvas are ignored.
 void PutCell(Editor& editor, int column, int line, Cell cell);
 
+// Alt+K: mirror mode on or off; the status line shows it.
+void ToggleMirrorMode(Editor& editor);
+
 // The same cell in the mirror: its character flipped left for right.
 Cell MirroredCell(Cell cell);
 

@@ -7,6 +7,7 @@
 
 #include "core/colours.h"
 #include "core/refresh.h"
+#include "tools/pixels.h"
 
 namespace vx {
 
@@ -191,7 +192,21 @@ void ActOnButtons(Editor& editor, std::span<const MouseBinding> bindings, bool r
   if (rightPressed && binding->right != nullptr) {
     RunAction(editor, binding->right);
     state.rightButton = editor.platform.mouse.State().right;
+  } else if (state.rightButton && !rightPressed && binding->rightHeld != nullptr) {
+    RunAction(editor, binding->rightHeld);
   }
+}
+
+// In pixel mode the cursor takes the half of the cell the pointer is on, when
+// the pointer is on the cursor's cell.
+void FollowPointerHalf(Editor& editor, const MouseReading& reading) {
+  EditorState& state = editor.state;
+  if (!PixelKeysActive(state) || reading.row != state.screenRow || reading.column != state.screenColumn) return;
+  const auto half = static_cast<uint8_t>(reading.half == 1 ? 1 : 0);
+  if (half == state.pixelHalf) return;
+  state.pixelHalf = half;
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
 }
 
 }  // namespace
@@ -206,6 +221,9 @@ void TrackMouse(Editor& editor, const InputEvent& event, std::span<const MouseBi
   state.mouseRow = static_cast<uint16_t>(reading.row);
   state.leftButton = reading.left;
   state.rightButton = reading.right;
+  // A pixel stroke ends with the release of its button (or a key, which lets
+  // go of the buttons).
+  if (!reading.left && !reading.right) EndPixelStroke(editor);
 
   if (DraggedBlockWaits(state)) {
     if (const MouseBinding* binding = BindingFor(bindings, state.editMode)) RunAction(editor, binding->dragReleased);
@@ -213,6 +231,7 @@ void TrackMouse(Editor& editor, const InputEvent& event, std::span<const MouseBi
   }
   // A key never scrolls: it stops the scrolling and takes the pointer along.
   FollowPointer(editor, event.IsMouse() || (!event.IsKey() && EdgeScrollRepeats(state)));
+  if (event.IsMouse()) FollowPointerHalf(editor, reading);
   ActOnButtons(editor, bindings, rightPressed);
 }
 

@@ -17,13 +17,16 @@ using MouseAction = AfterPress (*)(Editor& editor);
 
 // What the buttons do in one edit mode (null: nothing). `left` runs on every
 // pass while the left button is held; `right` when the right button is
-// pressed; `dragReleased` on every pass while a block marked by dragging
+// pressed (and `rightHeld` while it stays down); `dragReleased` on every pass while a block marked by dragging
 // waits, the button up, for its menu key. The program's table is in app.
 struct MouseBinding {
   EditMode mode;
   MouseAction left;
   MouseAction right;
   MouseAction dragReleased;
+  // On every pass after the right button's press while it is held (null:
+  // nothing): the right button's stroke.
+  MouseAction rightHeld = nullptr;
 };
 
 // Lets the mouse act: the cursor follows the pointer, the view scrolls when

@@ -166,6 +166,11 @@ KeyDecoder::Status KeyDecoder::Decode(TerminalEvent& event, bool force) {
           event.kind = TerminalEvent::Kind::FocusOut;
           return Status::Event;
         }
+        if (taken.pixelMouseMode >= 0) {
+          event.kind = TerminalEvent::Kind::PixelMouseMode;
+          event.modeAnswer = taken.pixelMouseMode;
+          return Status::Event;
+        }
         const char escaped = taken.escapedCharacter;
         if (escaped == 0) {
           key.type = TERMKEY_TYPE_KEYSYM;

@@ -13,7 +13,8 @@ struct TermKey;
 
 namespace vx {
 
-// One SGR (1006) mouse report, in terminal cells counted from 1.
+// One SGR (1006) mouse report, in terminal cells counted from 1, or (1016) in
+// pixels counted from 1 once the terminal said it reports them.
 struct MouseReport {
   enum class Action { Press, Drag, Release, Motion };
   enum class Button { None, Left, Middle, Right, Other };
@@ -25,11 +26,15 @@ struct MouseReport {
 };
 
 // One thing the terminal said: a key (as its BIOS code), a mouse report, the
-// Scroll Lock stand-in key, or that the window lost the focus (mode 1004).
+// Scroll Lock stand-in key, that the window lost the focus (mode 1004), or
+// whether it reports the pointer in pixels (mode 1016).
 struct TerminalEvent {
-  enum class Kind { Key, Mouse, ScrollLockToggle, FocusOut };
+  enum class Kind { Key, Mouse, ScrollLockToggle, FocusOut, PixelMouseMode };
   Kind kind = Kind::Key;
   uint16_t key = 0;
+  // PixelMouseMode: the terminal's DECRQM answer for mode 1016 (1 or 3: it
+  // reports the pointer in pixels).
+  int modeAnswer = 0;
   MouseReport mouse;
 };
 

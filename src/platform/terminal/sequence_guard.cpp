@@ -177,17 +177,32 @@ void SequenceGuard::Csi(unsigned char byte, Output& out) {
   }
   const size_t prefix = doubled_ ? 3 : 2;
   const bool mouseMarker = byte == '<' && held_.size() == prefix;
+  // A mode report (ESC [ ? ... $ y) is the one answer with a private marker.
+  const bool modeMarker = byte == '?' && held_.size() == prefix;
+  const bool modeDollar = byte == '$' && held_.size() > prefix && held_[prefix] == '?' && held_.back() != '$';
   const bool digit = byte >= '0' && byte <= '9';
   digits_ = digit ? digits_ + 1 : 0;
-  if (!(digit || byte == ';' || mouseMarker) || digits_ > 7 || held_.size() >= kLongestSequence) poisoned_ = true;
+  if (!(digit || byte == ';' || mouseMarker || modeMarker || modeDollar) || digits_ > 7 || held_.size() >= kLongestSequence) poisoned_ = true;
   if (!poisoned_) held_.push_back(static_cast<char>(byte));
 }
 
 void SequenceGuard::EndCsi(unsigned char final, Output& out) {
   const size_t prefix = doubled_ ? 3 : 2;
   const bool mouse = held_.size() > prefix && held_[prefix] == '<';
+  const bool modeReport = held_.size() > prefix && held_[prefix] == '?';
   state_ = State::Ground;
-  if (!mouse && final == 'M' && held_.size() == prefix) {
+  if (modeReport) {
+    // Only the answer about pixel mouse reports is taken; nothing with the
+    // marker goes to libtermkey.
+    const std::string_view parameters = std::string_view(held_).substr(prefix);
+    if (!poisoned_ && final == 'y' && parameters.size() == 8 && parameters.starts_with("?1016;") &&
+        parameters[6] >= '0' && parameters[6] <= '4' && parameters[7] == '$') {
+      GuardedInput answer;
+      answer.escapeKey = true;
+      answer.pixelMouseMode = parameters[6] - '0';
+      out.push_back(std::move(answer));
+    }
+  } else if (!mouse && final == 'M' && held_.size() == prefix) {
     state_ = State::OldMouse;
     skip_ = 3;
   } else if (!poisoned_ && final == 'O' && held_.size() == 2) {

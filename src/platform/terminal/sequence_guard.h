@@ -14,6 +14,9 @@ struct GuardedInput {
   bool escapeKey = false;
   char escapedCharacter = 0;
   bool focusOut = false;
+  // The terminal's DECRQM answer for mode 1016 (pixel mouse reports): 1 or 3
+  // set, 2 or 4 reset, 0 unknown to it; -1 when this is no such answer.
+  int pixelMouseMode = -1;
 };
 
 // Sits between the terminal and libtermkey and lets through only the escape
@@ -33,7 +36,8 @@ struct GuardedInput {
 //   its parameter array or indexes its key table with parameters that are
 //   empty or missing); the focus reports (ESC [ I and ESC [ O, mode 1004) are
 //   taken by the guard itself, focus-out handed on as its own item and
-//   focus-in dropped; anything else, or one cut short by a control or
+//   focus-in dropped, and so is the DECRQM answer for mode 1016
+//   (ESC [ ? 1016 ; Ps $ y), handed on as its own item; anything else, or one cut short by a control or
 //   non-ASCII byte, is dropped. An old-style mouse report (ESC [ M and three
 //   bytes) is dropped with its three bytes;
 // - ESC O passes with the command bytes of cursor, function and keypad keys;

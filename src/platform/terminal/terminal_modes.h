@@ -12,16 +12,22 @@ namespace vx {
 // application mode (?1h cursor keys, ESC = keypad; keypad Enter is then \eOM),
 // xterm's metaSendsEscape saved and set (?1036: Alt+letter as ESC letter rather
 // than a high-bit character), mouse reports for every motion in SGR form
-// (1000 buttons, 1003 any motion, 1006 SGR coordinates), and focus reports
-// (1004: a window that loses the focus lets go of the buttons).
+// (1000 buttons, 1003 any motion, 1006 SGR coordinates, 1016 the same in
+// pixels where the terminal has it, asked after with DECRQM: the answer tells
+// the key decoder which reports come), and focus reports (1004: a window that
+// loses the focus lets go of the buttons).
 inline constexpr std::string_view kEnterEditorScreen =
-    "\x1b[?1049h\x1b[22;0t\x1b[?1h\x1b=\x1b[?1036s\x1b[?1036h\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[?1004h";
+    "\x1b[?1049h\x1b[22;0t\x1b[?1h\x1b=\x1b[?1036s\x1b[?1036h\x1b[?1000h\x1b[?1003h\x1b[?1006h\x1b[?1016h"
+    "\x1b[?1016$p\x1b[?1004h";
+// Back to mouse reports in cells, for a terminal that reports pixels but whose
+// cell size the program cannot learn.
+inline constexpr std::string_view kCellMouseReports = "\x1b[?1016l";
 
 // Everything above switched off again in reverse, the rendition reset, the
 // cursor shown with the terminal's default shape, the main screen and the old
 // title back. Also what the signal handlers write.
 inline constexpr std::string_view kLeaveEditorScreen =
-    "\x1b[?1004l\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?1036r\x1b[?1l\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[23;0t";
+    "\x1b[?1004l\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l\x1b[?1036r\x1b[?1l\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[23;0t";
 
 // The window title: the Scroll Lock state is shown there, as no terminal has a
 // Scroll Lock light the program could set.

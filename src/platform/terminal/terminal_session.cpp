@@ -73,6 +73,9 @@ void TerminalSession::ApplyEditorModes() {
   // Armed before the first mode is switched on, so that no way out leaves the
   // terminal half set up.
   terminal_signals::Arm(outputFd_, inputFd_, saved_, kLeaveEditorScreen);
+  // Pixel mouse reports start again only once the terminal says so.
+  pixelReports_ = false;
+  pointerHalf_ = 0;
   WriteOutput(kEnterEditorScreen);
   WriteOutput(TitleBytes(scrollLock_));
   const TerminalSize size = QueryTerminalSize(outputFd_);
@@ -256,6 +259,14 @@ bool TerminalSession::HandleSignals() {
     // Terminals differ in what they keep of the window on a resize (some
     // reflow, some clear): redraw all of it.
     presenter_.Invalidate();
+    if (pixelReports_) {
+      // A new font size comes with a resize: pixels divide by the new cell.
+      const TerminalGeometry geometry = CurrentGeometry();
+      if (geometry.cellWidth > 0 && geometry.cellHeight > 1) {
+        cellWidth_ = geometry.cellWidth;
+        cellHeight_ = geometry.cellHeight;
+      }
+    }
     if (graphics_) {
       graphics_->SetTerminalSize(CurrentGeometry());
       graphics_->Invalidate();
@@ -291,6 +302,7 @@ void TerminalSession::Take(const TerminalEvent& event) {
       break;
     case TerminalEvent::Kind::FocusOut: ReleaseButtons(); break;
     case TerminalEvent::Kind::Mouse: TakeMouse(event.mouse); break;
+    case TerminalEvent::Kind::PixelMouseMode: TakePixelMouseAnswer(event.modeAnswer); break;
     case TerminalEvent::Kind::ScrollLockToggle:
       scrollLock_ = !scrollLock_;
       if (inEditorScreen_) WriteOutput(TitleBytes(scrollLock_));
@@ -298,11 +310,33 @@ void TerminalSession::Take(const TerminalEvent& event) {
   }
 }
 
-void TerminalSession::TakeMouse(const MouseReport& report) {
+void TerminalSession::TakePixelMouseAnswer(int answer) {
+  if (!inEditorScreen_ || (answer != 1 && answer != 3)) {
+    pixelReports_ = false;
+    return;
+  }
+  const TerminalGeometry geometry = CurrentGeometry();
+  cellWidth_ = geometry.cellWidth;
+  cellHeight_ = geometry.cellHeight;
+  pixelReports_ = cellWidth_ > 0 && cellHeight_ > 1;
+  if (!pixelReports_ && answer == 1) WriteOutput(kCellMouseReports);
+}
+
+void TerminalSession::TakeMouse(const MouseReport& cellOrPixelReport) {
+  MouseReport report = cellOrPixelReport;
+  int half = 0;
+  if (pixelReports_) {
+    // Pixels counted from 1: the cell, and the half of it, they fall in.
+    const int x = std::max(0, report.column - 1), y = std::max(0, report.row - 1);
+    report.column = x / cellWidth_ + 1;
+    report.row = y / cellHeight_ + 1;
+    half = (y % cellHeight_) * 2 >= cellHeight_ ? 1 : 0;
+  }
   const MouseReading before = MouseState();
-  if (report.column != pointerColumn_ || report.row != pointerRow_) virtualPointer_ = false;
+  if (report.column != pointerColumn_ || report.row != pointerRow_ || half != pointerHalf_) virtualPointer_ = false;
   pointerColumn_ = report.column;
   pointerRow_ = report.row;
+  pointerHalf_ = half;
   const bool down = report.action == MouseReport::Action::Press || report.action == MouseReport::Action::Drag;
   switch (report.action) {
     case MouseReport::Action::Motion:
@@ -434,6 +468,7 @@ MouseReading TerminalSession::MouseState() const {
   reading.row = std::clamp(reading.row, firstMouseRow_, std::max(firstMouseRow_, lastMouseRow_));
   reading.left = left_;
   reading.right = right_;
+  reading.half = virtualPointer_ ? 0 : pointerHalf_;
   return reading;
 }
 

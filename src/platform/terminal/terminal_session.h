@@ -94,6 +94,9 @@ class TerminalSession {
   void Decode(bool force, bool& decodedSomething);
   void Take(const TerminalEvent& event);
   void TakeMouse(const MouseReport& report);
+  // The terminal's answer about pixel mouse reports: they are used when a
+  // cell's size in pixels is known, else switched off again.
+  void TakePixelMouseAnswer(int answer);
   // Both buttons up, queued as a mouse change when one was down.
   void ReleaseButtons();
   void QueueMouseChange(const MouseReading& before, const MouseReading& after);
@@ -138,6 +141,13 @@ class TerminalSession {
   // position SetVirtualPointer put it at until the real one moves.
   int pointerColumn_ = 1;
   int pointerRow_ = 1;
+  // The half of its cell the pointer is on (0 upper), from pixel reports.
+  int pointerHalf_ = 0;
+  // Whether mouse reports come in pixels (the terminal said so), and the
+  // cell's size in pixels they are divided by.
+  bool pixelReports_ = false;
+  int cellWidth_ = 0;
+  int cellHeight_ = 0;
   bool left_ = false;
   bool right_ = false;
   bool virtualPointer_ = false;
