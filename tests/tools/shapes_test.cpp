@@ -376,6 +376,23 @@ TEST(ShapePixels, EveryShapeIsPixelsBetweenHalfCells) {
   }
 }
 
+// Driven by the keys: Alt+P, then in the shapes Up and Down move by half a
+// cell, the pixel cursor shows, and the shape is drawn between half cells.
+TEST(ShapePixels, TheKeysMoveTheShapeByHalfCells) {
+  TestEditor test;
+  test.State().foreground = 14;
+  test.Place(1, 0, 0, 0);
+  test.Press({Alt('p'), kDown, Alt('w'), kDown, kDown, kRight, kRight, kRight});
+  ASSERT_EQ(test.State().editMode, EditMode::Shape);
+  EXPECT_EQ(test.State().pixelHalf, 1);
+  EXPECT_EQ(test.State().cursorLine, 1);
+  EXPECT_EQ(test.ScreenText(0).substr(70, 10), "(  5,   4)");
+  test.Press({Letter('r')});
+  EXPECT_EQ(Pixels(test, 0, 0, 6, 4), (std::vector<std::string>{"......", ".EEEE.", ".E..E.", ".EEEE."}));
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  EXPECT_TRUE(test.State().pixelMode);
+}
+
 // Shapes reaching the last column and line of a wide canvas draw up to them.
 TEST(ShapeEdges, ShapesReachTheCanvasEdges) {
   TestEditor test(EditorOptions{.configure = WideCanvas});
