@@ -3,6 +3,7 @@
 // mirror mode, the preview and its bar, ESC, and the mouse's drags.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -449,7 +450,11 @@ TEST(ShapeMode, ThePreviewTheBarAndEsc) {
   EXPECT_EQ(test.ScreenCell(7, 0).attribute, 0x0A);   // L, the shape a drag draws
   EXPECT_EQ(test.ScreenCell(13, 0).attribute, 0x04);  // R
   EXPECT_EQ(test.ScreenText(2).substr(0, 6), " \xC4\xC4\xC4\xC4 ");
-  test.Press({kDown});
+  // A set chosen meanwhile frames the shape in its characters; the bar stays.
+  test.Press({AltF(2)});
+  EXPECT_EQ(test.ScreenText(2).substr(0, 6), " \xCD\xCD\xCD\xCD ");
+  EXPECT_TRUE(test.ScreenText(0).starts_with("SHAPE: Line"));
+  test.Press({AltF(1), kDown});
   // Slanted: pixels, from the top of the anchor's cell.
   EXPECT_EQ(ReadHalves(test.ScreenCell(1, 2), true).upper, 7);
   EXPECT_EQ(ReadHalves(test.ScreenCell(1, 2), true).lower, 0);
@@ -476,6 +481,51 @@ TEST(ShapeMode, ThePreviewTheBarAndEsc) {
   EXPECT_EQ(test.State().editMode, EditMode::Shape);
   test.Press({kEscape});
   EXPECT_EQ(test.PageCell(10, 5), kBlankCell);
+}
+
+// Random keys around the shapes, in pixel and mirror mode too: after each key
+// the cursor is on the canvas and on the picture, the shapes' bar is shown
+// while they are on, and a key that draws nothing (no shape letter) leaves
+// the page as it was; at the end ESC brings drawing back.
+TEST(ShapeRandomKeys, TheModeKeepsItsInvariantsAndThePreviewNeverLeaks) {
+  const uint16_t pool[] = {kUp, kDown, kLeft, kRight, kPageUp, kPageDown, kHome, kEnd, kTab, kShiftTab,
+                           kRight, kDown, kRight, kDown, Alt('w'), Alt('w'), Alt('w'), kEscape, Alt('p'),
+                           Alt('k'), Alt('e'), Alt('m'), kCtrlPrintScreen, AltF(2), kSpace};
+  const char letters[] = "lrbeLRBEafkc#x";
+  for (void (*configure)(ConfigRecord&) : {static_cast<void (*)(ConfigRecord&)>(nullptr), WideCanvas}) {
+    TestEditor test(EditorOptions{.configure = configure});
+    std::mt19937 random(2323);
+    std::uniform_int_distribution<int> pick(0, 1 << 30);
+    for (int line = 0; line <= test.State().lastLine; line += 5) PutText(test, line % 60, line, "\xDB\xDF\xDC ab", 0x1C);
+    int inShape = 0;
+    test.platform.keyboard.onWait = [&] {
+      if (test.platform.keyboard.Pending() == 0) test.platform.keyboard.Push(kEscape);
+    };
+    for (int step = 0; step < 4000; ++step) {
+      const uint16_t key = pick(random) % 3 == 0 ? Letter(letters[pick(random) % (sizeof letters - 1)])
+                                                 : pool[pick(random) % std::size(pool)];
+      const bool wasShape = test.State().editMode == EditMode::Shape;
+      const int page = test.editor.pages.currentPage;
+      const std::vector<Cell> before = PageCells(test.editor);
+      test.Press({key});
+      const EditorState& state = test.State();
+      ASSERT_TRUE(InvariantsHold(state)) << std::hex << key;
+      if (state.editMode == EditMode::Shape) {
+        ++inShape;
+        ASSERT_EQ(state.statusRows, 1);
+        ASSERT_TRUE(test.ScreenText(0).starts_with("SHAPE: Line  Rectangle  Box  Ellipse  ESC"))
+            << "key " << std::hex << key << ": " << test.ScreenText(0).substr(0, 40);
+      }
+      const bool drawingKey = std::string_view("lrbeLRBE").find(static_cast<char>(key & 0xFF)) != std::string_view::npos;
+      if (wasShape && !drawingKey && page == test.editor.pages.currentPage) {
+        ASSERT_EQ(PageCells(test.editor), before) << "key " << std::hex << key;
+      }
+    }
+    EXPECT_GT(inShape, 500);
+    test.Press({Alt('w')});
+    test.Press({kEscape});
+    EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  }
 }
 
 // An editor with a mouse, driven by mouse changes through the main loop.
