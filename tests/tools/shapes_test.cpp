@@ -584,5 +584,19 @@ TEST(ShapeMouse, ADragDrawsTheShapeAtTheRelease) {
   EXPECT_EQ(PaintedPixels(test).size(), 4u);
 }
 
+// In pixel mode a drag draws between the half cells the pointer was on, as a
+// terminal reporting pixel positions gives them.
+TEST(ShapeMouse, InPixelModeADragGoesFromHalfCellToHalfCell) {
+  MouseEditor test;
+  test.State().foreground = 11;
+  test.Press({Alt('p'), Alt('w')});
+  test.Changes({{.column = 3, .row = 3, .half = 1},
+                {.column = 3, .row = 3, .left = true, .half = 1},
+                {.column = 3, .row = 5, .left = true, .half = 0},
+                {.column = 3, .row = 5, .half = 0}});
+  EXPECT_EQ(Pixels(test, 2, 0, 1, 8), (std::vector<std::string>{".", ".", ".", "B", "B", "B", "B", "."}));
+  EXPECT_EQ(test.State().editMode, EditMode::Shape);
+}
+
 }  // namespace
 }  // namespace vx
