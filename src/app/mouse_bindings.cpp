@@ -80,7 +80,7 @@ std::span<const MouseBinding> MouseTable() { return kMouseTable; }
 
 void MouseStep(Editor& editor, const InputEvent& event) {
   TrackMouse(editor, event, MouseTable());
-  FinishShapeDrag(editor);
+  FinishShapeDrag(editor, event);
 }
 
 }  // namespace vx

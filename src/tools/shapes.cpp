@@ -413,10 +413,11 @@ AfterPress ShapeButtonHeld(Editor& editor) {
   return AfterPress::Nothing;
 }
 
-void FinishShapeDrag(Editor& editor) {
+void FinishShapeDrag(Editor& editor, const InputEvent& event) {
   EditorState& state = editor.state;
   if (state.editMode != EditMode::Shape || !state.shapeDragging || state.leftButton) return;
   state.shapeDragging = false;
+  if (event.IsKey() && event.key == keys::kEscape) return;
   if (Anchor(state) == Cursor(state)) return;  // a click: the anchor only
   const LineSpan lines = ShapeLines(state);
   ShapeDrawn drawn;

@@ -38,8 +38,9 @@ void DecorateShape(Editor& editor, CompositionBuffer& buffer, void* context);
 // letter pressed straight after a drag draws that shape in place of the one
 // the drag drew.
 AfterPress ShapeButtonHeld(Editor& editor);
-// The mouse step's tail: a drag whose button has come up (or that a key ended)
-// draws its shape.
-void FinishShapeDrag(Editor& editor);
+// The mouse step's tail, given what the main loop's wait brought: a drag whose
+// button has come up, or that a key ended, draws its shape; ESC gives the drag
+// up without drawing (and then leaves the shapes, as ever).
+void FinishShapeDrag(Editor& editor, const InputEvent& event);
 
 }  // namespace vx

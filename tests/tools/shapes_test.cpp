@@ -577,8 +577,23 @@ TEST(ShapeMouse, ADragDrawsTheShapeAtTheRelease) {
   EXPECT_EQ(test.State().shapeColumn, 19);
   test.Drag(20, 10, 22, 11);
   EXPECT_EQ(Cells(test, 19, 8, 3, 2), (std::vector<std::string>{"r-7", "L-J"}));
+  // A key ends a drag whose release never came: it draws, unless it is ESC.
+  const std::vector<Cell> before = PageCells(test.editor);
+  test.Changes({{.column = 40, .row = 10}, {.column = 40, .row = 10, .left = true}, {.column = 45, .row = 12, .left = true}});
+  test.Press({kEscape});
+  EXPECT_EQ(PageCells(test.editor), before);
+  EXPECT_EQ(test.State().editMode, EditMode::Normal);
+  test.Press({Alt('w')});
+  test.Changes({{.column = 40, .row = 10}, {.column = 40, .row = 10, .left = true}, {.column = 45, .row = 10, .left = true}});
+  test.Press({kDown});
+  EXPECT_EQ(Cells(test, 39, 8, 6, 2), (std::vector<std::string>{"------", "......"}));
+  test.Press({kEscape});
+  test.Press({Alt('w')});
+  test.Place(22, 9, 0, 0);
+  test.State().shapeColumn = 19;
+  test.State().shapeLine = 8;
   // A letter once the cursor has moved on draws a shape of its own over it.
-  test.Press({kRight, Letter('l')});
+  test.Press({Letter('l')});
   EXPECT_EQ(Symbol(test.PageCell(21, 8)), '7');
   EXPECT_EQ(Symbol(test.PageCell(19, 9)), 'L');
   EXPECT_EQ(PaintedPixels(test).size(), 4u);
