@@ -101,7 +101,9 @@ void PixelEllipse(Editor& editor, Point a, Point b, uint8_t colour) {
   const int64_t width = right - left + 1, height = bottom - top + 1;
   const int lastX = right - left, lastY = bottom - top;  // the outermost pixels' X and Y
   const int firstX = lastX & 1, firstY = lastY & 1;       // the innermost ones'
-  const auto inside = [&](int64_t x, int64_t y) { return x * x * height * height + y * y * width * width <= width * width * height * height; };
+  const auto inside = [&](int64_t x, int64_t y) {
+    return x * x * height * height + y * y * width * width <= width * width * height * height;
+  };
   // The outermost Y inside at each X of the right half, walking outwards.
   std::vector<int> outer;
   int y = lastY;
@@ -112,10 +114,11 @@ void PixelEllipse(Editor& editor, Point a, Point b, uint8_t colour) {
   // A tall ellipse of an even width has no middle column: the two nearest it
   // reach the top and bottom rows all the same.
   outer.front() = lastY;
-  const auto paint = [&](int x, int y) {
+  // The pixel at (x, atY) and its mirror images across the middle column and row.
+  const auto paint = [&](int x, int atY) {
     for (int sign : {-1, 1}) {
-      PaintPixel(editor, (sign * x + left + right) / 2, (y + top + bottom) / 2, colour);
-      PaintPixel(editor, (sign * x + left + right) / 2, (-y + top + bottom) / 2, colour);
+      PaintPixel(editor, (sign * x + left + right) / 2, (atY + top + bottom) / 2, colour);
+      PaintPixel(editor, (sign * x + left + right) / 2, (-atY + top + bottom) / 2, colour);
     }
   };
   for (size_t index = 0; index < outer.size(); ++index) {
