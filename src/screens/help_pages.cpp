@@ -89,7 +89,29 @@ constexpr HelpLine kPage4[] = {
     {15, "RIGHT BUTTON", "QUICK PALETTE MENU"},
 };
 
-constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {16, kPage2}, {17, kPage3}, {13, kPage4}};
+// The drawing tools, after the four pages the frame was drawn for.
+constexpr HelpLine kPage5[] = {
+    {3, "DRAWING TOOLS :", ""},
+    {5, "ALT-R", "UNDO, STEP BY STEP"},
+    {6, "ALT-N", "REDO"},
+    {7, "ALT-P", "PIXEL MODE ON/OFF"},
+    {8, "SPACE / DEL", "PAINT FORE / BACK"},
+    {9, "ALT-F", "FLOOD FILL"},
+    {10, "ALT-K", "MIRROR MODE ON/OFF"},
+    {11, "ALT-W", "LINES AND SHAPES"},
+    {12, "L / R", "LINE / RECTANGLE"},
+    {13, "B / E", "FILLED BOX / ELLIPSE"},
+    {14, "ESC", "NO SHAPE"},
+    {16, "PIXEL MOUSE :", ""},
+    {18, "LEFT DRAG", "PAINT FOREGROUND"},
+    {19, "RIGHT DRAG", "PAINT BACKGROUND"},
+};
+
+constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {16, kPage2}, {17, kPage3}, {13, kPage4}, {17, kPage5}};
+
+// The frame's marker counts the first four pages: later pages write their own count.
+constexpr int kFramePages = 4;
+constexpr int kHelpPageTotalColumn = kHelpPageNumberColumn + 2;
 
 constexpr uint8_t kWhite = 15, kGrey = 7, kDarkGrey = 8;
 constexpr Cell kBlank{' ', kDarkGrey};
@@ -128,6 +150,10 @@ std::vector<HelpRow> HelpPageRows(int page) {
 void DrawHelpPage(TextScreen& screen, int page) {
   if (page < 1 || page > kHelpPageCount) return;
   screen.At(kHelpPageNumberColumn, kHelpPageNumberRow) = Cell{static_cast<uint8_t>('0' + page), kWhite};
+  if (page > kFramePages) {
+    Cell& total = screen.At(kHelpPageTotalColumn, kHelpPageNumberRow);
+    total.character = static_cast<uint8_t>('0' + kHelpPageCount);
+  }
   const std::vector<HelpRow> rows = HelpPageRows(page);
   for (size_t i = 0; i < rows.size(); ++i) {
     std::copy(rows[i].begin(), rows[i].end(), &screen.At(kHelpTextColumn, kHelpTextRow + static_cast<int>(i)));

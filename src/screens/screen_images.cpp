@@ -35,6 +35,7 @@ const CrunchedImage* FindScreenImage(ScreenImageId id) {
     case ScreenImageId::HelpPage2:
     case ScreenImageId::HelpPage3:
     case ScreenImageId::HelpPage4:
+    case ScreenImageId::HelpPage5:
       return &kHelpFrameImage;
   }
   return nullptr;

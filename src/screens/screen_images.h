@@ -18,6 +18,7 @@ enum class ScreenImageId : uint8_t {
   HelpPage2 = 14,
   HelpPage3 = 15,
   HelpPage4 = 16,
+  HelpPage5 = 17,
 };
 
 // The exit screen fills the rows above the command prompt that follows it.

@@ -101,6 +101,20 @@ const std::vector<HelpKey>& HelpKeys() {
       {"ALT-X", "EXIT VELLUMAX", {"\x1bx"}, {"exit"}},
       {"LEFT BUTTON & DRAG", "SELECT BLOCK AREA", {}, {}},
       {"RIGHT BUTTON", "QUICK PALETTE MENU", {}, {}},
+      // Page 5
+      {"ALT-R", "UNDO, STEP BY STEP", {"\x1br"}, {"undo"}},
+      // Redo and shapes come with their own tools; the lines name them already.
+      {"ALT-N", "REDO", {}, {}},
+      {"ALT-P", "PIXEL MODE ON/OFF", {"\x1bp"}, {"pixel mode"}},
+      {"SPACE / DEL", "PAINT FORE / BACK", {"\x1b[3~"}, {"delete character"}},
+      {"ALT-F", "FLOOD FILL", {"\x1b" "f"}, {"flood fill"}},
+      {"ALT-K", "MIRROR MODE ON/OFF", {"\x1bk"}, {"mirror mode"}},
+      {"ALT-W", "LINES AND SHAPES", {}, {}},
+      {"L / R", "LINE / RECTANGLE", {}, {}},
+      {"B / E", "FILLED BOX / ELLIPSE", {}, {}},
+      {"ESC", "NO SHAPE", {}, {}},
+      {"LEFT DRAG", "PAINT FOREGROUND", {}, {}},
+      {"RIGHT DRAG", "PAINT BACKGROUND", {}, {}},
   };
   return keys;
 }

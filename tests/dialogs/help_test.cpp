@@ -28,10 +28,10 @@ std::string PagesSeen(TestEditor& test, std::initializer_list<uint16_t> keys) {
 TEST(HelpPages, TurnWithPgUpPgDnAndTheLettersIAndQ) {
   TestEditor test;
   const uint16_t q = keys::CharacterKey('Q'), i = keys::CharacterKey('I');
-  // Forward through all four and round to page 1, back round to page 4 and on.
-  EXPECT_EQ(PagesSeen(test, {keys::kPageDown, keys::kPadPageDown, q, keys::kPageDown, keys::kPageUp, keys::kPadPageUp,
-                             i, keys::kPageUp, keys::kEscape}),
-            "123414321");
+  // Forward through all five and round to page 1, back round to page 5 and on.
+  EXPECT_EQ(PagesSeen(test, {keys::kPageDown, keys::kPadPageDown, q, keys::kPageDown, keys::kPageDown, keys::kPageUp,
+                             keys::kPadPageUp, i, keys::kPageUp, keys::kEscape}),
+            "1234515432");
 }
 
 TEST(HelpPages, IgnoreOtherKeys) {

@@ -25,8 +25,10 @@ send PageDown
 wait_for '\[2/4\]'
 send PageDown; wait_for '\[3/4\]'
 send PageDown; wait_for '\[4/4\]'
+send PageDown; wait_for '\[5/5\]'
+screen | grep -q 'DRAWING TOOLS' || fail "help page 5 text"
 send PageDown; wait_for '\[1/4\]'
-send PageUp; wait_for '\[4/4\]'
+send PageUp; wait_for '\[5/5\]'
 send Escape
 wait_gone 'H E L P'
 wait_for 'Page:1'

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blocks/block_test_support.h"
+#include "app/main_loop.h"
 #include "core/colours.h"
 #include "platform/cp437.h"
 #include "tools/half_blocks.h"
@@ -132,6 +133,71 @@ TEST(PixelMode, TheCursorShowsItsHalfInTheOppositeColour) {
   EXPECT_EQ(test.PageCell(3, 2), (Cell{223, 0x1E})) << "the cursor is drawn on the screen only";
   test.Press({Alt('p')});
   EXPECT_EQ(test.ScreenCell(3, row), (Cell{223, 0x1E}));
+}
+
+// The mouse in pixel mode, readings as the terminal delivers them (screen
+// cells counted from 1; the picture starts on row 2 under the status line).
+struct PixelMouse {
+  TestEditor test;
+  PixelMouse() {
+    test.State().mousePresent = true;
+    SetColours(test, 12, 1);
+    test.Press({Alt('p')});
+  }
+  void Readings(std::initializer_list<MouseReading> readings) {
+    for (const MouseReading& reading : readings) test.platform.keyboard.Push(reading);
+    while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
+  }
+};
+
+TEST(PixelMouse, TheLeftButtonPaintsAGaplessStrokeUntilItsRelease) {
+  PixelMouse mouse;
+  // Press on (column 3, line 0, lower half), drag two reports far, release.
+  mouse.Readings({{.column = 4, .row = 2, .left = true, .half = 1},
+                  {.column = 8, .row = 3, .left = true, .half = 0},
+                  {.column = 12, .row = 3, .left = true, .half = 1},
+                  {.column = 12, .row = 3, .half = 1}});
+  Editor& editor = mouse.test.editor;
+  // From pixel (3, 1) to (7, 2) to (11, 3): every column between painted.
+  for (int column = 3; column <= 11; ++column) {
+    int painted = 0;
+    for (int row = 0; row < 6; ++row) painted += PixelAt(editor, column, row) == 12;
+    EXPECT_GE(painted, 1) << "column " << column;
+  }
+  EXPECT_EQ(PixelAt(editor, 3, 1), 12);
+  EXPECT_EQ(PixelAt(editor, 3, 0), 0);
+  EXPECT_EQ(PixelAt(editor, 11, 3), 12);
+  EXPECT_EQ(PixelAt(editor, 11, 2), 0);
+  EXPECT_EQ(mouse.test.State().pixelHalf, 1);
+  EXPECT_FALSE(mouse.test.State().pixelStroke) << "the release ends the stroke";
+  // The next press starts a stroke of its own: nothing joins it to the last.
+  mouse.Readings({{.column = 31, .row = 10, .left = true}, {.column = 31, .row = 10}});
+  EXPECT_EQ(PixelAt(editor, 30, 16), 12);
+  EXPECT_EQ(PixelAt(editor, 20, 10), 0);
+  EXPECT_EQ(mouse.test.State().editMode, EditMode::Normal) << "no block was begun";
+}
+
+TEST(PixelMouse, TheRightButtonPaintsTheBackgroundWhileHeld) {
+  PixelMouse mouse;
+  Editor& editor = mouse.test.editor;
+  for (int column = 0; column < 10; ++column) PaintPixel(editor, column, 2, 12);
+  mouse.Readings({{.column = 2, .row = 3, .right = true},
+                  {.column = 5, .row = 3, .right = true},
+                  {.column = 5, .row = 3}});
+  for (int column = 0; column < 10; ++column) {
+    EXPECT_EQ(PixelAt(editor, column, 2), column >= 1 && column <= 4 ? 1 : 12) << column;
+  }
+  EXPECT_EQ(mouse.test.ScreenText(0).substr(0, 1), "(") << "no quick palette";
+}
+
+TEST(PixelMouse, OutsidePixelModeTheButtonsDoWhatTheyDid) {
+  TestEditor test;
+  test.State().mousePresent = true;
+  test.platform.keyboard.Push(MouseReading{.column = 3, .row = 3, .left = true, .half = 1});
+  test.platform.keyboard.Push(MouseReading{.column = 6, .row = 4, .left = true, .half = 1});
+  while (test.platform.keyboard.Pending() != 0) RunLoopPass(test.editor, 0);
+  EXPECT_EQ(test.State().editMode, EditMode::BlockMark);
+  EXPECT_EQ(test.PageCell(2, 1), kBlankCell);
 }
 
 TEST(PixelMode, OtherKeysActAsInNormalMode) {

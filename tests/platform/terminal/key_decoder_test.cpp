@@ -393,3 +393,29 @@ TEST(KeyDecoder, SurvivesAnyBytes) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// The answer to the question whether pointer positions come in pixels (DECRQM
+// for mode 1016) is an event in its place, with the mode's state; other
+// reports with the private marker, and look-alikes, are no event and no key.
+TEST(KeyDecoder, TakesThePixelMouseAnswerInItsPlace) {
+  std::unique_ptr<KeyDecoder> decoder = KeyDecoder::Create("xterm-256color");
+  const std::vector<TerminalEvent> events = DecodeAll(
+      *decoder, "a\x1b[?1016;1$yb\x1b[?1016;0$yc\x1b[?1006;1$yd\x1b[?1016;5$ye\x1b[?1016;1$$yf\x1b[?1016;2$y\x1b[<0;700;300M");
+  std::string kinds;
+  for (const TerminalEvent& event : events) {
+    switch (event.kind) {
+      case TerminalEvent::Kind::PixelMouseMode: kinds += "[" + std::to_string(event.modeAnswer) + "]"; break;
+      case TerminalEvent::Kind::Mouse: kinds += "<" + std::to_string(event.mouse.column) + "," + std::to_string(event.mouse.row) + ">"; break;
+      default: kinds += static_cast<char>(event.key & 0xFF);
+    }
+  }
+  // A pixel report is a mouse report like any other: the session divides it.
+  EXPECT_EQ(kinds, "a[1]b[0]cdef[2]<700,300>");
+  EXPECT_EQ(DecodeByteByByte(*decoder, "\x1b[?1016;3$yx").size(), 2u);
+}
+
+}  // namespace
+}  // namespace vx
