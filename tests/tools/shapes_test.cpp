@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -481,6 +482,17 @@ TEST(ShapeMode, ThePreviewTheBarAndEsc) {
   EXPECT_EQ(test.State().editMode, EditMode::Shape);
   test.Press({kEscape});
   EXPECT_EQ(test.PageCell(10, 5), kBlankCell);
+
+  // The box's fill is not known before its question: its rectangle is marked.
+  test.later = {kEscape};
+  Shape(test, {1, 1}, {1, 1}, {Letter('b')});
+  test.Place(10, 5, 0, 0);
+  test.Press({Alt('w'), kRight, kDown});
+  EXPECT_EQ(test.ScreenCell(24, 0).attribute, 0x0A);  // B
+  for (const auto& [column, line, marked] : {std::tuple{10, 5, true}, {11, 6, true}, {12, 6, false}, {10, 7, false}}) {
+    EXPECT_EQ(test.ScreenCell(column, line + 1).attribute, marked ? 0x70 : 0x07) << column << "," << line;
+  }
+  EXPECT_EQ(test.PageCell(11, 6), kBlankCell);
 }
 
 // Random keys around the shapes, in pixel and mirror mode too: after each key
