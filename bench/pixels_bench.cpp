@@ -101,5 +101,32 @@ void PaintPixelsByMouse(benchmark::State& state) {
 }
 BENCHMARK(PaintPixelsByMouse)->ArgsProduct({{0, 2}, {1, 0}})->ArgNames({"colourMode", "blankPage"});
 
+// A flood fill over the whole of a blank page (80 x 1,000 or 160 x 500 cells;
+// in pixel mode twice as many pixels), alternating two fills so that each
+// run finds the whole page one region.
+void FloodFillWholePage(benchmark::State& state) {
+  const bool wide = state.range(0) != 0, pixels = state.range(1) != 0;
+  DenseEditor bench("flood", wide);
+  Editor& editor = bench.editor;
+  for (int line = 0; line <= editor.state.lastLine; ++line) {
+    std::fill_n(LineAt(editor, line), editor.state.canvasWidth, kBlankCell);
+  }
+  if (pixels) {
+    bench.platform.keyboard.Push(keys::Alt('p'));
+    RunLoopPass(editor, 0);
+  }
+  uint16_t colour = 1;
+  for (auto _ : state) {
+    colour = colour == 1 ? 2 : 1;
+    editor.state.foreground = colour;
+    editor.state.attribute = colour;
+    bench.platform.keyboard.Push(keys::Alt('f'));
+    if (!pixels) bench.platform.keyboard.Push(keys::CharacterKey('a'));
+    while (bench.platform.keyboard.Pending() != 0) RunLoopPass(editor, 0);
+  }
+  state.counters["cells"] = static_cast<double>(editor.state.canvasWidth) * (editor.state.lastLine + 1);
+}
+BENCHMARK(FloodFillWholePage)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"wide", "pixels"})->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vx

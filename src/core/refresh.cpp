@@ -55,8 +55,9 @@ std::string_view ColourLabel(const EditorState& state) {
 
 std::string PositionText(const EditorState& state) {
   char text[16];
-  // In pixel mode the line is the pixel's row, counted from 1 (up to 2,000).
-  const unsigned row = state.pixelMode ? state.cursorLine * 2u + state.pixelHalf + 1 : state.cursorLine + 1u;
+  // In pixel mode's drawing the line is the pixel's row, counted from 1 (up to 2,000).
+  const bool pixels = state.pixelMode && state.editMode == EditMode::Normal;
+  const unsigned row = pixels ? state.cursorLine * 2u + state.pixelHalf + 1 : state.cursorLine + 1u;
   std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1), row);
   return text;
 }

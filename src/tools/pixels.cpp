@@ -97,7 +97,9 @@ void PixelCursorDown(Editor& editor) {
 }
 
 void PaintCursorPixel(Editor& editor, uint8_t colour) {
-  const EditorState& state = editor.state;
+  EditorState& state = editor.state;
+  // Painting is drawing, as typing is: the last large change can no longer be undone.
+  state.undoValid = false;
   PaintPixel(editor, state.cursorColumn, CursorPixelRow(state), colour);
   MarkModified(editor);
   Show(editor);
@@ -133,6 +135,7 @@ void StrokeToCursor(Editor& editor, uint8_t colour) {
     state.strokeColumn = static_cast<uint16_t>(column);
     state.strokePixelRow = static_cast<uint16_t>(row);
   }
+  state.undoValid = false;
   ForEachPixelOfLine(state.strokeColumn, state.strokePixelRow, column, row,
                      [&](int x, int y) { PaintPixel(editor, x, y, colour); });
   state.strokeColumn = static_cast<uint16_t>(column);

@@ -567,3 +567,59 @@ TEST(TerminalPlatform, GraphicsAnswersDoNotReachTheKeys) {
 
 }  // namespace
 }  // namespace vx
+
+namespace vx {
+namespace {
+
+// Pointer positions in pixels (mode 1016): switched on with the mouse, used
+// once the terminal answers that it reports them, divided by the cell's size
+// in pixels (here 10 x 16) into the cell and the half of it; without a cell
+// size the program asks for cell reports again.
+TEST(TerminalPlatform, TakesPixelPointerReportsOnceTheTerminalSaysSo) {
+  for (const bool pixelsKnown : {true, false}) {
+    SCOPED_TRACE(pixelsKnown ? "cell size known" : "no cell size");
+    PtyChild child([pixelsKnown](Platform& platform, int results) {
+      winsize size{};
+      size.ws_col = 80;
+      size.ws_row = 25;
+      size.ws_xpixel = pixelsKnown ? 800 : 0;
+      size.ws_ypixel = pixelsKnown ? 400 : 0;
+      ioctl(STDIN_FILENO, TIOCSWINSZ, &size);
+      platform.host.EnterEditorScreen();
+      platform.mouse.SetVerticalRange(0, 199);
+      for (int change = 0; change < 3; ++change) {
+        platform.keyboard.WaitForInput(Keyboard::kWaitWithoutLimit);
+        const MouseReading reading = platform.mouse.State();
+        Report(results, static_cast<uint16_t>(reading.column << 8 | reading.row));
+        Report(results, static_cast<uint16_t>(reading.half));
+      }
+    });
+    ASSERT_TRUE(child.Started());
+    ASSERT_TRUE(child.ReadUntil([&] { return child.Output().find("\x1b[?1016$p") != std::string::npos; }));
+    EXPECT_LT(child.Output().find("\x1b[?1016h"), child.Output().find("\x1b[?1016$p"));
+    // Before the answer a report is in cells.
+    child.Type("\x1b[<35;3;4M");
+    EXPECT_EQ(child.Result(), 3 << 8 | 4);
+    EXPECT_EQ(child.Result(), 0);
+    child.Type("\x1b[?1016;1$y\x1b[<35;115;92M");
+    if (pixelsKnown) {
+      EXPECT_EQ(child.Result(), 12 << 8 | 6) << "x 115, y 92: column 12, row 6";
+      EXPECT_EQ(child.Result(), 1) << "12 pixels down a 16-pixel cell: the lower half";
+      child.Type("\x1b[<35;1;81M");
+      EXPECT_EQ(child.Result(), 1 << 8 | 6);
+      EXPECT_EQ(child.Result(), 0);
+    } else {
+      EXPECT_EQ(child.Result(), 80 << 8 | 25) << "taken as cells, clamped to the screen";
+      EXPECT_EQ(child.Result(), 0);
+      ASSERT_TRUE(child.ReadUntil([&] { return child.Output().find("\x1b[?1016l") != std::string::npos; }));
+      child.Type("\x1b[<35;7;8M");
+      EXPECT_EQ(child.Result(), 7 << 8 | 8);
+      EXPECT_EQ(child.Result(), 0);
+    }
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_NE(child.Output().rfind("\x1b[?1016l"), std::string::npos) << "off again on the way out";
+  }
+}
+
+}  // namespace
+}  // namespace vx
