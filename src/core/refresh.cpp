@@ -55,8 +55,8 @@ std::string_view ColourLabel(const EditorState& state) {
 
 std::string PositionText(const EditorState& state) {
   char text[16];
-  // In pixel mode's drawing the line is the pixel's row, counted from 1 (up to 2,000).
-  const bool pixels = state.pixelMode && state.editMode == EditMode::Normal;
+  // In pixel mode's drawing and shapes the line is the pixel's row, counted from 1 (up to 2,000).
+  const bool pixels = state.pixelMode && (state.editMode == EditMode::Normal || state.editMode == EditMode::Shape);
   const unsigned row = pixels ? state.cursorLine * 2u + state.pixelHalf + 1 : state.cursorLine + 1u;
   std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1), row);
   return text;
