@@ -359,7 +359,13 @@ void ShapeKey(Editor& editor, uint8_t character) {
   // Straight after a drag the letter chooses the shape the drag drew; a box
   // whose question is cancelled leaves the drag's shape standing.
   const ShapeDrawn drawn = DragShapeStands(editor) ? state.shapeDrawn : ShapeDrawn{};
-  if (drawn.valid) PasteLines(editor, drawn.firstLine, drawn.before);
+  // The snapshot holds the page from before the shape, as for a block
+  // command; the drag's shape being replaced took it already.
+  if (drawn.valid) {
+    PasteLines(editor, drawn.firstLine, drawn.before);
+  } else {
+    TakeSnapshot(editor);
+  }
   if (!DrawShape(editor, kind) && drawn.valid) PasteLines(editor, drawn.firstLine, drawn.after);
   EndShapeMode(editor);
 }
@@ -433,6 +439,7 @@ void FinishShapeDrag(Editor& editor, const InputEvent& event) {
   drawn.toLine = state.cursorLine;
   drawn.toHalf = state.pixelMode ? state.pixelHalf : 0;
   drawn.before = CopyLines(editor, lines);
+  TakeSnapshot(editor);
   DrawShape(editor, state.shapeKind);
   drawn.after = CopyLines(editor, lines);
   drawn.valid = true;

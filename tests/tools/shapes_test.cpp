@@ -611,6 +611,26 @@ TEST(ShapeMouse, ADragDrawsTheShapeAtTheRelease) {
   EXPECT_EQ(PaintedPixels(test).size(), 4u);
 }
 
+// The snapshot a block command takes holds the page from before the shape:
+// before a key's shape, and before a drag's shape that a letter replaced.
+TEST(ShapeSnapshot, TheSnapshotHoldsThePageFromBeforeTheShape) {
+  MouseEditor test;
+  PutText(test, 0, 3, "abcdefgh", 0x1E);
+  const std::vector<Cell> before = PageCells(test.editor);
+  Shape(test, {1, 2}, {6, 4}, {Letter('e')});
+  ASSERT_NE(PageCells(test.editor), before);
+  EXPECT_TRUE(test.State().undoValid);
+  RestoreSnapshot(test.editor);
+  EXPECT_EQ(PageCells(test.editor), before);
+
+  test.Press({Alt('w')});
+  test.Drag(3, 4, 9, 7);
+  test.Press({Letter('r')});
+  ASSERT_NE(PageCells(test.editor), before);
+  RestoreSnapshot(test.editor);
+  EXPECT_EQ(PageCells(test.editor), before);
+}
+
 // In pixel mode a drag draws between the half cells the pointer was on, as a
 // terminal reporting pixel positions gives them.
 TEST(ShapeMouse, InPixelModeADragGoesFromHalfCellToHalfCell) {
