@@ -17,6 +17,7 @@
 #include "tools/mirror.h"
 #include "tools/pixels.h"
 #include "tools/quick_palette.h"
+#include "tools/shapes.h"
 #include "tools/tab_setup.h"
 
 namespace vx {
@@ -60,6 +61,9 @@ void EscapeKey(Editor& editor) {
       break;
     case EditMode::BlockLoad:
       LoadKey(editor, 27);
+      break;
+    case EditMode::Shape:
+      CancelShape(editor);
       break;
     default:
       CancelBlockMode(editor);
@@ -159,6 +163,7 @@ constexpr std::array kBindings = {
     Bind(keys::Alt('v'), Run<ViewerWrapper>, kNormal, "VGA view"),
     Bind(keys::Alt('q'), Run<PreviewCommand>, kNormal, "terminal preview"),
     Bind(keys::Alt('b'), Run<BeginBlock>, kNormal, "block marking"),
+    Bind(keys::Alt('w'), Run<BeginShape>, kNormal, "lines and shapes"),
     Bind(keys::Alt('g'), Run<GlobalCommands>, kAny, "global commands"),
     Bind(keys::Alt('t'), Run<TabSetup>, kNormal, "tab setup"),
     Bind(keys::kEscape, Run<EscapeKey>, kAny, "escape"),
@@ -204,6 +209,9 @@ void TypedCharacter(Editor& editor, uint8_t character) {
       break;
     case EditMode::BlockLoad:
       LoadKey(editor, character);
+      break;
+    case EditMode::Shape:
+      ShapeKey(editor, character);
       break;
   }
 }

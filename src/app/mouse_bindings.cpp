@@ -3,6 +3,7 @@
 #include "blocks/blocks.h"
 #include "tools/pixels.h"
 #include "tools/quick_palette.h"
+#include "tools/shapes.h"
 
 namespace vx {
 
@@ -69,12 +70,17 @@ constexpr MouseBinding kMouseTable[] = {
     {EditMode::BlockMove, StampAndEnd, nullptr, nullptr},
     // A loaded block is placed by its keys only.
     {EditMode::BlockLoad, nullptr, nullptr, nullptr},
+    // A drag draws a shape from the press to the release.
+    {EditMode::Shape, ShapeButtonHeld, nullptr, nullptr},
 };
 
 }  // namespace
 
 std::span<const MouseBinding> MouseTable() { return kMouseTable; }
 
-void MouseStep(Editor& editor, const InputEvent& event) { TrackMouse(editor, event, MouseTable()); }
+void MouseStep(Editor& editor, const InputEvent& event) {
+  TrackMouse(editor, event, MouseTable());
+  FinishShapeDrag(editor, event);
+}
 
 }  // namespace vx

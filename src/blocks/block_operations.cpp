@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blocks/blocks.h"
+#include "core/character_sets.h"
 #include "core/dialog_scope.h"
 #include "core/drawing.h"
 #include "core/refresh.h"
@@ -53,18 +54,6 @@ FillKind ReadFillKind(Editor& editor) {
     }
   }
 }
-
-struct FrameCharacters {
-  uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
-};
-
-// The frame of each line-drawing set; every other set draws the single line.
-constexpr std::array<FrameCharacters, 4> kFrames = {{
-    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
-    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
-    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
-    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
-}};
 
 bool IsTextCharacter(uint8_t character) { return character >= 33 && character <= 126; }
 
@@ -197,7 +186,7 @@ void OutlineBlock(Editor& editor) {
   const EditorState& state = editor.state;
   const Region block = BlockRegion(state);
   if (block.Width() < 2 || block.Height() < 2) return;
-  const FrameCharacters& frame = state.currentSet >= 1 && state.currentSet <= 3 ? kFrames[state.currentSet] : kFrames[0];
+  const FrameCharacters& frame = FrameOfSet(state.currentSet);
   const auto attribute = static_cast<uint8_t>(state.attribute);
   auto put = [&](int column, int line, uint8_t character) { CellAt(editor, column, line) = Cell{character, attribute}; };
   for (int column = block.left + 1; column < block.right; ++column) {

@@ -207,6 +207,7 @@ void DecorateBlockModes(Editor& editor, CompositionBuffer& buffer, void* /*conte
       DrawFloatingBlock(editor, buffer);
       break;
     case EditMode::Normal:
+    case EditMode::Shape:
       break;
   }
 }

@@ -45,8 +45,8 @@ BarImage Build(std::string_view row1, std::string_view row2 = {}) {
   return image;
 }
 
-const std::array<BarImage, 14>& Images() {
-  static const std::array<BarImage, 14> images = {
+const std::array<BarImage, 18>& Images() {
+  static const std::array<BarImage, 18> images = {
       Build("{BLOCK}: <C>opy  <M>ove  <F>ill  <E>rase  <D>elete  <S>ave  <O>utline  <L>oad  <T>ext <ESC>"),
       Build("{COPY} ~OVER~  : Flip-<X>/<V>  Flip-<Y>/<W>  <U>nder   <P>age  <S>tamp  <ESC>"),
       Build("{COPY} ~UNDER~ : Flip-<X>/<V>  Flip-<Y>/<W>  <O>ver    <P>age  <S>tamp  <ESC>"),
@@ -63,6 +63,10 @@ const std::array<BarImage, 14>& Images() {
       Build("           {[}<\x11> <\x10>{]} Arrow Keys Move  {[}<S>{]} Set/Clear  {[}<E>{]} Erase  {[}<I>{]} Increment"),
       Build("{GLOBAL} :<F>ill  <C>opy  <ESC>"),
       Build("~TEXT~ :  <C>enter  <L>eft  <R>ight"),
+      Build("{SHAPE}: ~L~ine  <R>ectangle  <B>ox  <E>llipse  <ESC>"),
+      Build("{SHAPE}: <L>ine  ~R~ectangle  <B>ox  <E>llipse  <ESC>"),
+      Build("{SHAPE}: <L>ine  <R>ectangle  ~B~ox  <E>llipse  <ESC>"),
+      Build("{SHAPE}: <L>ine  <R>ectangle  <B>ox  ~E~llipse  <ESC>"),
   };
   return images;
 }

@@ -22,7 +22,17 @@ enum class BarId : uint8_t {
   TabRulerBar,
   GlobalBar,
   TextBar,
+  // The shapes' bar, the letter of the shape a mouse drag draws in green.
+  ShapeLineBar,
+  ShapeRectangleBar,
+  ShapeBoxBar,
+  ShapeEllipseBar,
 };
+
+// The shapes' bar showing `kind` as the one a mouse drag draws.
+constexpr BarId ShapeBar(ShapeKind kind) {
+  return static_cast<BarId>(static_cast<int>(BarId::ShapeLineBar) + static_cast<int>(kind));
+}
 
 // One or two screen rows of 80 cells.
 struct BarImage {

@@ -24,4 +24,19 @@ inline constexpr std::array<std::array<uint8_t, 10>, 15> kCharacterSets = {{
     {147, 148, 149, 162, 167, 150, 129, 151, 163, 154},  // accented o and u
 }};
 
+// The pieces of a frame drawn around a rectangle.
+struct FrameCharacters {
+  uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
+};
+
+// The frame of each line-drawing set (sets 0-3); every other set draws the single line.
+inline constexpr std::array<FrameCharacters, 4> kFrames = {{
+    {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
+    {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA},
+    {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3},
+    {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
+}};
+
+constexpr const FrameCharacters& FrameOfSet(int set) { return set >= 1 && set <= 3 ? kFrames[set] : kFrames[0]; }
+
 }  // namespace vx

@@ -23,6 +23,12 @@ void DrawSetBar(Editor& editor) {
 
 void ChooseSet(Editor& editor, int set) {
   editor.state.currentSet = static_cast<uint16_t>(set);
+  // The shapes keep their bar: the shape shown takes the new set's frame.
+  if (editor.state.editMode == EditMode::Shape) {
+    RefreshPicture(editor);
+    DrawStatusLine(editor);
+    return;
+  }
   DrawSetBar(editor);
 }
 

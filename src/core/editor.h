@@ -59,7 +59,7 @@ struct Editor {
   // installed by the program (app/features.h) since the core links no
   // feature, and a tool's own while it is open. Without them the picture shows
   // the bare page in every mode.
-  std::array<Overlay, 4> overlays{};
+  std::array<Overlay, 6> overlays{};
   int overlayCount = 0;
 
   TextScreen& Screen() { return platform.screen; }
@@ -69,6 +69,8 @@ struct Editor {
 
 // The block modes: marking, and the floating copy, move and loaded block.
 inline bool InBlockMode(const Editor& editor) { return IsBlockMode(editor.state.editMode); }
+// The block modes and the shapes: a bar holds the status line.
+inline bool InModeWithBar(const Editor& editor) { return HasModeBar(editor.state.editMode); }
 
 // The cells of line `line` (0..lastLine) of the working page / the undo snapshot.
 inline Cell* LineAt(Editor& editor, int line) { return editor.pages.workingLines[line]; }

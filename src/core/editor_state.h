@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/cell.h"
 
@@ -13,11 +14,12 @@ enum class EditMode : uint8_t {
   BlockCopy = 2,  // a copy of the marked block floats at the cursor
   BlockMove = 3,  // the marked block, lifted out, floats at the cursor
   BlockLoad = 5,  // a block loaded from a file floats at the cursor
+  Shape = 6,      // a line or shape is drawn from an anchor to the cursor
 };
 
 // Every edit mode, for tables that must have a row for each.
 inline constexpr EditMode kEditModes[] = {EditMode::Normal, EditMode::BlockMark, EditMode::BlockCopy,
-                                          EditMode::BlockMove, EditMode::BlockLoad};
+                                          EditMode::BlockMove, EditMode::BlockLoad, EditMode::Shape};
 
 // The block modes: marking a block, and a copied, moved or loaded block
 // floating at the cursor. A tool with a mode of its own is none of them.
@@ -27,10 +29,18 @@ constexpr bool IsBlockMode(EditMode mode) {
     case EditMode::BlockCopy:
     case EditMode::BlockMove:
     case EditMode::BlockLoad: return true;
-    case EditMode::Normal: return false;
+    case EditMode::Normal:
+    case EditMode::Shape: return false;
   }
   return false;
 }
+
+// The modes whose bar holds the status line and whose marks on the picture
+// follow the cursor: the block modes and the shapes.
+constexpr bool HasModeBar(EditMode mode) { return IsBlockMode(mode) || mode == EditMode::Shape; }
+
+// The shapes drawn from an anchor to the cursor.
+enum class ShapeKind : uint8_t { Line, Rectangle, Box, Ellipse };
 
 // The flip and under flags of a floating block.
 struct BlockFlags {
@@ -39,6 +49,19 @@ struct BlockFlags {
   bool mirroredX = false;
   bool mirroredY = false;
   bool under = false;
+};
+
+// A shape a mouse drag drew, kept so that the shape key pressed next can
+// redraw it as another shape: the full lines it changed, before and after, and
+// where it was drawn from and to.
+struct ShapeDrawn {
+  bool valid = false;
+  uint16_t page = 0;
+  uint16_t firstLine = 0;
+  uint16_t fromColumn = 0, fromLine = 0, toColumn = 0, toLine = 0;
+  uint8_t fromHalf = 0, toHalf = 0;
+  std::vector<Cell> before;
+  std::vector<Cell> after;
 };
 
 // The one record of the editor's view, cursor, colours, modes and findings.
@@ -129,6 +152,16 @@ struct EditorState {
   // The page a copy or move was lifted from: a move cancelled on another page
   // goes back to it.
   uint16_t blockPage = 1;
+
+  // The shape's anchor (a canvas cell, and the half of it in pixel mode), the
+  // shape a mouse drag draws (the last one chosen), and whether the left
+  // button is dragging one out.
+  uint16_t shapeColumn = 0;
+  uint16_t shapeLine = 0;
+  uint8_t shapeHalf = 0;
+  ShapeKind shapeKind = ShapeKind::Line;
+  bool shapeDragging = false;
+  ShapeDrawn shapeDrawn;
 };
 
 // The attribute the colour fields make: blink counts only in blink mode.

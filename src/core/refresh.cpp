@@ -28,6 +28,8 @@ BarId BlockModeBar(const EditorState& state) {
       return under ? BarId::MoveUnderBar : BarId::MoveOverBar;
     case EditMode::BlockLoad:
       return BarId::BlockLoadBar;
+    case EditMode::Shape:
+      return ShapeBar(state.shapeKind);
     default:
       return BarId::BlockBar;
   }
@@ -53,8 +55,8 @@ std::string_view ColourLabel(const EditorState& state) {
 
 std::string PositionText(const EditorState& state) {
   char text[16];
-  // In pixel mode's drawing the line is the pixel's row, counted from 1 (up to 2,000).
-  const bool pixels = state.pixelMode && state.editMode == EditMode::Normal;
+  // In pixel mode's drawing and shapes the line is the pixel's row, counted from 1 (up to 2,000).
+  const bool pixels = state.pixelMode && (state.editMode == EditMode::Normal || state.editMode == EditMode::Shape);
   const unsigned row = pixels ? state.cursorLine * 2u + state.pixelHalf + 1 : state.cursorLine + 1u;
   std::snprintf(text, sizeof text, "%3u,%4u", static_cast<unsigned>(state.cursorColumn + 1), row);
   return text;
@@ -93,12 +95,12 @@ void RemoveOverlay(Editor& editor, Overlay overlay) {
 }
 
 void RefreshIfBlockMode(Editor& editor) {
-  if (InBlockMode(editor) || editor.state.pixelMode) RefreshPicture(editor);
+  if (InModeWithBar(editor) || editor.state.pixelMode) RefreshPicture(editor);
 }
 
 void DrawStatusLine(Editor& editor) {
   const EditorState& state = editor.state;
-  if (!InBlockMode(editor)) {
+  if (!InModeWithBar(editor)) {
     std::array<Cell, 80> line;
     line.fill(Cell{0, 0});
     WriteAt(line, 0, 0x0F, "(        )");
@@ -122,7 +124,7 @@ void DrawStatusLine(Editor& editor) {
   }
   // The pixel cursor is drawn in the picture (tools/pixels.h): the terminal's
   // own cursor cannot stand on half a cell.
-  if (state.pixelMode && state.editMode == EditMode::Normal) {
+  if (state.pixelMode && (state.editMode == EditMode::Normal || state.editMode == EditMode::Shape)) {
     SetCursorShape(editor, TextScreen::kCursorHidden);
   } else {
     SetCursorShape(editor, state.insertMode ? TextScreen::kCursorInsert : TextScreen::kCursorNormal);

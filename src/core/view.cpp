@@ -104,9 +104,9 @@ void ToggleLines50(Editor& editor) {
 void ToggleFullScreen(Editor& editor) {
   EditorState& state = editor.state;
   state.fullScreen = !state.fullScreen;
-  // The block modes keep the status line (their bar, and the rows their marks
-  // are placed on): the choice takes effect when the block mode ends.
-  if (InBlockMode(editor)) {
+  // The block modes and the shapes keep the status line (their bar, and the
+  // rows their marks are placed on): the choice takes effect when the mode ends.
+  if (InModeWithBar(editor)) {
     DrawStatusLine(editor);
     return;
   }

@@ -40,7 +40,10 @@ void ForEachPixelOfLine(int column0, int row0, int column1, int row1, Visit visi
 
 }  // namespace
 
-bool PixelKeysActive(const EditorState& state) { return state.pixelMode && state.editMode == EditMode::Normal; }
+// The shapes' anchor and cursor stand on half cells too.
+bool PixelKeysActive(const EditorState& state) {
+  return state.pixelMode && (state.editMode == EditMode::Normal || state.editMode == EditMode::Shape);
+}
 
 void TogglePixelMode(Editor& editor) {
   EditorState& state = editor.state;

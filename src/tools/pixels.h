@@ -13,7 +13,8 @@ namespace vx {
 void TogglePixelMode(Editor& editor);
 // Pixel mode off, the picture and status line as in Normal mode.
 void LeavePixelMode(Editor& editor);
-// Whether the keys act on pixels now: pixel mode, and no other mode over it.
+// Whether the keys act on pixels now: pixel mode, in drawing or the shapes
+// (no block mode over it).
 bool PixelKeysActive(const EditorState& state);
 
 // The cursor's pixel row: line * 2 + half.

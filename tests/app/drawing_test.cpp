@@ -99,10 +99,12 @@ TEST(RefreshPicture, RegisteredOverlaysDrawOverThePictureInTheirOrder) {
   EXPECT_EQ(installed.ScreenCell(0, 1), kBlankCell);
 }
 
-// Marking and the floating blocks are the block modes; Normal mode is not.
+// Marking and the floating blocks are the block modes; Normal mode and the
+// shapes are not. The block modes and the shapes show their bar.
 TEST(EditMode, TheBlockModesAreToldFromTheOthers) {
   for (const EditMode mode : kEditModes) {
-    EXPECT_EQ(IsBlockMode(mode), mode != EditMode::Normal) << static_cast<int>(mode);
+    EXPECT_EQ(IsBlockMode(mode), mode != EditMode::Normal && mode != EditMode::Shape) << static_cast<int>(mode);
+    EXPECT_EQ(HasModeBar(mode), mode != EditMode::Normal) << static_cast<int>(mode);
   }
 }
 

@@ -72,6 +72,7 @@ TEST(KeyTable, CodesRunTheirCommandsInTheirModes) {
       {{0x2F00}, "VGA view", kNormal},
       {{0x1000}, "terminal preview", kNormal},
       {{0x3000}, "block marking", kNormal},
+      {{0x1100}, "lines and shapes", kNormal},
       {{0x2200}, "global commands", kAny},
       {{0x1400}, "tab setup", kNormal},
       {{0x011B}, "escape", kAny},

@@ -1,4 +1,4 @@
-// Random keys in every block mode. Each page line is an allocation of its own,
+// Random keys in every block mode and in the shapes. Each page line is an allocation of its own,
 // so under the address sanitizer a write outside the page stops the run.
 #include <gtest/gtest.h>
 
@@ -20,16 +20,16 @@ using testing::InvariantsHold;
 using testing::Letter;
 using testing::TestEditor;
 
-// Keys that reach the block modes often: marking, the block menu's and the
-// floating block's letters, movements, page and view switches, the global
+// Keys that reach the block modes and the shapes often: marking and Alt+W,
+// the block menu's, the floating block's and the shapes' letters, movements, page and view switches, the global
 // commands, and the answers the prompts take. Exit, shell, setup and load are
 // left out: they leave the block modes' ground.
 std::vector<uint16_t> BlockKeys(std::mt19937& random, int count) {
-  const std::array<uint16_t, 34> movements = {
+  const std::array<uint16_t, 36> movements = {
       kUp,   kDown,    kLeft,     kRight,     kPageUp, kPageDown, kHome,   kEnd,    kTab,
       kShiftTab, kUp,  kDown,     kLeft,      kRight,  kRight,    kDown,   Alt('b'), Alt('b'),
       Alt('b'), kEscape, kEscape, Alt('g'),   Alt('e'), Alt('m'),  kCtrlPrintScreen, kEnter, F(1),
-      Alt('r'), kSpace, Alt('s'), kRight, kDown, kRight, kDown,
+      Alt('r'), kSpace, Alt('s'), kRight, kDown, kRight, kDown, Alt('w'), Alt('w'),
   };
   const char letters[] = "cmfedoltsxyvwupakbrCMSXYVW12390.#";
   std::uniform_int_distribution<int> kind(0, 9), pick(0, 1 << 30);
@@ -45,11 +45,15 @@ std::vector<uint16_t> BlockKeys(std::mt19937& random, int count) {
 }
 
 // After each key: the cursor on its canvas cell and on the picture, the view
-// inside the canvas, and the floating or loaded block inside the page.
-::testing::AssertionResult BlockInvariantsHold(const Editor& editor) {
-  const EditorState& s = editor.state;
+// inside the canvas, the floating or loaded block inside the page, and the
+// shapes' bar on the top row while they are drawn.
+::testing::AssertionResult BlockInvariantsHold(TestEditor& test) {
+  const EditorState& s = test.State();
   if (auto held = InvariantsHold(s); !held) return held;
   if (s.editMode != EditMode::Normal && s.statusRows != 1) return ::testing::AssertionFailure() << "no status line";
+  if (s.editMode == EditMode::Shape && !test.ScreenText(0).starts_with("SHAPE: Line  Rectangle  Box  Ellipse  ESC")) {
+    return ::testing::AssertionFailure() << "no shapes' bar: " << test.ScreenText(0);
+  }
   if (s.editMode == EditMode::BlockCopy || s.editMode == EditMode::BlockMove) {
     if (s.blockLeft + s.floatWidth > s.canvasWidth || s.blockTop + s.floatHeight - 1 > s.lastLine ||
         s.floatWidth == 0 || s.floatHeight == 0) {
@@ -95,11 +99,11 @@ TEST(BlockRandomKeys, EveryBlockModeKeepsTheInvariantsAndKeepsAnswering) {
       RunLoopPass(test.editor, 0);
       test.State().quitRequested = false;
       ++passesIn[test.State().editMode];
-      ASSERT_TRUE(BlockInvariantsHold(test.editor))
+      ASSERT_TRUE(BlockInvariantsHold(test))
           << "after key " << std::hex << test.State().lastKey << std::dec << " in mode "
           << static_cast<int>(test.State().editMode);
     }
-    for (EditMode mode : {EditMode::BlockMark, EditMode::BlockCopy, EditMode::BlockMove}) {
+    for (EditMode mode : {EditMode::BlockMark, EditMode::BlockCopy, EditMode::BlockMove, EditMode::Shape}) {
       EXPECT_GT(passesIn[mode], 100) << "mode " << static_cast<int>(mode);
     }
     // Whatever mode the keys left, ESC brings the editor back to drawing; in
@@ -109,6 +113,10 @@ TEST(BlockRandomKeys, EveryBlockModeKeepsTheInvariantsAndKeepsAnswering) {
     };
     test.Press({kEscape, kEscape});
     if (test.State().editMode == EditMode::Normal) test.Press({Alt('b'), kEscape});
+    EXPECT_EQ(test.State().editMode, EditMode::Normal);
+    test.Press({Alt('w'), kRight, kDown});
+    EXPECT_EQ(test.State().editMode, EditMode::Shape);
+    test.Press({kEscape});
     EXPECT_EQ(test.State().editMode, EditMode::Normal);
   }
 }
