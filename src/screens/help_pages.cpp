@@ -107,7 +107,16 @@ constexpr HelpLine kPage5[] = {
     {19, "RIGHT DRAG", "PAINT BACKGROUND"},
 };
 
-constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {16, kPage2}, {17, kPage3}, {13, kPage4}, {17, kPage5}};
+// Where the picture is shown: a terminal of today, the clipboard.
+constexpr HelpLine kPage6[] = {
+    {3, "TODAY'S TERMINALS :", ""},
+    {5, "ALT-Q", "TERMINAL PREVIEW"},
+    {6, "BLOCK MENU Y", "BLOCK TO CLIPBOARD"},
+    {7, "PASTE A PICTURE", "FLOATS AS A BLOCK"},
+};
+
+constexpr HelpPage kPages[kHelpPageCount] = {{15, kPage1}, {16, kPage2}, {17, kPage3},
+                                              {13, kPage4}, {17, kPage5}, {5, kPage6}};
 
 // The frame's marker counts the first four pages: later pages write their own count.
 constexpr int kFramePages = 4;

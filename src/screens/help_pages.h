@@ -8,7 +8,7 @@
 
 namespace vx {
 
-inline constexpr int kHelpPageCount = 5;
+inline constexpr int kHelpPageCount = 6;
 // The text area of the help frame: rows of 40 cells from column 19, the first on
 // row 3; the page number goes into the frame's "[ /4]" marker (pages past the
 // fourth put their own count after the slash).
@@ -20,7 +20,7 @@ inline constexpr int kHelpPageNumberRow = 20;
 
 using HelpRow = std::array<Cell, kHelpRowCells>;
 
-// The rows of help page `page` (1-5) as they are written, the first on row 3;
+// The rows of help page `page` (1-6) as they are written, the first on row 3;
 // nothing for any other page.
 std::vector<HelpRow> HelpPageRows(int page);
 

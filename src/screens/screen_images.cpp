@@ -36,6 +36,7 @@ const CrunchedImage* FindScreenImage(ScreenImageId id) {
     case ScreenImageId::HelpPage3:
     case ScreenImageId::HelpPage4:
     case ScreenImageId::HelpPage5:
+    case ScreenImageId::HelpPage6:
       return &kHelpFrameImage;
   }
   return nullptr;

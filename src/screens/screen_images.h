@@ -19,6 +19,7 @@ enum class ScreenImageId : uint8_t {
   HelpPage3 = 15,
   HelpPage4 = 16,
   HelpPage5 = 17,
+  HelpPage6 = 18,
 };
 
 // The exit screen fills the rows above the command prompt that follows it.

@@ -103,18 +103,21 @@ const std::vector<HelpKey>& HelpKeys() {
       {"RIGHT BUTTON", "QUICK PALETTE MENU", {}, {}},
       // Page 5
       {"ALT-R", "UNDO, STEP BY STEP", {"\x1br"}, {"undo"}},
-      // Redo and shapes come with their own tools; the lines name them already.
-      {"ALT-N", "REDO", {}, {}},
+      {"ALT-N", "REDO", {"\x1bn"}, {"redo"}},
       {"ALT-P", "PIXEL MODE ON/OFF", {"\x1bp"}, {"pixel mode"}},
       {"SPACE / DEL", "PAINT FORE / BACK", {"\x1b[3~"}, {"delete character"}},
       {"ALT-F", "FLOOD FILL", {"\x1b" "f"}, {"flood fill"}},
       {"ALT-K", "MIRROR MODE ON/OFF", {"\x1bk"}, {"mirror mode"}},
-      {"ALT-W", "LINES AND SHAPES", {}, {}},
+      {"ALT-W", "LINES AND SHAPES", {"\x1bw"}, {"lines and shapes"}},
       {"L / R", "LINE / RECTANGLE", {}, {}},
       {"B / E", "FILLED BOX / ELLIPSE", {}, {}},
       {"ESC", "NO SHAPE", {}, {}},
       {"LEFT DRAG", "PAINT FOREGROUND", {}, {}},
       {"RIGHT DRAG", "PAINT BACKGROUND", {}, {}},
+      // Page 6
+      {"ALT-Q", "TERMINAL PREVIEW", {"\x1bq"}, {"terminal preview"}},
+      {"BLOCK MENU Y", "BLOCK TO CLIPBOARD", {}, {}},
+      {"PASTE A PICTURE", "FLOATS AS A BLOCK", {}, {}},
   };
   return keys;
 }

@@ -28,10 +28,10 @@ std::string PagesSeen(TestEditor& test, std::initializer_list<uint16_t> keys) {
 TEST(HelpPages, TurnWithPgUpPgDnAndTheLettersIAndQ) {
   TestEditor test;
   const uint16_t q = keys::CharacterKey('Q'), i = keys::CharacterKey('I');
-  // Forward through all five and round to page 1, back round to page 5 and on.
-  EXPECT_EQ(PagesSeen(test, {keys::kPageDown, keys::kPadPageDown, q, keys::kPageDown, keys::kPageDown, keys::kPageUp,
-                             keys::kPadPageUp, i, keys::kPageUp, keys::kEscape}),
-            "1234515432");
+  // Forward through all six and round to page 1, back round to page 6 and on.
+  EXPECT_EQ(PagesSeen(test, {keys::kPageDown, keys::kPadPageDown, q, keys::kPageDown, keys::kPageDown, keys::kPageDown,
+                             keys::kPageUp, keys::kPadPageUp, i, keys::kPageUp, keys::kEscape}),
+            "12345616543");
 }
 
 TEST(HelpPages, IgnoreOtherKeys) {

@@ -25,10 +25,12 @@ send PageDown
 wait_for '\[2/4\]'
 send PageDown; wait_for '\[3/4\]'
 send PageDown; wait_for '\[4/4\]'
-send PageDown; wait_for '\[5/5\]'
+send PageDown; wait_for '\[5/6\]'
 screen | grep -q 'DRAWING TOOLS' || fail "help page 5 text"
+send PageDown; wait_for '\[6/6\]'
+screen | grep -q "TODAY'S TERMINALS" || fail "help page 6 text"
 send PageDown; wait_for '\[1/4\]'
-send PageUp; wait_for '\[5/5\]'
+send PageUp; wait_for '\[6/6\]'
 send Escape
 wait_gone 'H E L P'
 wait_for 'Page:1'

@@ -93,7 +93,7 @@ TEST(ScreenImages, ClearTheScreenFirstExceptTheExitScreen) {
   const ScreenImageId ids[] = {ScreenImageId::ColourPicker, ScreenImageId::FileSelector, ScreenImageId::Exit,
                                ScreenImageId::SauceSetup,   ScreenImageId::Setup,        ScreenImageId::HelpPage1,
                                ScreenImageId::HelpPage2,    ScreenImageId::HelpPage3,    ScreenImageId::HelpPage4,
-                               ScreenImageId::HelpPage5};
+                               ScreenImageId::HelpPage5,    ScreenImageId::HelpPage6};
   for (ScreenImageId id : ids) {
     SCOPED_TRACE(Id(id));
     TextScreen screen = Untouched();
@@ -109,7 +109,7 @@ TEST(ScreenImages, ClearTheScreenFirstExceptTheExitScreen) {
 }
 
 TEST(ScreenImages, UnknownIdsDrawNothing) {
-  for (int value : {0, 3, 4, 7, 8, 9, 10, 11, 18, 19, 100, 255}) {
+  for (int value : {0, 3, 4, 7, 8, 9, 10, 11, 19, 20, 100, 255}) {
     const auto id = static_cast<ScreenImageId>(value);
     EXPECT_EQ(FindScreenImage(id), nullptr) << value;
     TextScreen screen = Untouched();
