@@ -36,7 +36,9 @@ struct CommandOptions {
   const formats::FileFormat* format = &formats::kAnsiFormat;
   std::string extension = "ans";
   // render
-  GlyphWidth font = GlyphWidth::Nine;
+  // --font: the cell's width in pixels; none: 9, or 8 for a picture with a
+  // font of its own
+  std::optional<GlyphWidth> font;
   bool ice = false;
   bool thumbnail = false;
   // show: the columns of each line; 0 = the page's width

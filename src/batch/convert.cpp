@@ -40,19 +40,23 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   const formats::LoadedPicture& picture = *file.picture;
   const PageView page = picture.cells.View();
   if (!options.format->TakesWidth(page.Width())) {
-    return Failed("a picture 160 columns wide cannot be written as ." + options.extension +
-                  " (80 columns at most; -w 80 takes its left half)");
+    return Failed("a picture " + std::to_string(page.Width()) + " columns wide cannot be written as ." +
+                  options.extension + " (80 columns at most; -w 80 takes its left " +
+                  (page.Width() == 160 ? "half)" : "part)"));
   }
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
   writeOptions.ansi.iceColours = picture.iceColours;
+  writeOptions.palette = picture.palette ? &*picture.palette : nullptr;
+  writeOptions.font = picture.font ? &*picture.font : nullptr;
   auto written = formats::WritePicture(*options.format, page, region, writeOptions);
   if (!written) return Failed("the format has no writer");
   // The save asks before it writes such cells; here the format was asked
   // for, and the user learns what changed. A file without a record after the
   // picture may end in bytes that read as one.
-  const UncarriedCells uncarried = formats::UncarriedCellsOf(
+  UncarriedCells uncarried = formats::UncarriedCellsOf(
       *options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
+  formats::AddUncarriedLook(uncarried, *options.format, writeOptions);
   if (picture.hasSauce) {
     SauceRecord record = picture.sauce;
     AppendSauce(written->bytes, record, *options.format, written->region, RecordDate(record),
@@ -68,7 +72,12 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
                   std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
                   " files hold no more");
   }
-  if (uncarried.count > 0) return JobOutcome{{}, "written; " + DescribeUncarried(uncarried)};
+  if (uncarried.Any()) {
+    // Said after "written; ": a sentence that starts with a word starts small.
+    std::string said = DescribeUncarried(uncarried);
+    if (said[0] >= 'A' && said[0] <= 'Z') said[0] = static_cast<char>(said[0] - 'A' + 'a');
+    return JobOutcome{{}, "written; " + said};
+  }
   return {};
 }
 

@@ -1,5 +1,6 @@
 #include "formats/page_view.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vx {
@@ -20,6 +21,7 @@ void ClearRows(PageView& view) {
 }  // namespace
 
 void PageView::Clear() {
+  if (store_ != nullptr) return store_->DropLines();
   if (width_ == 80) return ClearRows<80>(*this);
   if (width_ == 160) return ClearRows<160>(*this);
   for (int line = 0; line <= LastLine(); ++line) {
@@ -27,12 +29,26 @@ void PageView::Clear() {
   }
 }
 
-PageBuffer::PageBuffer(int width, int lastLine) : width_(width) {
-  for (int line = 0; line <= lastLine; ++line) {
-    lines_.push_back(std::make_unique<Cell[]>(static_cast<size_t>(width)));
-    pointers_.push_back(lines_.back().get());
+PageBuffer::PageBuffer(int width, int lastLine)
+    : lines_(static_cast<size_t>(std::max(lastLine + 1, 0))),
+      pointers_(lines_.size(), nullptr),
+      width_(std::clamp(width, 1, PageView::kMaxWidth)) {}
+
+Cell* PageBuffer::MakeLine(int line) {
+  const auto at = static_cast<size_t>(line);
+  lines_[at] = std::make_unique<Cell[]>(static_cast<size_t>(width_));
+  std::memcpy(lines_[at].get(), PageView::kBlankRow.data(), static_cast<size_t>(width_) * sizeof(Cell));
+  pointers_[at] = lines_[at].get();
+  linesMade_ = std::max(linesMade_, line + 1);
+  return pointers_[at];
+}
+
+void PageBuffer::DropLines() {
+  for (size_t at = 0; at < lines_.size(); ++at) {
+    lines_[at].reset();
+    pointers_[at] = nullptr;
   }
-  View().Clear();
+  linesMade_ = 0;
 }
 
 }  // namespace vx
