@@ -250,6 +250,40 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
   }
 }
 
+// The page's own palette and font are lost in every format without room for
+// them, and said so alongside lost cells.
+TEST(WritePicture, CountsAPaletteOrFontTheFormatCannotKeep) {
+  const PicturePalette palette;
+  const PictureFont font;
+  const formats::FileFormat roomy{.name = "roomy", .holds = {.palette = true, .font = true}};
+  struct Case {
+    const PicturePalette* palette;
+    const PictureFont* font;
+    const formats::FileFormat* format;
+    int cells;
+    std::string said;  // empty: nothing is lost
+  };
+  const Case cases[] = {
+      {&palette, &font, &formats::kBinaryFormat, 0, "This format cannot keep the picture's own palette and font."},
+      {&palette, nullptr, &formats::kAnsiFormat, 0, "This format cannot keep the picture's own palette."},
+      {nullptr, &font, &formats::kAnsiFormat, 3, "3 cells this format cannot keep, nor the picture's own font."},
+      {&palette, &font, &roomy, 0, ""},
+      {nullptr, nullptr, &formats::kBinaryFormat, 0, ""},
+  };
+  for (const Case& c : cases) {
+    formats::WriteOptions options;
+    options.palette = c.palette;
+    options.font = c.font;
+    UncarriedCells cells;
+    cells.count = c.cells;
+    formats::AddUncarriedLook(cells, *c.format, options);
+    EXPECT_EQ(cells.Any(), !c.said.empty()) << c.said;
+    if (!c.said.empty()) {
+      EXPECT_EQ(DescribeUncarried(cells), c.said);
+    }
+  }
+}
+
 // A file's last 128 bytes that read back as a SAUCE record cut the picture
 // there: a picture that writes such an end is one the format cannot keep, for
 // the cells the record would take.
