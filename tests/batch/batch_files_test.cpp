@@ -186,6 +186,17 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
             "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";48;2;85;85;255m\xe2\x98\xba\033[0m");
 }
 
+// A picture's own palette: its colours exactly, or the nearest of the 256.
+TEST(ShowText, APicturesOwnColours) {
+  formats::LoadedPicture picture = BinaryPicture({'A', 0x1F});
+  picture.palette = PicturePalette{};
+  picture.palette->colours[1] = Rgb{0x12, 0x34, 0x56};
+  picture.palette->colours[15] = Rgb{0xFE, 0xDC, 0xBA};
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::TrueColour), "\033[38;2;254;220;186;48;2;18;52;86mA\033[0m\n");
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::Palette256), "\033[38;5;223;48;5;23mA\033[0m\n");
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::Ansi16), "\033[97;44mA\033[0m\n");
+}
+
 TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {
   std::vector<uint8_t> cells;
   for (int character = 0; character < 256; ++character)
