@@ -250,6 +250,15 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
   }
 }
 
+// A file's 6-bit levels become 8 bits as the art scene's renderers make them,
+// the VGA's own colours exactly, and every level comes back as it was.
+TEST(PictureLook, SixBitLevelsAsEight) {
+  const std::pair<uint8_t, uint8_t> kLevels[] = {{0x00, 0x00}, {0x0B, 0x2C}, {0x15, 0x55}, {0x2A, 0xAA},
+                                                 {0x32, 0xCB}, {0x3F, 0xFF}, {0x7F, 0xFF}};
+  for (const auto& [six, eight] : kLevels) EXPECT_EQ(SixBitsToEight(six), eight) << int(six);
+  for (uint8_t level = 0; level < 64; ++level) EXPECT_EQ(EightBitsToSix(SixBitsToEight(level)), level);
+}
+
 // The page's own palette and font are lost in every format without room for
 // them, and said so alongside lost cells.
 TEST(WritePicture, CountsAPaletteOrFontTheFormatCannotKeep) {
