@@ -86,10 +86,9 @@ void StoreBigEndian64(uint8_t* out, uint64_t value) {
 void PrepareLine(const Cell* cells, int columns, uint8_t backgroundMask, const Glyphs& glyphs,
                  std::vector<CellPaint>& paints) {
   constexpr uint64_t kEveryNibble = 0x111111111ULL;  // nine nibbles
-  const uint8_t foregroundMask = glyphs.doubled ? 0x07 : 0x0F;
   for (int column = 0; column < columns; ++column) {
     const Cell cell = cells[column];
-    const uint64_t foreground = cell.attribute & foregroundMask;
+    const uint64_t foreground = cell.attribute & 0x0F;
     const uint64_t background = cell.attribute >> 4 & backgroundMask;
     const size_t glyph = cell.character + (glyphs.doubled && (cell.attribute & 0x08) != 0 ? 256U : 0U);
     paints[static_cast<size_t>(column)] = {background * kEveryNibble, (foreground ^ background) * kEveryNibble,

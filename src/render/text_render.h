@@ -36,8 +36,8 @@ enum class BitSeven : uint8_t { Blink, BrightBackground };
 // A picture's own font: `characters` glyphs (256 or 512) of `height` rows
 // (1 to 32), one byte a row, its top bit the leftmost pixel; glyph g's rows
 // start at rows[g * height]. With 512 glyphs bit 3 of a cell's foreground
-// picks the second 256, and the foreground is then one of the first eight
-// colours.
+// picks the second 256; the foreground keeps its sixteen colours, as XBin
+// viewers draw it (the VGA's colour plane register is left as it is).
 struct GlyphFont {
   int height = 16;
   int characters = 256;

@@ -229,7 +229,7 @@ std::vector<uint8_t> DiagonalFont(int height, int characters) {
 
 // A picture's own font sets the line's height and its glyphs, its palette the
 // colours the PNG file shows; with 512 glyphs foreground bit 3 picks the
-// second half and the foreground keeps its low three bits.
+// second half, and the foreground stays all four bits.
 TEST(TextRender, APicturesOwnFontAndPaletteAreWhatTheFileShows) {
   std::array<Rgb, 16> colours = kVgaColours;
   colours[1] = {1, 2, 3};
@@ -247,7 +247,7 @@ TEST(TextRender, APicturesOwnFontAndPaletteAreWhatTheFileShows) {
       {8, 256, {'A', 0x1E}, GlyphWidth::Eight, colours[14], true},
       {14, 256, {'A', 0x1E}, GlyphWidth::Eight, colours[14], true},
       {14, 256, {'A', 0x1E}, GlyphWidth::Nine, colours[14], true},
-      {16, 512, {'A', 0x1E}, GlyphWidth::Eight, colours[6], false},
+      {16, 512, {'A', 0x1E}, GlyphWidth::Eight, colours[14], false},
       {16, 512, {'A', 0x16}, GlyphWidth::Eight, colours[6], true},
   };
   for (const Case& c : cases) {
