@@ -107,7 +107,9 @@ int LoadedPicture::UsedLines() const {
       break;
     }
   }
-  return std::max(used, std::min(declaredLines, cells.LastLine() + 1));
+  // The header's count is taken only as far as the file's cells reached: a
+  // header may promise more lines than the file holds.
+  return std::max(used, std::min(declaredLines, cells.LinesMade()));
 }
 
 LoadedPicture ReadPicture(ByteSource& source, const FileFormat& format, PageShape shape, LoadMonitor& monitor) {

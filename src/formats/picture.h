@@ -34,7 +34,7 @@ struct LoadedPicture {
   explicit LoadedPicture(PageShape shape) : cells(shape.width, shape.lastLine) {}
 
   // The lines the picture takes: down to the last one that is not all blank
-  // cells, or as many as its file says it has (when the page holds them);
+  // cells, or as many as its file says it has (as far as its cells reached);
   // 0 when every line is blank. A picture cut at the page's end takes every
   // line of the page, whatever they hold.
   int UsedLines() const;

@@ -371,6 +371,29 @@ TEST(ReadPicture, ACutPictureTakesThePagesLines) {
   EXPECT_EQ(low.UsedLines(), 1000);
 }
 
+// A reader that says its picture is 6 x 5 (or a header's 4096 x 65535) and
+// has cells for three lines, the last blank.
+template <int kColumns, int kLines>
+LoadEnding ReadSizedPicture(ByteSource&, PageView page, LoadMonitor& monitor) {
+  page.Clear();
+  monitor.PictureSize(kColumns, kLines);
+  for (int line = 0; line < 3; ++line) page.WritableLine(line)[0] = line < 2 ? Cell{'s', 0x1F} : kBlankCell;
+  return LoadEnding::Complete;
+}
+
+// The lines a header gives count down to where the file's cells reach, blank
+// or not, and never past them.
+TEST(ReadPicture, AHeadersSizeCountsAsFarAsItsCellsReach) {
+  const formats::FileFormat sized{.name = "sized", .read = ReadSizedPicture<6, 5>};
+  const formats::LoadedPicture picture = formats::ReadPicture(Bytes("x"), sized, {80, 65534});
+  EXPECT_EQ(picture.declaredColumns, 6);
+  EXPECT_EQ(picture.declaredLines, 5);
+  EXPECT_EQ(picture.UsedLines(), 3);
+  const formats::FileFormat promising{.name = "promising", .read = ReadSizedPicture<4096, 65535>};
+  EXPECT_EQ(formats::ReadPicture(Bytes("x"), promising, {80, 65534}).UsedLines(), 3);
+  EXPECT_EQ(formats::ReadPicture(Bytes("x"), formats::kAnsiFormat, {80, 65534}).declaredColumns, 0);
+}
+
 // A picture read and written again through the two entry points.
 TEST(Picture, ALoadedPictureWritesBackAsItCame) {
   const auto file = Bytes("\x1b[0m\x1b[1;33;44mHi\x1b[0m\r\n\x1b[31mthere\x1b[0m\r\n\x1a");
