@@ -451,6 +451,24 @@ TEST(BatchCommands, PicturesUpToTheLargestPageAreTakenWhole) {
   EXPECT_FALSE(fs::exists(d / "taller.bin"));
 }
 
+// Binary text's record counts pairs of columns: a picture of an odd width is
+// written a blank column wider, and reads back row for row.
+TEST(Convert, AnOddWidthBecomesEvenInBinaryText) {
+  testing::TemporaryFolder folder;
+  const fs::path& d = folder.Path();
+  testing::WriteWholeFile(d / "odd.ans", std::string(81, 'o') + "p" + "\x1a" + CharacterRecord(81));
+  const auto result = RunCommand({"convert", "-t", "bin", "-o", d.string(), (d / "odd.ans").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const batch::PictureFile file = batch::ReadPictureFile((d / "odd.bin").string(), 0);
+  ASSERT_TRUE(file.picture) << file.failure;
+  const formats::LoadedPicture& back = *file.picture;
+  ASSERT_EQ(back.cells.Width(), 82);
+  EXPECT_EQ(back.cells.At(80, 0), (Cell{'o', 0x0F}));
+  EXPECT_EQ(back.cells.At(81, 0), kBlankCell);
+  EXPECT_EQ(back.cells.At(0, 1), (Cell{'p', 0x0F}));
+  EXPECT_EQ(back.UsedLines(), 2);
+}
+
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
   const std::vector<std::string> kMistakes[] = {
       {"convert"},
