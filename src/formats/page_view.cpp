@@ -1,7 +1,10 @@
 #include "formats/page_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace vx {
 
@@ -30,25 +33,37 @@ void PageView::Clear() {
 }
 
 PageBuffer::PageBuffer(int width, int lastLine)
-    : lines_(static_cast<size_t>(std::max(lastLine + 1, 0))),
-      pointers_(lines_.size(), nullptr),
-      width_(std::clamp(width, 1, PageView::kMaxWidth)) {}
-
-Cell* PageBuffer::MakeLine(int line) {
-  const auto at = static_cast<size_t>(line);
-  lines_[at] = std::make_unique<Cell[]>(static_cast<size_t>(width_));
-  std::memcpy(lines_[at].get(), PageView::kBlankRow.data(), static_cast<size_t>(width_) * sizeof(Cell));
-  pointers_[at] = lines_[at].get();
-  linesMade_ = std::max(linesMade_, line + 1);
-  return pointers_[at];
+    : pointers_(static_cast<Cell**>(std::calloc(static_cast<size_t>(std::max(lastLine + 1, 1)), sizeof(Cell*)))),
+      lineCount_(static_cast<size_t>(std::max(lastLine + 1, 0))),
+      width_(std::clamp(width, 1, PageView::kMaxWidth)) {
+  if (pointers_ == nullptr) throw std::bad_alloc();
 }
 
+void PageBuffer::FreeTable::operator()(Cell** table) const { std::free(table); }
+
+Cell* PageBuffer::MakeLine(int line) {
+  Cell* cells = new Cell[static_cast<size_t>(width_)];
+  std::memcpy(cells, PageView::kBlankRow.data(), static_cast<size_t>(width_) * sizeof(Cell));
+  pointers_[static_cast<size_t>(line)] = cells;
+  linesMade_ = std::max(linesMade_, line + 1);
+  return cells;
+}
+
+// Only lines above linesMade_ were ever made.
 void PageBuffer::DropLines() {
-  for (size_t at = 0; at < lines_.size(); ++at) {
-    lines_[at].reset();
+  if (pointers_ == nullptr) return;
+  for (size_t at = 0; at < static_cast<size_t>(linesMade_); ++at) {
+    delete[] pointers_[at];
     pointers_[at] = nullptr;
   }
   linesMade_ = 0;
+}
+
+void PageBuffer::TakeFrom(PageBuffer& other) noexcept {
+  pointers_ = std::move(other.pointers_);
+  lineCount_ = std::exchange(other.lineCount_, 0);
+  width_ = other.width_;
+  linesMade_ = std::exchange(other.linesMade_, 0);
 }
 
 }  // namespace vx

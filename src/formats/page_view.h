@@ -62,6 +62,9 @@ class PageView {
     if (line < 0 || line >= lineCount_ || lines_[line] == nullptr) return kBlankRow.data();
     return lines_[line];
   }
+  // Whether `line` has cells of its own. A PageBuffer's line not written yet
+  // has none: it reads as blank cells, and stays so without being made.
+  bool HasCells(int line) const { return line >= 0 && line < lineCount_ && lines_[line] != nullptr; }
   // The cells of `line` to write, 0 <= line <= LastLine(), in a view made for
   // writing.
   Cell* WritableLine(int line) {
@@ -111,31 +114,44 @@ class PageBuffer final : private LineStore {
  public:
   PageBuffer(int width, int lastLine);
   // A view taken before a move is not to be used after it.
-  PageBuffer(PageBuffer&& other) noexcept = default;
-  PageBuffer& operator=(PageBuffer&&) noexcept = default;
+  PageBuffer(PageBuffer&& other) noexcept { TakeFrom(other); }
+  PageBuffer& operator=(PageBuffer&& other) noexcept {
+    if (this != &other) {
+      DropLines();
+      TakeFrom(other);
+    }
+    return *this;
+  }
   PageBuffer(const PageBuffer&) = delete;
   PageBuffer& operator=(const PageBuffer&) = delete;
-  ~PageBuffer() = default;
+  ~PageBuffer() { DropLines(); }
 
-  PageView View() { return PageView(pointers_, width_, *this); }
-  PageView View() const { return PageView::ForReading({pointers_.data(), pointers_.size()}, width_); }
+  PageView View() { return PageView({pointers_.get(), lineCount_}, width_, *this); }
+  PageView View() const { return PageView::ForReading({pointers_.get(), lineCount_}, width_); }
   Cell At(int column, int line) const { return Line(line)[column]; }
   const Cell* Line(int line) const {
-    return pointers_[static_cast<size_t>(line)] != nullptr ? pointers_[static_cast<size_t>(line)]
-                                                           : PageView::kBlankRow.data();
+    const Cell* cells = pointers_[static_cast<size_t>(line)];
+    return cells != nullptr ? cells : PageView::kBlankRow.data();
   }
   int Width() const { return width_; }
-  int LastLine() const { return static_cast<int>(pointers_.size()) - 1; }
+  int LastLine() const { return static_cast<int>(lineCount_) - 1; }
   // One past the lowest line written so far; lines below it are blank.
   int LinesMade() const { return linesMade_; }
 
  private:
+  struct FreeTable {
+    void operator()(Cell** table) const;
+  };
+
   Cell* MakeLine(int line) override;
   void DropLines() override;
+  void TakeFrom(PageBuffer& other) noexcept;
 
-  std::vector<std::unique_ptr<Cell[]>> lines_;
-  std::vector<Cell*> pointers_;
-  int width_;
+  // One pointer a line, null for a line not made: zeroed memory from the
+  // system, so that only the part a picture reaches is ever touched.
+  std::unique_ptr<Cell*[], FreeTable> pointers_;
+  size_t lineCount_ = 0;
+  int width_ = 1;
   int linesMade_ = 0;
 };
 
