@@ -42,7 +42,9 @@ struct CommandOptions {
   // --sauce: a record also for a format that takes one only when asked
   bool sauce = false;
   // render
-  GlyphWidth font = GlyphWidth::Nine;
+  // --font: the cell's width in pixels; none: 9, or 8 for a picture with a
+  // font of its own
+  std::optional<GlyphWidth> font;
   bool ice = false;
   bool thumbnail = false;
   // show: the columns of each line; 0 = the page's width
@@ -56,8 +58,8 @@ int Render(const CommandOptions& options);
 int Show(const CommandOptions& options);
 
 // The used lines of the picture as UTF-8 text: each line `columns` cells wide
-// (cut, or padded with blank cells), each cell's colours as SGR sequences of
-// `colours` where they change, the characters as the Unicode characters of
+// (cut, or padded with blank cells), each cell's colours (the picture's own
+// palette's when it has one) as SGR sequences of `colours` where they change, the characters as the Unicode characters of
 // their code page 437 glyphs (control characters too: none is written raw),
 // every line ending in a reset (none without colours).
 std::string ShowText(const formats::LoadedPicture& picture, int columns, ShowColours colours);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "formats/format_detection.h"
+#include "formats/page_view.h"
 #include "formats/sauce_reading.h"
 #include "platform/file_errors.h"
 #include "platform/file_output.h"
@@ -28,19 +29,12 @@
 
 namespace vx::batch {
 
-namespace {
-
-constexpr int kWidePage = 160;
-
-// The two pages the editor has, of as many cells: 80 x 1000 and 160 x 500.
-constexpr formats::PageShape kNarrowShape{80, 999};
-constexpr formats::PageShape kWideShape{kWidePage, 499};
-
-}  // namespace
-
 formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record) {
-  if (forcedWidth != 0) return forcedWidth == kWidePage ? kWideShape : kNarrowShape;
-  return hasSauce && SauceWidth(record) > 80 ? kWideShape : kNarrowShape;
+  constexpr int kLastLine = PageView::kMaxLines - 1;
+  if (forcedWidth != 0) return {forcedWidth, kLastLine};
+  const int recordWidth = hasSauce ? SauceWidth(record) : 0;
+  // A narrower picture is still drawn on the 80 columns its text was made for.
+  return {std::clamp(recordWidth, 80, PageView::kMaxWidth), kLastLine};
 }
 
 namespace {
@@ -131,20 +125,47 @@ class StreamSource final : public ByteSource {
   int error_ = 0;
 };
 
+std::string TooWide() { return "the picture is wider than " + std::to_string(PageView::kMaxWidth) + " columns, the most this program reads"; }
+std::string TooTall() { return "the picture has more than " + std::to_string(PageView::kMaxLines) + " lines, the most this program reads"; }
+
 PictureFile ReadPicture(ByteSource& source, const std::function<int()>& error, const std::string& path,
                         int forcedWidth) {
   PictureFile result;
   const SauceLayout layout = LocateSauce(source);
-  const formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
+  if (forcedWidth == 0 && layout.present && SauceWidth(layout.record) > PageView::kMaxWidth) {
+    result.failure = TooWide();
+    return result;
+  }
+  formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
+  const formats::FileFormat& reader = ChooseReader(path, nullptr, source);
   LoadMonitor nothingWatching;
-  formats::LoadedPicture picture =
-      formats::ReadPicture(source, ChooseReader(path, nullptr, source), shape, nothingWatching);
+  formats::LoadedPicture picture = formats::ReadPicture(source, reader, shape, nothingWatching);
   if (picture.ending == LoadEnding::Damaged) {
     result.failure = "cannot be read: " + FileErrorText(kDamagedHeader);
     return result;
   }
+  // A file whose header gives its width is read again on a page of that
+  // width, unless the user chose one.
+  if (forcedWidth == 0 && picture.declaredColumns > PageView::kMaxWidth) {
+    result.failure = TooWide();
+    return result;
+  }
+  if (forcedWidth == 0 && picture.declaredColumns > 0 && picture.declaredColumns != shape.width &&
+      picture.ending != LoadEnding::NotStarted) {
+    shape.width = picture.declaredColumns;
+    picture = formats::ReadPicture(source, reader, shape, nothingWatching);
+  }
   if (picture.result != LoadResult::Loaded) {
     result.failure = "cannot be read: " + FileErrorText(error() != 0 ? error() : EIO);
+    return result;
+  }
+  // The page is as large as a picture may be: one cut by it is refused.
+  if (picture.cut) {
+    result.failure = TooTall();
+    return result;
+  }
+  if (picture.cutAtRightEdge && forcedWidth == 0) {
+    result.failure = TooWide();
     return result;
   }
   // A picture cut at the page's end is not empty, even where its top is blank.

@@ -15,10 +15,10 @@
 // and writing the file made from it, and working through many files at once.
 namespace vx::batch {
 
-// The page a file's picture is read into: `forcedWidth` (80 or 160) when the
-// user chose one, else 160 columns when the file's SAUCE record says the
-// picture is wider than 80 (a binary-text record counts its width in pairs of
-// columns), else 80.
+// The page a file's picture is read into, 65535 lines tall: `forcedWidth`
+// (80 or 160) columns wide when the user chose a width, else as wide as the
+// file's SAUCE record says the picture is (a binary-text record counts its
+// width in pairs of columns), 80 at least and 4096 at most.
 formats::PageShape PageShapeFor(int forcedWidth, bool hasSauce, const SauceRecord& record);
 
 // The name that stands for standard input.
@@ -31,7 +31,10 @@ struct PictureFile {
 };
 
 // Reads `path` with the loader its extension picks (as the editor's load
-// does), in the page PageShapeFor gives. "-" reads standard input (as ANSI
+// does), in the page PageShapeFor gives; a file whose header gives its
+// picture's width (XBin) is read at that width unless the user chose one. A
+// picture wider than 4096 columns (unless the user chose a width) or taller
+// than 65535 lines is refused. "-" reads standard input (as ANSI
 // text), and a FIFO is read too, each to its end: their first 64 MiB and
 // their last 32 KiB are held, so that the picture is read as far as a file's
 // would be and the SAUCE record at the end is found. A regular file is read

@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "formats/page_view.h"
 #include "formats/sauce.h"
 
 namespace vx::batch {
@@ -28,6 +31,21 @@ SauceDate RecordDate(const SauceRecord& record) {
   return SauceDate{number(0, 4), number(4, 2), number(6, 2)};
 }
 
+// SAUCE's binary text counts its width in pairs of columns: a picture of an
+// odd width (an XBin may have one) is written a blank column wider, so that
+// the record tells its rows where they are. None for any other picture.
+std::optional<PageBuffer> EvenWidthFor(const formats::FileFormat& format, const formats::LoadedPicture& picture) {
+  constexpr uint8_t kBinaryText = 5;
+  const int width = picture.cells.Width();
+  if (format.sauceDataType != kBinaryText || width % 2 == 0 || width >= PageView::kMaxWidth) return std::nullopt;
+  std::optional<PageBuffer> padded(std::in_place, width + 1, picture.cells.LastLine());
+  PageView view = padded->View();
+  for (int line = 0; line < picture.cells.LinesMade(); ++line) {
+    std::copy_n(picture.cells.Line(line), width, view.WritableLine(line));
+  }
+  return padded;
+}
+
 // The picture in the chosen format, written as a save with the factory
 // settings would write it: the used lines, the whole width, the record kept
 // (its date too) and completed for the new format.
@@ -38,10 +56,12 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   PictureFile file = ReadPictureFile(job.input, options.width);
   if (!file.picture) return Failed(file.failure);
   const formats::LoadedPicture& picture = *file.picture;
-  const PageView page = picture.cells.View();
+  const std::optional<PageBuffer> padded = EvenWidthFor(*options.format, picture);
+  const PageView page = padded ? padded->View() : picture.cells.View();
   if (!options.format->TakesWidth(page.Width())) {
-    return Failed("a picture 160 columns wide cannot be written as ." + options.extension +
-                  " (80 columns at most; -w 80 takes its left half)");
+    return Failed("a picture " + std::to_string(page.Width()) + " columns wide cannot be written as ." +
+                  options.extension + " (80 columns at most; -w 80 takes its left " +
+                  (page.Width() == 160 ? "half)" : "part)"));
   }
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
@@ -57,8 +77,9 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   // The save asks before it writes such cells; here the format was asked
   // for, and the user learns what changed. A file without a record after the
   // picture may end in bytes that read as one.
-  const UncarriedCells uncarried = formats::UncarriedCellsOf(
+  UncarriedCells uncarried = formats::UncarriedCellsOf(
       *options.format, page, region, picture.hasSauce ? std::string_view{} : std::string_view{written->bytes});
+  formats::AddUncarriedLook(uncarried, *options.format, writeOptions);
   if (picture.hasSauce && (!options.format->sauceOnlyWhenAsked || options.sauce)) {
     SauceRecord record = picture.sauce;
     AppendSauce(written->bytes, record, *options.format, written->region, RecordDate(record),
@@ -77,8 +98,11 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   // What the reading drew other than the file says goes first, then what the
   // format lost.
   std::string note = formats::NearestNote(picture);
-  if (uncarried.count > 0) {
-    note += (note.empty() ? "" : "; ") + DescribeUncarried(uncarried);
+  if (uncarried.Any()) {
+    // Said after "written; ": a sentence that starts with a word starts small.
+    std::string said = DescribeUncarried(uncarried);
+    if (said[0] >= 'A' && said[0] <= 'Z') said[0] = static_cast<char>(said[0] - 'A' + 'a');
+    note += (note.empty() ? "" : "; ") + said;
   } else if (!note.empty()) {
     note += ".";
   }

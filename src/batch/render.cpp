@@ -1,10 +1,14 @@
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
+#include "platform/vga_palette.h"
 #include "render/png_encoder.h"
+#include "render/text_render.h"
 
 namespace vx::batch {
 
@@ -24,10 +28,18 @@ std::string RenderFile(const CommandOptions& options, const Job& job, std::strin
   for (size_t line = 0; line < lines.size(); ++line) lines[line] = picture.cells.Line(static_cast<int>(line));
   const CellLines cells{lines, picture.cells.Width()};
   const bool ice = options.ice || picture.iceColours;
+  const std::array<Rgb, 16> colours = picture.palette ? picture.palette->colours : kVgaColours;
+  std::optional<GlyphFont> font;
+  if (picture.font) font = GlyphFont{picture.font->height, picture.font->characters, picture.font->rows};
+  TextRenderOptions look;
+  // A picture's own font is drawn 8 pixels a cell, as it was made; --font
+  // says otherwise for it too.
+  look.glyphWidth = options.font.value_or(font ? GlyphWidth::Eight : GlyphWidth::Nine);
+  look.bitSeven = ice ? BitSeven::BrightBackground : BitSeven::Blink;
+  look.font = font ? &*font : nullptr;
+  look.colours = colours;
   const std::vector<uint8_t> png =
-      options.thumbnail
-          ? EncodePng(RenderThumbnail(cells))
-          : EncodePng(RenderText(cells, {options.font, ice ? BitSeven::BrightBackground : BitSeven::Blink}));
+      options.thumbnail ? EncodePng(RenderThumbnail(cells, colours)) : EncodePng(RenderText(cells, look));
   if (png.empty()) return "the picture could not be encoded as PNG";
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
   if (const int error = WriteOutput(job, bytes, options.replace); error != 0) {

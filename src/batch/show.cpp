@@ -1,12 +1,14 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_files.h"
 #include "platform/cp437.h"
+#include "platform/terminal/vga_colours.h"
 #include "platform/utf8.h"
 #include "platform/vga_palette.h"
 
@@ -26,12 +28,25 @@ constexpr int AnsiNumber(int vgaColour) { return (vgaColour & 2) | (vgaColour >>
 
 enum class Layer { Foreground, Background };
 
-// The SGR parameters of a VGA colour 0-15 as foreground or background.
-void AppendColour(std::string& text, ShowColours mode, Layer layer, int colour) {
+// What the sixteen colours are shown as: the VGA's or the picture's own, and
+// the nearest of the 256-colour palette to each.
+struct ShownColours {
+  std::array<Rgb, 16> colours = kVgaColours;
+  std::array<int, 16> entries = kNearestPaletteEntries;
+
+  explicit ShownColours(const std::optional<PicturePalette>& palette) {
+    if (!palette) return;
+    colours = palette->colours;
+    for (size_t colour = 0; colour < colours.size(); ++colour) entries[colour] = NearestXtermIndex(colours[colour]);
+  }
+};
+
+// The SGR parameters of a colour 0-15 as foreground or background.
+void AppendColour(std::string& text, ShowColours mode, const ShownColours& shown, Layer layer, int colour) {
   const bool foreground = layer == Layer::Foreground;
   switch (mode) {
     case ShowColours::TrueColour: {
-      const Rgb rgb = kVgaColours[colour];
+      const Rgb rgb = shown.colours[static_cast<size_t>(colour)];
       text += foreground ? "38;2;" : "48;2;";
       text += std::to_string(rgb.red);
       text += ';';
@@ -42,7 +57,7 @@ void AppendColour(std::string& text, ShowColours mode, Layer layer, int colour) 
     }
     case ShowColours::Palette256:
       text += foreground ? "38;5;" : "48;5;";
-      text += std::to_string(kNearestPaletteEntries[colour]);
+      text += std::to_string(shown.entries[static_cast<size_t>(colour)]);
       break;
     case ShowColours::Ansi16:
       // Bright colours as 90-97 and 100-107, not bold, which some terminals
@@ -87,6 +102,7 @@ ShowColours ShowColoursFor(const char* colorTerm, const char* term, const char* 
 std::string ShowText(const formats::LoadedPicture& picture, int columns, ShowColours colours) {
   const int width = picture.cells.Width();
   const bool coloured = colours != ShowColours::None;
+  const ShownColours shown(picture.palette);
   std::string text;
   for (int line = 0; line < picture.UsedLines(); ++line) {
     const Cell* cells = picture.cells.Line(line);
@@ -97,9 +113,9 @@ std::string ShowText(const formats::LoadedPicture& picture, int columns, ShowCol
       const CellColours cellColours = ColoursOf(cell, picture.iceColours);
       if (coloured && (!set || cellColours != current)) {
         text += "\033[";
-        AppendColour(text, colours, Layer::Foreground, cellColours.foreground);
+        AppendColour(text, colours, shown, Layer::Foreground, cellColours.foreground);
         text += ';';
-        AppendColour(text, colours, Layer::Background, cellColours.background);
+        AppendColour(text, colours, shown, Layer::Background, cellColours.background);
         text += 'm';
         current = cellColours;
         set = true;

@@ -67,7 +67,11 @@ void CopyPageToAnother(Editor& editor) {
     if (page < 1 || page > pages.pageCount) continue;
     if (page != pages.currentPage) {
       SavePageToXms(pages, editor.platform.xms, page);
-      editor.pageInfo[page - 1].modified = 1;
+      PageInfo& copy = editor.pageInfo[page - 1];
+      copy.modified = 1;
+      // The cells are drawn for the colours and font they came with.
+      copy.palette = editor.CurrentPageInfo().palette;
+      copy.font = editor.CurrentPageInfo().font;
     }
     break;
   }

@@ -69,8 +69,10 @@ void InitialisePageInfo(Editor& editor) {
     std::copy(config.defaultSauceGroup.begin(), config.defaultSauceGroup.end(),
               bytes.begin() + sauce::kGroup);
     std::fill_n(bytes.begin() + sauce::kTitle, sauce::kTitleSize, 0);
-    // The comments belonged to the picture the page held.
+    // The comments, colours and font belonged to the picture the page held.
     info.sauceComments.clear();
+    info.palette.reset();
+    info.font.reset();
   }
 }
 

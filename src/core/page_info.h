@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "formats/picture_look.h"
 #include "formats/sauce_record.h"
 
 namespace vx {
@@ -15,6 +17,10 @@ struct PageInfo {
   // The comment lines (64 bytes each) the record came with from a loaded file,
   // written back before it; the record's own count is written from them.
   std::vector<uint8_t> sauceComments;
+  // The colours and the font the picture loaded into the page brought with
+  // it: the page is shown in them and saved with them. None: the VGA's.
+  std::optional<PicturePalette> palette;
+  std::optional<PictureFont> font;
 };
 
 }  // namespace vx

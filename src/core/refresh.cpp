@@ -7,6 +7,7 @@
 #include "core/bars.h"
 #include "core/character_sets.h"
 #include "platform/key_codes.h"
+#include "platform/vga_palette.h"
 
 namespace vx {
 
@@ -64,6 +65,9 @@ std::string PositionText(const EditorState& state) {
 
 void RefreshPicture(Editor& editor) {
   const EditorState& state = editor.state;
+  // The page is shown in its own colours, as the DAC is loaded with them.
+  const PageInfo& page = editor.CurrentPageInfo();
+  editor.Screen().SetColours(page.palette ? page.palette->colours : kVgaColours);
   CompositionBuffer buffer;
   for (int row = 0; row < state.pictureRows; ++row) {
     const int line = state.topLine + row;

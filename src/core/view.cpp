@@ -78,7 +78,11 @@ void ClearPageCommand(Editor& editor) {
   DialogScope dialog(editor, {.normalModeOnly = false, .redraw = DialogFrame::Redraw::TopRow});
   if (!AskYesNo(editor, "CLEAR SCREEN? ( / ) ", 15)) return;
   ClearLines(editor, editor.pages.workingLines);
-  editor.CurrentPageInfo().modified = 0;
+  PageInfo& info = editor.CurrentPageInfo();
+  info.modified = 0;
+  // A new picture starts in the VGA's colours and font.
+  info.palette.reset();
+  info.font.reset();
   dialog.SetRedraw(DialogFrame::Redraw::Picture);
 }
 

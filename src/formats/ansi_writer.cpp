@@ -17,6 +17,8 @@ using ansi::ShortItem;
 constexpr uint8_t kBlackBackground = 0x8F;  // keeps foreground, bright and blink
 // An item (48 bytes at most) and the line break that may come before it.
 constexpr size_t kMostBytesAnItemWrites = 128;
+// The most room taken before the writing starts.
+constexpr size_t kMostBytesAhead = size_t{16} << 20;
 
 // How the line-length rule treats an item.
 enum class AnsiItemGroup : uint8_t {
@@ -65,8 +67,9 @@ class AnsiWriter {
         // width, and wraps by itself only when rows do not end explicitly.
         fullWidth_(!options.explicitRowEnds && region_.left == 0 && region_.right == kFullWidth - 1),
         backgroundBits_(options.iceColours ? 0xF0 : 0x70),
-        // A picture with a new colour at every cell takes some eleven bytes a cell.
-        out_(static_cast<size_t>(region_.Width()) * region_.Height() * 12 + 256) {}
+        // A picture with a new colour at every cell takes some eleven bytes a
+        // cell; a picture of thousands of lines grows the buffer as it goes.
+        out_(std::min<size_t>(static_cast<size_t>(region_.Width()) * region_.Height() * 12, kMostBytesAhead) + 256) {}
 
   std::string Write(const RowHook& onRow) {
     Preamble();

@@ -19,6 +19,9 @@ class LoadMonitor {
   // The picture is wider than the page, as its SAUCE record says, and drew
   // past the page's right edge: those cells were dropped. Told once a load.
   virtual void PictureWiderThanPage() {}
+  // The file says how large its picture is (XBin and iCE Draw headers), before
+  // any cell is read: told once a load, whatever the page's size.
+  virtual void PictureSize(int /*columns*/, int /*lines*/) {}
   // The file brings colours or a font of its own (XBin, Artworx, iCE Draw).
   virtual void PaletteRead(const PicturePalette&) {}
   virtual void FontRead(const PictureFont&) {}

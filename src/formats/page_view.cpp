@@ -1,6 +1,10 @@
 #include "formats/page_view.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 namespace vx {
 
@@ -20,6 +24,7 @@ void ClearRows(PageView& view) {
 }  // namespace
 
 void PageView::Clear() {
+  if (store_ != nullptr) return store_->DropLines();
   if (width_ == 80) return ClearRows<80>(*this);
   if (width_ == 160) return ClearRows<160>(*this);
   for (int line = 0; line <= LastLine(); ++line) {
@@ -27,12 +32,38 @@ void PageView::Clear() {
   }
 }
 
-PageBuffer::PageBuffer(int width, int lastLine) : width_(width) {
-  for (int line = 0; line <= lastLine; ++line) {
-    lines_.push_back(std::make_unique<Cell[]>(static_cast<size_t>(width)));
-    pointers_.push_back(lines_.back().get());
+PageBuffer::PageBuffer(int width, int lastLine)
+    : pointers_(static_cast<Cell**>(std::calloc(static_cast<size_t>(std::max(lastLine + 1, 1)), sizeof(Cell*)))),
+      lineCount_(static_cast<size_t>(std::max(lastLine + 1, 0))),
+      width_(std::clamp(width, 1, PageView::kMaxWidth)) {
+  if (pointers_ == nullptr) throw std::bad_alloc();
+}
+
+void PageBuffer::FreeTable::operator()(Cell** table) const { std::free(table); }
+
+Cell* PageBuffer::MakeLine(int line) {
+  Cell* cells = new Cell[static_cast<size_t>(width_)];
+  std::memcpy(cells, PageView::kBlankRow.data(), static_cast<size_t>(width_) * sizeof(Cell));
+  pointers_[static_cast<size_t>(line)] = cells;
+  linesMade_ = std::max(linesMade_, line + 1);
+  return cells;
+}
+
+// Only lines above linesMade_ were ever made.
+void PageBuffer::DropLines() {
+  if (pointers_ == nullptr) return;
+  for (size_t at = 0; at < static_cast<size_t>(linesMade_); ++at) {
+    delete[] pointers_[at];
+    pointers_[at] = nullptr;
   }
-  View().Clear();
+  linesMade_ = 0;
+}
+
+void PageBuffer::TakeFrom(PageBuffer& other) noexcept {
+  pointers_ = std::move(other.pointers_);
+  lineCount_ = std::exchange(other.lineCount_, 0);
+  width_ = other.width_;
+  linesMade_ = std::exchange(other.linesMade_, 0);
 }
 
 }  // namespace vx

@@ -27,6 +27,11 @@ class WatchedMonitor final : public LoadMonitor {
     monitor_.PictureWiderThanPage();
   }
 
+  void PictureSize(int columns, int lines) override {
+    declaredColumns = columns;
+    declaredLines = lines;
+    monitor_.PictureSize(columns, lines);
+  }
   void PaletteRead(const PicturePalette& palette) override {
     this->palette = palette;
     monitor_.PaletteRead(palette);
@@ -46,6 +51,8 @@ class WatchedMonitor final : public LoadMonitor {
 
   bool iceColours = false;
   bool widerThanPage = false;
+  int declaredColumns = 0;
+  int declaredLines = 0;
   std::optional<PicturePalette> palette;
   std::optional<PictureFont> font;
   int coloursBroughtToNearest = 0;
@@ -73,6 +80,8 @@ LoadedPicture ReadWith(Reader read, ByteSource& source, PageShape shape, LoadMon
   picture.result = picture.ending == LoadEnding::Complete || picture.cut ? LoadResult::Loaded : LoadResult::NotLoaded;
   picture.iceColours = watched.iceColours;
   picture.cutAtRightEdge = watched.widerThanPage;
+  picture.declaredColumns = watched.declaredColumns;
+  picture.declaredLines = watched.declaredLines;
   picture.palette = std::move(watched.palette);
   picture.font = std::move(watched.font);
   picture.coloursBroughtToNearest = watched.coloursBroughtToNearest;
@@ -117,11 +126,18 @@ std::string NearestNote(const LoadedPicture& picture) {
 
 int LoadedPicture::UsedLines() const {
   if (cut) return cells.LastLine() + 1;
-  for (int line = cells.LastLine(); line >= 0; --line) {
+  // Lines never written are blank: the search starts below the last one made.
+  int used = 0;
+  for (int line = cells.LinesMade() - 1; line >= 0; --line) {
     const Cell* row = cells.Line(line);
-    if (!std::all_of(row, row + cells.Width(), [](Cell cell) { return cell == kBlankCell; })) return line + 1;
+    if (!std::all_of(row, row + cells.Width(), [](Cell cell) { return cell == kBlankCell; })) {
+      used = line + 1;
+      break;
+    }
   }
-  return 0;
+  // The header's count is taken only as far as the file's cells reached: a
+  // header may promise more lines than the file holds.
+  return std::max(used, std::min(declaredLines, cells.LinesMade()));
 }
 
 LoadedPicture ReadPicture(ByteSource& source, const FileFormat& format, PageShape shape, LoadMonitor& monitor) {
@@ -177,6 +193,11 @@ UncarriedCells UncarriedCellsOf(const FileFormat& format, const PageView& page, 
     cells.recordEnd = true;
   }
   return cells;
+}
+
+void AddUncarriedLook(UncarriedCells& cells, const FileFormat& format, const WriteOptions& options) {
+  if (options.palette != nullptr && !format.holds.palette) cells.palette = true;
+  if (options.font != nullptr && !format.holds.font) cells.font = true;
 }
 
 }  // namespace vx::formats

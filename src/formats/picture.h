@@ -34,8 +34,9 @@ struct LoadedPicture {
   explicit LoadedPicture(PageShape shape) : cells(shape.width, shape.lastLine) {}
 
   // The lines the picture takes: down to the last one that is not all blank
-  // cells; 0 when every line is blank. A picture cut at the page's end takes
-  // every line of the page, whatever they hold.
+  // cells, or as many as its file says it has (as far as its cells reached);
+  // 0 when every line is blank. A picture cut at the page's end takes every
+  // line of the page, whatever they hold.
   int UsedLines() const;
 
   // `Loaded` when the picture was read to the end of its data, or down to the
@@ -49,6 +50,10 @@ struct LoadedPicture {
   // Wider than the page, as its SAUCE record says: it was read at its width
   // and `cells` hold its left part.
   bool cutAtRightEdge = false;
+  // The size the file's header gives its picture; 0 when it gives none (the
+  // text formats).
+  int declaredColumns = 0;
+  int declaredLines = 0;
   // The page as the loader left it, blank where nothing was drawn.
   PageBuffer cells;
   // Taken from a file that loaded: its SAUCE record (all zeros when it has
@@ -105,5 +110,9 @@ Region WrittenRegion(const FileFormat& format, const PageView& page, Region regi
 // picture are counted too.
 UncarriedCells UncarriedCellsOf(const FileFormat& format, const PageView& page, Region region,
                                 std::string_view written = {});
+
+// Marks in `cells` the page's own palette and font (those `options` carry)
+// that the format has no room for.
+void AddUncarriedLook(UncarriedCells& cells, const FileFormat& format, const WriteOptions& options);
 
 }  // namespace vx::formats

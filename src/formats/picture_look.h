@@ -12,7 +12,8 @@
 namespace vx {
 
 // The sixteen colours in attribute order, each 8 bits a channel (a file's 6-bit
-// values v are taken as v * 255 / 63, rounded, so 2Ah is AAh and 15h is 55h).
+// value v is taken as its bits twice over, v << 2 | v >> 4, as the art scene's
+// renderers take it: 2Ah is AAh, 15h is 55h, 0Bh is 2Ch).
 struct PicturePalette {
   std::array<Rgb, 16> colours = kVgaColours;
   friend bool operator==(const PicturePalette&, const PicturePalette&) = default;
@@ -29,11 +30,14 @@ struct PictureFont {
   friend bool operator==(const PictureFont&, const PictureFont&) = default;
 };
 
-// A file's 6-bit channel value as 8 bits.
+// A file's 6-bit channel value as 8 bits: its six bits, then its top two
+// again, so that 0 is 00h and 63 FFh.
 constexpr uint8_t SixBitsToEight(uint8_t value) {
-  return static_cast<uint8_t>(((value & 0x3F) * 255 + 31) / 63);
+  value &= 0x3F;
+  return static_cast<uint8_t>(value << 2 | value >> 4);
 }
-// An 8-bit channel as the nearest 6-bit value.
+// An 8-bit channel as the nearest 6-bit value; SixBitsToEight's values come
+// back as they were.
 constexpr uint8_t EightBitsToSix(uint8_t value) { return static_cast<uint8_t>((value * 63 + 127) / 255); }
 
 }  // namespace vx

@@ -95,6 +95,8 @@ struct TextPen {
     attribute = kColouredFileStart;
     if (!drawn) return;
     for (int line = 0; line <= page.LastLine(); ++line) {
+      // A line never written holds only blank cells, none of them white.
+      if (!page.HasCells(line)) continue;
       Cell* cells = page.WritableLine(line);
       for (int column = 0; column < page.Width(); ++column) {
         if (cells[column].attribute == kPlainFileStart) cells[column].attribute = kColouredFileStart;

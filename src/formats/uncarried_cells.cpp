@@ -32,7 +32,21 @@ std::string CharacterList(const std::bitset<256>& characters) {
 
 }  // namespace
 
+namespace {
+
+// "palette and font", "palette", "font"; empty when both are kept.
+std::string LookLost(const UncarriedCells& cells) {
+  if (cells.palette && cells.font) return "palette and font";
+  if (cells.palette) return "palette";
+  if (cells.font) return "font";
+  return {};
+}
+
+}  // namespace
+
 std::string DescribeUncarried(const UncarriedCells& cells) {
+  const std::string look = LookLost(cells);
+  if (cells.count == 0 && !look.empty()) return "This format cannot keep the picture's own " + look + ".";
   std::vector<std::string> reasons;
   if (const std::string characters = CharacterList(cells.characters); !characters.empty()) {
     reasons.push_back(characters);
@@ -42,10 +56,13 @@ std::string DescribeUncarried(const UncarriedCells& cells) {
   if (cells.recordEnd) reasons.push_back("an end that reads as a SAUCE record");
   std::string text = std::to_string(cells.count) + (cells.count == 1 ? " cell" : " cells");
   text += " this format cannot keep";
-  if (reasons.empty()) return text + ".";
-  text += " (";
-  for (size_t i = 0; i < reasons.size(); ++i) text += (i > 0 ? ", " : "") + reasons[i];
-  return text + ").";
+  if (!reasons.empty()) {
+    text += " (";
+    for (size_t i = 0; i < reasons.size(); ++i) text += (i > 0 ? ", " : "") + reasons[i];
+    text += ")";
+  }
+  if (!look.empty()) text += ", nor the picture's own " + look;
+  return text + ".";
 }
 
 }  // namespace vx

@@ -58,8 +58,17 @@ struct UncarriedCells {
   // The file's last 128 bytes read back as a SAUCE record, which ends the
   // picture where it begins.
   bool recordEnd = false;
+  // The page has colours or a font of its own that the format has no room for:
+  // the file is shown in the VGA's.
+  bool palette = false;
+  bool font = false;
+
+  // Whether anything at all is lost.
+  bool Any() const { return count > 0 || palette || font; }
 };
-// "3 cells this format cannot keep (characters 10 and 26)."
+// "3 cells this format cannot keep (characters 10 and 26).", "This format
+// cannot keep the picture's own palette and font.", or both: "3 cells this
+// format cannot keep (character 26), nor the picture's own font."
 std::string DescribeUncarried(const UncarriedCells& cells);
 
 // ANSI text for a region at most 80 columns wide.

@@ -54,17 +54,29 @@ void TakeIceColours(Editor& editor, bool iceColours) {
   if (editor.state.blinkMode && iceColours) ToggleBlinkMode(editor);
 }
 
+// The page is shown and saved in the colours and font the picture brought, or
+// in the VGA's when it brought none.
+void TakeLook(Editor& editor, const formats::LoadedPicture& picture) {
+  PageInfo& page = editor.CurrentPageInfo();
+  page.palette = picture.palette;
+  page.font = picture.font;
+}
+
 // Reads an opened file into the working page with the reader ChooseReader
 // names; see LoadFileWithReport.
 LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path,
-                          const formats::FileFormat* choice, LoadMonitor& monitor) {
+                          const formats::FileFormat* choice, LoadMonitor& monitor, PageLook look) {
   const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
   const formats::FileFormat& reader = ChooseReader(path, choice, source);
   const formats::LoadedPicture picture = formats::ReadPicture(source, reader, shape, monitor);
   // A file whose first read failed, or whose header cannot be its format's,
-  // leaves the page as it was; any other keeps what was read.
+  // leaves the page as it was; any other keeps what was read, in the colours
+  // it was drawn in.
   const bool damaged = picture.ending == LoadEnding::Damaged;
-  if (picture.ending != LoadEnding::NotStarted && !damaged) PutOnPage(editor, picture.cells);
+  if (picture.ending != LoadEnding::NotStarted && !damaged) {
+    PutOnPage(editor, picture.cells);
+    if (look == PageLook::Take) TakeLook(editor, picture);
+  }
   LoadReport report{picture.result, picture.cut, picture.cutAtRightEdge, 0, formats::NearestNote(picture)};
   if (report.result == LoadResult::NotLoaded) report.error = damaged ? kDamagedHeader : source.Error();
   if (report.result == LoadResult::Loaded) {
@@ -86,7 +98,7 @@ std::string StartingMask(Editor& editor) {
   return mask;
 }
 
-LoadReport LoadChosenFile(Editor& editor) {
+LoadReport LoadChosenFile(Editor& editor, PageLook look) {
   const FileChoice choice = SelectFile(editor, StartingMask(editor));
   if (choice.path.empty()) return {};
   // The name keeps its case; only the extension is compared without it.
@@ -94,7 +106,7 @@ LoadReport LoadChosenFile(Editor& editor) {
 
   ShowHourglassGlyphs(editor);
   SetCursorShape(editor, TextScreen::kCursorHidden);
-  const LoadReport report = LoadFileWithReport(editor, choice.path, choice.format);
+  const LoadReport report = LoadFileWithReport(editor, choice.path, choice.format, look);
   RestoreHourglassGlyphs(editor);
   SetCursorShape(editor, TextScreen::kCursorNormal);
   editor.Keys().FlushKeys();
@@ -152,17 +164,18 @@ LoadResult LoadFile(Editor& editor, const std::string& path, const formats::File
   return LoadFileWithReport(editor, path, choice).result;
 }
 
-LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice) {
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice,
+                              PageLook look) {
   FileSource source(path);
   if (!source.IsOpen()) return {LoadResult::NotLoaded, false, false, source.Error(), {}};
   EditorLoadMonitor monitor(editor);
-  return LoadFromSource(editor, source, path, choice, monitor);
+  return LoadFromSource(editor, source, path, choice, monitor, look);
 }
 
 void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) {
   // No hourglass: there is no file selector frame for it to turn in.
   LoadMonitor monitor;
-  const LoadReport report = LoadFromSource(editor, source, path, nullptr, monitor);
+  const LoadReport report = LoadFromSource(editor, source, path, nullptr, monitor, PageLook::Take);
   ViewFromTop(editor);
   // As after Alt+L: only a picture read whole counts as unchanged.
   if (report.result == LoadResult::Loaded) editor.CurrentPageInfo().modified = 0;
@@ -187,10 +200,10 @@ void ReadSauce(Editor& editor, const formats::LoadedPicture& picture) {
   if (picture.hasSauce) page.useSauce = 1;
 }
 
-LoadResult LoadPictureCommand(Editor& editor) { return LoadChosenFile(editor).result; }
+LoadResult LoadPictureCommand(Editor& editor) { return LoadChosenFile(editor, PageLook::Keep).result; }
 
 bool RunLoad(Editor& editor) {
-  const LoadReport report = LoadChosenFile(editor);
+  const LoadReport report = LoadChosenFile(editor, PageLook::Take);
   TellLoaded(editor, report);
   return report.result == LoadResult::Loaded;
 }

@@ -11,6 +11,11 @@ namespace vx {
 
 struct Editor;
 
+// Whether a load gives the page the picture's own colours and font (a picture
+// loaded into the page), or leaves the page's as they are (a block loaded
+// from a file is drawn in the page's colours).
+enum class PageLook { Take, Keep };
+
 // The load core: runs the file selector on the `fileMask` setting, makes the
 // chosen name the current file name (also when it then cannot be read), reads
 // the file into the working page with the loader the format choice or the
@@ -19,12 +24,14 @@ struct Editor;
 // page). `NotLoaded`: nothing was chosen (the current file name and the page are
 // as they were), or the file was not read completely (the page keeps what was
 // read). A file that could not be opened or read is named on the bottom row
-// with the reason, the error beep, and a wait for a key.
+// with the reason, the error beep, and a wait for a key. The block load's
+// reader: the page keeps its own colours and font.
 LoadResult LoadPictureCommand(Editor& editor);
 
 // Runs the file selector and the chosen loader; true when a picture was loaded.
 // A picture cut at the page's end or at its right edge says so on the bottom row,
 // and so does one drawn with colours or characters brought to the nearest.
+// The page takes the picture's own colours and font (none: the VGA's).
 bool RunLoad(Editor& editor);
 
 // How a load of a file ended, with what the user is told about it.
@@ -52,10 +59,12 @@ struct LoadReport {
 // picture drawn for bright backgrounds (the record's iCE flag, or ESC[?33h in
 // the text) switches the editor to iCE mode; any other leaves the mode as it
 // is. Only regular files are read: anything else is `NotLoaded` at once, the
-// page untouched.
+// page untouched. Once cells were read the page takes the picture's own
+// colours and font, or the VGA's when it has none, unless `look` keeps them.
 LoadResult LoadFile(Editor& editor, const std::string& path, const formats::FileFormat* choice);
 // LoadFile, telling also whether the picture was cut and why a file was not read.
-LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice);
+LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice,
+                              PageLook look = PageLook::Take);
 
 // Why a file was not loaded, as the user is told: "no such file" or the
 // error's text.

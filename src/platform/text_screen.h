@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/cell.h"
+#include "platform/vga_palette.h"
 
 namespace vx {
 
@@ -57,6 +58,11 @@ class TextScreen {
   void SetBlink(bool on) { blink_ = on; }
   bool Blink() const { return blink_; }
 
+  // The colours the sixteen attribute colours show as: the VGA's, or those of
+  // the picture shown (its own palette, as the DAC would be loaded with it).
+  void SetColours(const std::array<Rgb, 16>& colours) { colours_ = colours; }
+  const std::array<Rgb, 16>& Colours() const { return colours_; }
+
   // Glyph overrides for redefined characters (the load hourglass); 0 means the
   // character shows its own code page 437 glyph.
   void SetGlyph(uint8_t character, char32_t glyph) { glyphs_[character] = glyph; }
@@ -68,6 +74,7 @@ class TextScreen {
 
   std::array<Cell, kCells> cells_;
   std::array<char32_t, 256> glyphs_{};
+  std::array<Rgb, 16> colours_ = kVgaColours;
   int rows_ = 25;
   int cursorColumn_ = 1;
   int cursorRow_ = 1;

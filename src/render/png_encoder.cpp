@@ -128,7 +128,7 @@ std::vector<uint8_t> EncodePng(const IndexedImage& indexed) {
   for (size_t row = 0; row < rows.size(); row += rowBytes) {
     if (rows[row] != 0) return {};
   }
-  return WritePng({indexed.width, indexed.height, 4, kColourTypePalette}, kVgaColours, rows);
+  return WritePng({indexed.width, indexed.height, 4, kColourTypePalette}, indexed.colours, rows);
 }
 
 std::vector<uint8_t> EncodePng(const PaletteImage& image) {

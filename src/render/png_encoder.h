@@ -21,7 +21,7 @@ struct PaletteImage {
 
 // The image as the bytes of a PNG file; empty when it cannot be encoded (no
 // pixels, too few for its size, or no palette or one of more than 256
-// colours). A text picture is written with the 16 VGA colours as its
+// colours). A text picture is written with its 16 colours as its
 // palette, four bits a pixel; a palette image at eight bits a pixel.
 std::vector<uint8_t> EncodePng(const IndexedImage& image);
 std::vector<uint8_t> EncodePng(const PaletteImage& image);

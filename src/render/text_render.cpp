@@ -16,8 +16,8 @@ namespace {
 constexpr bool RepeatsEighthColumn(uint8_t character) { return character >= 0xC0 && character <= 0xDF; }
 
 const Cell* BlankLine() {
-  static const std::array<Cell, 256> blank = [] {
-    std::array<Cell, 256> cells{};
+  static const std::array<Cell, kMostRenderedColumns> blank = [] {
+    std::array<Cell, kMostRenderedColumns> cells{};
     cells.fill(kBlankCell);
     return cells;
   }();
@@ -50,8 +50,22 @@ constexpr std::array<uint64_t, 512> kNinePixelMasks = [] {
 struct CellPaint {
   uint64_t background;  // the background index in each nibble
   uint64_t difference;  // foreground XOR background in each nibble
-  const std::array<uint8_t, 16>* glyph;
+  const uint8_t* glyph;  // the glyph's first row
   bool repeatsEighth;
+};
+
+// Where the glyphs come from: the picture's font or the VGA's.
+struct Glyphs {
+  const uint8_t* rows;
+  int height;
+  bool doubled;  // 512 glyphs: foreground bit 3 picks the second half
+
+  static Glyphs Of(const TextRenderOptions& options) {
+    if (options.font != nullptr && options.font->Usable()) {
+      return {options.font->rows.data(), options.font->height, options.font->characters == 512};
+    }
+    return {kVgaGlyphs[0].data(), kGlyphHeight, false};
+  }
 };
 
 // A glyph row of `mask`'s shape in the cell's colours.
@@ -67,22 +81,26 @@ void StoreBigEndian64(uint8_t* out, uint64_t value) {
   std::memcpy(out, &value, sizeof value);
 }
 
-// The line's cells, their colours spread over the nibbles once for its 16 rows.
-void PrepareLine(const Cell* cells, int columns, uint8_t backgroundMask, std::vector<CellPaint>& paints) {
+// The line's cells, their colours spread over the nibbles once for all its
+// rows.
+void PrepareLine(const Cell* cells, int columns, uint8_t backgroundMask, const Glyphs& glyphs,
+                 std::vector<CellPaint>& paints) {
   constexpr uint64_t kEveryNibble = 0x111111111ULL;  // nine nibbles
   for (int column = 0; column < columns; ++column) {
     const Cell cell = cells[column];
     const uint64_t foreground = cell.attribute & 0x0F;
     const uint64_t background = cell.attribute >> 4 & backgroundMask;
+    const size_t glyph = cell.character + (glyphs.doubled && (cell.attribute & 0x08) != 0 ? 256U : 0U);
     paints[static_cast<size_t>(column)] = {background * kEveryNibble, (foreground ^ background) * kEveryNibble,
-                                           &kVgaGlyphs[cell.character], RepeatsEighthColumn(cell.character)};
+                                           glyphs.rows + glyph * static_cast<size_t>(glyphs.height),
+                                           RepeatsEighthColumn(cell.character)};
   }
 }
 
 // One pixel row of a line at eight pixels a cell: four bytes a cell.
 void PutEightPixelRow(uint8_t* out, const std::vector<CellPaint>& paints, int row) {
   for (const CellPaint& paint : paints) {
-    const uint32_t mask = kEightPixelMasks[(*paint.glyph)[static_cast<size_t>(row)]];
+    const uint32_t mask = kEightPixelMasks[paint.glyph[row]];
     StoreBigEndian32(out, static_cast<uint32_t>(Paint(paint, mask)));
     out += 4;
   }
@@ -91,7 +109,7 @@ void PutEightPixelRow(uint8_t* out, const std::vector<CellPaint>& paints, int ro
 // The nine pixels' mask of a glyph row: the ninth column repeats the eighth
 // for the line-drawing characters and is background for the rest.
 uint64_t NineMask(const CellPaint& paint, int row) {
-  const unsigned bits = (*paint.glyph)[static_cast<size_t>(row)];
+  const unsigned bits = paint.glyph[row];
   return kNinePixelMasks[bits << 1 | (paint.repeatsEighth ? bits & 1 : 0)];
 }
 
@@ -121,8 +139,7 @@ uint8_t BlendComponent(uint8_t foreground, uint8_t background, Shade shade) {
   return DisplayByte(BlendLevel(DacLevel(foreground), DacLevel(background), shade));
 }
 
-Rgb Blend(int foreground, int background, Shade shade) {
-  const Rgb f = kVgaColours[foreground], b = kVgaColours[background];
+Rgb Blend(Rgb f, Rgb b, Shade shade) {
   return {BlendComponent(f.red, b.red, shade), BlendComponent(f.green, b.green, shade),
           BlendComponent(f.blue, b.blue, shade)};
 }
@@ -134,15 +151,13 @@ struct PixelPair {
 
 PixelPair Both(Rgb colour) { return {colour, colour}; }
 
-PixelPair ThumbnailPixels(Cell cell) {
+PixelPair ThumbnailPixels(Cell cell, const std::array<Rgb, 16>& colours) {
   // The blink bit shows as a bright background, as in the viewer.
-  const int foreground = cell.attribute & 0x0F;
-  const int background = cell.attribute >> 4;
-  const Rgb fore = kVgaColours[foreground], back = kVgaColours[background];
+  const Rgb fore = colours[cell.attribute & 0x0F], back = colours[cell.attribute >> 4];
   switch (kCellClasses[cell.character]) {
-    case CellClass::LightShade: return Both(Blend(foreground, background, Shade::Light));
-    case CellClass::MediumShade: return Both(Blend(foreground, background, Shade::Medium));
-    case CellClass::DarkShade: return Both(Blend(foreground, background, Shade::Dark));
+    case CellClass::LightShade: return Both(Blend(fore, back, Shade::Light));
+    case CellClass::MediumShade: return Both(Blend(fore, back, Shade::Medium));
+    case CellClass::DarkShade: return Both(Blend(fore, back, Shade::Dark));
     case CellClass::LowerHalf: return {back, fore};
     case CellClass::Nothing: return {Rgb{}, Rgb{}};
     case CellClass::Solid: return {fore, fore};
@@ -162,19 +177,21 @@ uint8_t* PutRgb(uint8_t* out, Rgb colour) {
 }  // namespace
 
 IndexedImage RenderText(const CellLines& picture, const TextRenderOptions& options) {
-  const int columns = std::clamp(picture.width, 0, 256);
+  const int columns = std::clamp(picture.width, 0, kMostRenderedColumns);
   const uint8_t backgroundMask = options.bitSeven == BitSeven::BrightBackground ? 0x0F : 0x07;
+  const Glyphs glyphs = Glyphs::Of(options);
   IndexedImage image;
   image.width = columns * static_cast<int>(options.glyphWidth);
-  image.height = picture.Height() * kGlyphHeight;
+  image.height = picture.Height() * glyphs.height;
+  image.colours = options.colours;
   const size_t rowBytes = image.RowBytes();
   // Every row's first byte, its filter type, stays the 0 the resize leaves.
   image.rows.resize(rowBytes * static_cast<size_t>(image.height));
   std::vector<CellPaint> paints(static_cast<size_t>(columns));
   uint8_t* out = image.rows.data();
   for (const Cell* line : picture.lines) {
-    PrepareLine(line != nullptr ? line : BlankLine(), columns, backgroundMask, paints);
-    for (int row = 0; row < kGlyphHeight; ++row, out += rowBytes) {
+    PrepareLine(line != nullptr ? line : BlankLine(), columns, backgroundMask, glyphs, paints);
+    for (int row = 0; row < glyphs.height; ++row, out += rowBytes) {
       if (options.glyphWidth == GlyphWidth::Nine) {
         PutNinePixelRow(out + 1, paints, row);
       } else {
@@ -185,8 +202,8 @@ IndexedImage RenderText(const CellLines& picture, const TextRenderOptions& optio
   return image;
 }
 
-RgbImage RenderThumbnail(const CellLines& picture) {
-  const int columns = std::clamp(picture.width, 0, 256);
+RgbImage RenderThumbnail(const CellLines& picture, const std::array<Rgb, 16>& colours) {
+  const int columns = std::clamp(picture.width, 0, kMostRenderedColumns);
   RgbImage image;
   image.width = columns;
   image.height = 2 * picture.Height();
@@ -197,7 +214,7 @@ RgbImage RenderThumbnail(const CellLines& picture) {
     const Cell* cells = line != nullptr ? line : BlankLine();
     uint8_t* lower = upper + rowBytes;
     for (int column = 0; column < columns; ++column) {
-      const PixelPair pixels = ThumbnailPixels(cells[column]);
+      const PixelPair pixels = ThumbnailPixels(cells[column], colours);
       upper = PutRgb(upper, pixels.upper);
       lower = PutRgb(lower, pixels.lower);
     }

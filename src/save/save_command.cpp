@@ -88,10 +88,18 @@ std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const forma
 std::optional<PreparedFile> PrepareFile(Editor& editor, const formats::FileFormat& format, SaveRegion region) {
   const std::vector<Cell*> lines = WorkingPageLines(editor);
   const PageView page(lines, editor.state.canvasWidth);
-  const UncarriedCells uncarried = formats::UncarriedCellsOf(format, page, region);
-  if (uncarried.count > 0 && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
+  // The page's own colours and font go with it where the format holds them.
+  const PageInfo& info = editor.CurrentPageInfo();
+  formats::WriteOptions look;
+  look.palette = info.palette ? &*info.palette : nullptr;
+  look.font = info.font ? &*info.font : nullptr;
+  UncarriedCells uncarried = formats::UncarriedCellsOf(format, page, region);
+  formats::AddUncarriedLook(uncarried, format, look);
+  if (uncarried.Any() && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
   auto options = AskWriteOptions(editor, format);
   if (!options) return std::nullopt;
+  options->palette = look.palette;
+  options->font = look.font;
   auto target = AskSaveFileName(editor, format);
   if (!target) return std::nullopt;
 

@@ -76,7 +76,12 @@ VgaRenderer::ModeChange VgaRenderer::SetViewMode(ViewMode mode) {
   mode_ = mode;
   info_ = InfoOf(mode);
   top_ = 0;
-  palette_.Reset();
+  palette_.Reset(page_.colours);
+  // The mode change loaded the text colours: a picture of its own colours
+  // has them put in their place.
+  for (int entry = 0; entry < 16; ++entry) {
+    if (page_.colours[entry] != kBasePalette[entry]) adapter_.SetDacColour(static_cast<uint8_t>(entry), page_.colours[entry]);
+  }
   bank_ = 0;
   svga_.SetBank(0);
   BuildRowTable();
@@ -129,7 +134,7 @@ void VgaRenderer::WriteRowPair(int pair) {
 }
 
 uint8_t VgaRenderer::BlendPixel(int foreground, int background, Shade shade) {
-  const DacColour colour = BlendColour(foreground, background, shade);
+  const DacColour colour = BlendColour(foreground, background, shade, page_.colours);
   uint8_t& entry = blendEntries_[static_cast<size_t>(shade) * 256 + static_cast<size_t>(foreground * 16 + background)];
   if (entry >= ViewPalette::kFirstBlend && entry <= palette_.FillCount() && palette_.Entry(entry) == colour) {
     return entry;

@@ -29,11 +29,13 @@ const ViewModeInfo* InfoOf(ViewMode mode);
 // 2 1024 x 768; None for any other value.
 ViewMode ViewModeFromSetting(uint8_t vgaResolution);
 
-// The page a view shows: lines 0..lastLine of `width` cells.
+// The page a view shows: lines 0..lastLine of `width` cells, in `colours`
+// (the text colours, or the picture's own).
 struct ViewedPage {
   const LineTable& lines;
   int width;
   int lastLine;
+  std::array<DacColour, 16> colours = kBasePalette;
 };
 
 // Draws a page into the adapter's video memory as a picture of one pixel per

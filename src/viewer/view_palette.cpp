@@ -9,14 +9,14 @@ const std::array<DacColour, 16> kBasePalette = {{
     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63}, {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
 }};
 
-DacColour BlendColour(int foreground, int background, Shade shade) {
-  const DacColour f = kBasePalette[foreground & 15];
-  const DacColour b = kBasePalette[background & 15];
+DacColour BlendColour(int foreground, int background, Shade shade, const std::array<DacColour, 16>& colours) {
+  const DacColour f = colours[foreground & 15];
+  const DacColour b = colours[background & 15];
   return {BlendLevel(f.red, b.red, shade), BlendLevel(f.green, b.green, shade), BlendLevel(f.blue, b.blue, shade)};
 }
 
-void ViewPalette::Reset() {
-  std::copy(kBasePalette.begin(), kBasePalette.end(), entries_.begin());
+void ViewPalette::Reset(const std::array<DacColour, 16>& colours) {
+  std::copy(colours.begin(), colours.end(), entries_.begin());
   entries_[kFirstBlend] = DacColour{0, 0, 0};
   fillCount_ = kFirstBlend;
 }

@@ -12,8 +12,9 @@ namespace vx {
 extern const std::array<DacColour, 16> kBasePalette;
 
 // The colour a shade character of foreground `foreground` on background
-// `background` (0-15 each) is seen as, each level by BlendLevel.
-DacColour BlendColour(int foreground, int background, Shade shade);
+// `background` (0-15 each of `colours`) is seen as, each level by BlendLevel.
+DacColour BlendColour(int foreground, int background, Shade shade,
+                      const std::array<DacColour, 16>& colours = kBasePalette);
 
 // The viewer's copy of the colour registers, to find the blend colours it has
 // defined already: entries 0-15 are the text colours, 16 is black (as the
@@ -24,8 +25,8 @@ class ViewPalette {
   static constexpr int kLastEntry = 255;
 
   ViewPalette() { Reset(); }
-  // A new mode: no blend defined yet.
-  void Reset();
+  // A new mode: no blend defined yet; pixel values 0-15 show `colours`.
+  void Reset(const std::array<DacColour, 16>& colours = kBasePalette);
   // The pixel value that shows `colour`: the first entry from 16 to the fill
   // count with its levels, or a new entry defined on the adapter as well. Past
   // entry 255 there is none left: entry 255 is defined again, so that pixels

@@ -146,7 +146,14 @@ void RunViewerLoop(ViewerServices services, ViewedPage page, const ViewerOptions
 
 void ViewPicture(Editor& editor) {
   Platform& platform = editor.platform;
-  const ViewedPage page{editor.pages.workingLines, editor.state.canvasWidth, editor.state.lastLine};
+  ViewedPage page{editor.pages.workingLines, editor.state.canvasWidth, editor.state.lastLine};
+  // The page's own colours, as near as the DAC's six bits a level come.
+  if (const PageInfo& info = editor.CurrentPageInfo(); info.palette) {
+    for (size_t entry = 0; entry < 16; ++entry) {
+      const Rgb colour = info.palette->colours[entry];
+      page.colours[entry] = {EightBitsToSix(colour.red), EightBitsToSix(colour.green), EightBitsToSix(colour.blue)};
+    }
+  }
   ViewerOptions options;
   options.vgaResolution = editor.config.vgaResolution;
   options.vgaPresent = editor.state.vgaPresent;

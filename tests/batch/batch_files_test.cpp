@@ -114,18 +114,20 @@ TEST(PageShapeFor, TheChosenWidthElseTheRecordsWidth) {
     int width;
   } kCases[] = {
       {0, false, Record(1, 1, 160), 80},  // a record not taken counts for nothing
-      {0, true, Record(1, 1, 80), 80},   {0, true, Record(1, 1, 81), 160},
-      {0, true, Record(1, 1, 160), 160}, {0, true, Record(1, 0, 132), 160},  // ASCII text
-      {0, true, Record(5, 40, 0), 80},                                       // binary text: 40 pairs of columns
-      {0, true, Record(5, 80, 0), 160},  {0, true, Record(5, 1, 80), 160},   // as this program's saves write it
-      {0, true, Record(2, 0, 640), 80},                                      // a bitmap's pixels are no columns
-      {80, true, Record(1, 1, 160), 80}, {160, false, Record(0, 0, 0), 160},
+      {0, true, Record(1, 1, 80), 80},     {0, true, Record(1, 1, 81), 81},
+      {0, true, Record(1, 1, 160), 160},   {0, true, Record(1, 0, 132), 132},  // ASCII text
+      {0, true, Record(1, 1, 40), 80},                                         // a narrow text on its 80 columns
+      {0, true, Record(1, 1, 4096), 4096}, {0, true, Record(1, 1, 5000), 4096},
+      {0, true, Record(5, 40, 0), 80},                                         // binary text: 40 pairs of columns
+      {0, true, Record(5, 80, 0), 160},    {0, true, Record(5, 1, 80), 160},   // as this program's saves write it
+      {0, true, Record(5, 210, 0), 420},   {0, true, Record(2, 0, 640), 80},   // a bitmap's pixels are no columns
+      {80, true, Record(1, 1, 160), 80},   {160, false, Record(0, 0, 0), 160},
   };
   for (const auto& test : kCases) {
     const formats::PageShape shape = PageShapeFor(test.forced, test.hasSauce, test.record);
     EXPECT_EQ(shape.width, test.width);
-    // The page holds as many cells either way.
-    EXPECT_EQ(shape.lastLine, test.width == 80 ? 999 : 499);
+    // Every page is as tall as the tallest picture.
+    EXPECT_EQ(shape.lastLine, 65534);
   }
 }
 
@@ -182,6 +184,17 @@ TEST(ShowText, ExactColoursGlyphsForControlsAndAResetAtEachLineEnd) {
   const std::string text = ShowText(ice, 2, ShowColours::TrueColour);
   EXPECT_EQ(text.substr(0, text.find('\n')),
             "\033[" + white + ";" + blue + "mA\033[" + lightRed + ";48;2;85;85;255m\xe2\x98\xba\033[0m");
+}
+
+// A picture's own palette: its colours exactly, or the nearest of the 256.
+TEST(ShowText, APicturesOwnColours) {
+  formats::LoadedPicture picture = BinaryPicture({'A', 0x1F});
+  picture.palette = PicturePalette{};
+  picture.palette->colours[1] = Rgb{0x12, 0x34, 0x56};
+  picture.palette->colours[15] = Rgb{0xFE, 0xDC, 0xBA};
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::TrueColour), "\033[38;2;254;220;186;48;2;18;52;86mA\033[0m\n");
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::Palette256), "\033[38;5;223;48;5;23mA\033[0m\n");
+  EXPECT_EQ(ShowText(picture, 1, ShowColours::Ansi16), "\033[97;44mA\033[0m\n");
 }
 
 TEST(ShowText, WidthCutsOrPadsAndNoControlByteIsWrittenRaw) {

@@ -215,18 +215,20 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return Render({"-o", d.string(), "/dev/zero"});
        },
        "/dev/zero: it is not a regular file", 1},
-      {"a sparse gigabyte: read to the page's end only",
+      {"a sparse gigabyte: read to the tallest page's end only, and refused",
        [](const fs::path& d) {
          fs::resize_file((testing::WriteWholeFile(d / "huge.bin", "\xdb\x4e"), d / "huge.bin"), 1ULL << 30);
          return Render({"-o", d.string(), (d / "huge.bin").string()});
        },
-       "huge.bin: only its first 1000 lines were drawn: the picture is taller than the page", 1},
-      {"content only below the page is a cut picture, not an empty one",
+       "huge.bin: the picture has more than 65535 lines, the most this program reads", 1},
+      {"content only below the tallest page is a picture too tall, not an empty one",
        [](const fs::path& d) {
-         testing::WriteWholeFile(d / "low.ans", "\x1b[255B\x1b[255B\x1b[255B\x1b[255Bx");
+         std::string moves;
+         for (int move = 0; move < 258; ++move) moves += "\x1b[255B";
+         testing::WriteWholeFile(d / "low.ans", moves + "x");
          return Render({"-o", d.string(), (d / "low.ans").string()});
        },
-       "low.ans: only its first 1000 lines were drawn: the picture is taller than the page", 1},
+       "low.ans: the picture has more than 65535 lines, the most this program reads", 1},
       {"a picture wider than the page is cut at its right edge",
        [](const fs::path& d) {
          std::string record(128, '\0');
@@ -417,6 +419,82 @@ TEST(Render, NamesItsPicturesAfterTheWholeInputName) {
   const auto converted = RunCommand({"convert", "-t", "bin", "-o", out.string(), (folder.Path() / "pic.ans").string()});
   EXPECT_EQ(converted.exitCode, 0) << converted.errors;
   EXPECT_TRUE(fs::exists(out / "pic.bin"));
+}
+
+// A SAUCE record of character data `columns` wide.
+std::string CharacterRecord(int columns) {
+  std::string record(128, '\0');
+  record.replace(0, 7, "SAUCE00");
+  record[94] = 1;
+  record[96] = static_cast<char>(columns & 0xFF);
+  record[97] = static_cast<char>(columns >> 8);
+  return record;
+}
+
+// The widest and the tallest picture are taken whole; one column or line more
+// is refused, and nothing is written for it.
+TEST(BatchCommands, PicturesUpToTheLargestPageAreTakenWhole) {
+  testing::TemporaryFolder folder;
+  const fs::path& d = folder.Path();
+  // 4096 columns: one line, a bright cell at each end.
+  const std::string wideLine = "\x1b[1;31mA" + std::string(4094, '.') + "Z\x1b[0m";
+  testing::WriteWholeFile(d / "wide.ans", wideLine + "\x1a" + CharacterRecord(4096));
+  testing::WriteWholeFile(d / "wider.ans", wideLine + "." + "\x1a" + CharacterRecord(4097));
+  // 65535 lines of one character each.
+  std::string tall;
+  for (int line = 1; line < 65535; ++line) tall += "x\r\n";
+  testing::WriteWholeFile(d / "tall.ans", tall + "y");
+  testing::WriteWholeFile(d / "taller.ans", tall + "y\r\nz");
+
+  ASSERT_EQ(RunCommand({"convert", "-t", "bin", "-o", d.string(), (d / "wide.ans").string()}).exitCode, 0);
+  const std::string wideBin = testing::ReadWholeFile(d / "wide.bin");
+  ASSERT_GE(wideBin.size(), 2 * 4096U + 128);
+  EXPECT_EQ(wideBin.substr(0, 2), "A\x0C");
+  EXPECT_EQ(wideBin.substr(2 * 4095, 2), "Z\x0C");
+  ASSERT_EQ(RunCommand({"render", "-o", d.string(), (d / "wide.ans").string()}).exitCode, 0);
+  const testing::RgbPicture wideImage = testing::ReadPngColours(d / "wide.ans.png");
+  EXPECT_EQ(wideImage.width, 4096 * 9);
+  EXPECT_EQ(wideImage.height, 16);
+
+  const auto tallConverted = RunCommand({"convert", "-t", "bin", "-o", d.string(), (d / "tall.ans").string()});
+  ASSERT_EQ(tallConverted.exitCode, 0) << tallConverted.errors;
+  const std::string tallBin = testing::ReadWholeFile(d / "tall.bin");
+  ASSERT_EQ(tallBin.size(), 65535U * 160);
+  EXPECT_EQ(tallBin[65534U * 160], 'y');
+  const auto tallRendered = RunCommand({"render", "--thumbnail", "-o", d.string(), (d / "tall.ans").string()});
+  ASSERT_EQ(tallRendered.exitCode, 0) << tallRendered.errors;
+  EXPECT_EQ(testing::ReadPngColours(d / "tall.ans.png").height, 2 * 65535);
+
+  const auto wider = RunCommand({"render", "-o", d.string(), (d / "wider.ans").string()});
+  EXPECT_EQ(wider.exitCode, 1);
+  EXPECT_NE(wider.errors.find("wider.ans: the picture is wider than 4096 columns, the most this program reads"),
+            std::string::npos)
+      << wider.errors;
+  const auto taller = RunCommand({"convert", "-t", "bin", "-o", d.string(), (d / "taller.ans").string()});
+  EXPECT_EQ(taller.exitCode, 1);
+  EXPECT_NE(taller.errors.find("taller.ans: the picture has more than 65535 lines, the most this program reads"),
+            std::string::npos)
+      << taller.errors;
+  EXPECT_FALSE(fs::exists(d / "wider.ans.png"));
+  EXPECT_FALSE(fs::exists(d / "taller.bin"));
+}
+
+// Binary text's record counts pairs of columns: a picture of an odd width is
+// written a blank column wider, and reads back row for row.
+TEST(Convert, AnOddWidthBecomesEvenInBinaryText) {
+  testing::TemporaryFolder folder;
+  const fs::path& d = folder.Path();
+  testing::WriteWholeFile(d / "odd.ans", std::string(81, 'o') + "p" + "\x1a" + CharacterRecord(81));
+  const auto result = RunCommand({"convert", "-t", "bin", "-o", d.string(), (d / "odd.ans").string()});
+  ASSERT_EQ(result.exitCode, 0) << result.errors;
+  const batch::PictureFile file = batch::ReadPictureFile((d / "odd.bin").string(), 0);
+  ASSERT_TRUE(file.picture) << file.failure;
+  const formats::LoadedPicture& back = *file.picture;
+  ASSERT_EQ(back.cells.Width(), 82);
+  EXPECT_EQ(back.cells.At(80, 0), (Cell{'o', 0x0F}));
+  EXPECT_EQ(back.cells.At(81, 0), kBlankCell);
+  EXPECT_EQ(back.cells.At(0, 1), (Cell{'p', 0x0F}));
+  EXPECT_EQ(back.UsedLines(), 2);
 }
 
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {

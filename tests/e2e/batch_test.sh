@@ -92,11 +92,11 @@ mkfifo cells-fifo.bin
 run render -o piped cells-fifo.bin <(cat "pic one.ans")
 ((RC == 0)) && [[ -s piped/cells-fifo.bin.png ]] || fail "render from a FIFO: rc $RC, err '$ERR', $(ls piped)"
 cmp -s piped/cells-fifo.bin.png out/cells.bin.png || fail "the FIFO's picture is not the file's"
-# Past what is held of a pipe, the picture is still read to the page's end.
+# Past what is held of a pipe, the picture is still read to the tallest page's end.
 mkfifo huge-fifo.bin
 (head -c 100M /dev/zero >huge-fifo.bin) &
 run render -o piped huge-fifo.bin
-[[ $ERR == "vellumax: huge-fifo.bin: only its first 1000 lines were drawn: the picture is taller than the page" ]] ||
+[[ $ERR == "vellumax: huge-fifo.bin: the picture has more than 65535 lines, the most this program reads" ]] ||
   fail "a long pipe: rc $RC, err '$ERR'"
 # A FIFO no one writes to is waited for; SIGTERM ends the wait.
 mkfifo silent.ans

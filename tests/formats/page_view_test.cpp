@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace vx {
@@ -36,7 +37,8 @@ TEST(PageView, KeepsItsWidthBetweenOneAndTheWidestPage) {
   Lines lines;
   EXPECT_EQ(PageView(lines.pointers, 0).Width(), 1);
   EXPECT_EQ(PageView(lines.pointers, 80).Width(), 80);
-  EXPECT_EQ(PageView(lines.pointers, 161).Width(), 160);
+  EXPECT_EQ(PageView(lines.pointers, 161).Width(), 161);
+  EXPECT_EQ(PageView(lines.pointers, 4097).Width(), 4096);
 }
 
 TEST(PageView, FitsARegionToItsWidth) {
@@ -93,6 +95,27 @@ TEST(PageBuffer, StartsBlankAndIsWrittenThroughItsView) {
   const PageBuffer& reading = buffer;
   EXPECT_EQ(reading.View().Line(499)[159], (Cell{'x', 0x0C}));
   EXPECT_EQ(reading.View().LineCount(), 500);
+}
+
+// The largest page makes only the lines written: a reader's clear gives them
+// back, and every other line reads blank across the widest row.
+TEST(PageBuffer, MakesALineWhenItIsFirstWritten) {
+  PageBuffer buffer(PageView::kMaxWidth, PageView::kMaxLines - 1);
+  EXPECT_EQ(buffer.LinesMade(), 0);
+  PageView view = buffer.View();
+  view.WritableLine(65533)[PageView::kMaxWidth - 1] = Cell{'y', 0x1E};
+  EXPECT_EQ(buffer.LinesMade(), 65534);
+  EXPECT_EQ(buffer.At(PageView::kMaxWidth - 1, 65533), (Cell{'y', 0x1E}));
+  EXPECT_EQ(buffer.At(0, 65533), kBlankCell);
+  EXPECT_EQ(buffer.At(PageView::kMaxWidth - 1, 65534), kBlankCell);
+  view.Clear();
+  EXPECT_EQ(buffer.LinesMade(), 0);
+  EXPECT_EQ(buffer.At(PageView::kMaxWidth - 1, 65533), kBlankCell);
+  // A moved buffer keeps its lines.
+  view.WritableLine(3)[0] = Cell{'m', 0x07};
+  const PageBuffer moved(std::move(buffer));
+  EXPECT_EQ(moved.At(0, 3), (Cell{'m', 0x07}));
+  EXPECT_EQ(moved.LinesMade(), 4);
 }
 
 TEST(Region, SpansTwoCornersGivenInAnyOrder) {

@@ -250,6 +250,49 @@ TEST(WritePicture, CountsWhatTheFormatCannotKeep) {
   }
 }
 
+// A file's 6-bit levels become 8 bits as the art scene's renderers make them,
+// the VGA's own colours exactly, and every level comes back as it was.
+TEST(PictureLook, SixBitLevelsAsEight) {
+  const std::pair<uint8_t, uint8_t> kLevels[] = {{0x00, 0x00}, {0x0B, 0x2C}, {0x15, 0x55}, {0x2A, 0xAA},
+                                                 {0x32, 0xCB}, {0x3F, 0xFF}, {0x7F, 0xFF}};
+  for (const auto& [six, eight] : kLevels) EXPECT_EQ(SixBitsToEight(six), eight) << int(six);
+  for (uint8_t level = 0; level < 64; ++level) EXPECT_EQ(EightBitsToSix(SixBitsToEight(level)), level);
+}
+
+// The page's own palette and font are lost in every format without room for
+// them, and said so alongside lost cells.
+TEST(WritePicture, CountsAPaletteOrFontTheFormatCannotKeep) {
+  const PicturePalette palette;
+  const PictureFont font;
+  const formats::FileFormat roomy{.name = "roomy", .holds = {.palette = true, .font = true}};
+  struct Case {
+    const PicturePalette* palette;
+    const PictureFont* font;
+    const formats::FileFormat* format;
+    int cells;
+    std::string said;  // empty: nothing is lost
+  };
+  const Case cases[] = {
+      {&palette, &font, &formats::kBinaryFormat, 0, "This format cannot keep the picture's own palette and font."},
+      {&palette, nullptr, &formats::kAnsiFormat, 0, "This format cannot keep the picture's own palette."},
+      {nullptr, &font, &formats::kAnsiFormat, 3, "3 cells this format cannot keep, nor the picture's own font."},
+      {&palette, &font, &roomy, 0, ""},
+      {nullptr, nullptr, &formats::kBinaryFormat, 0, ""},
+  };
+  for (const Case& c : cases) {
+    formats::WriteOptions options;
+    options.palette = c.palette;
+    options.font = c.font;
+    UncarriedCells cells;
+    cells.count = c.cells;
+    formats::AddUncarriedLook(cells, *c.format, options);
+    EXPECT_EQ(cells.Any(), !c.said.empty()) << c.said;
+    if (!c.said.empty()) {
+      EXPECT_EQ(DescribeUncarried(cells), c.said);
+    }
+  }
+}
+
 // A file's last 128 bytes that read back as a SAUCE record cut the picture
 // there: a picture that writes such an end is one the format cannot keep, for
 // the cells the record would take.
@@ -326,6 +369,29 @@ TEST(ReadPicture, ACutPictureTakesThePagesLines) {
       formats::ReadPicture(Bytes(Lines(4, "\x1b[255B") + "x"), formats::kAnsiFormat);
   EXPECT_TRUE(low.cut);
   EXPECT_EQ(low.UsedLines(), 1000);
+}
+
+// A reader that says its picture is 6 x 5 (or a header's 4096 x 65535) and
+// has cells for three lines, the last blank.
+template <int kColumns, int kLines>
+LoadEnding ReadSizedPicture(ByteSource&, PageView page, LoadMonitor& monitor) {
+  page.Clear();
+  monitor.PictureSize(kColumns, kLines);
+  for (int line = 0; line < 3; ++line) page.WritableLine(line)[0] = line < 2 ? Cell{'s', 0x1F} : kBlankCell;
+  return LoadEnding::Complete;
+}
+
+// The lines a header gives count down to where the file's cells reach, blank
+// or not, and never past them.
+TEST(ReadPicture, AHeadersSizeCountsAsFarAsItsCellsReach) {
+  const formats::FileFormat sized{.name = "sized", .read = ReadSizedPicture<6, 5>};
+  const formats::LoadedPicture picture = formats::ReadPicture(Bytes("x"), sized, {80, 65534});
+  EXPECT_EQ(picture.declaredColumns, 6);
+  EXPECT_EQ(picture.declaredLines, 5);
+  EXPECT_EQ(picture.UsedLines(), 3);
+  const formats::FileFormat promising{.name = "promising", .read = ReadSizedPicture<4096, 65535>};
+  EXPECT_EQ(formats::ReadPicture(Bytes("x"), promising, {80, 65534}).UsedLines(), 3);
+  EXPECT_EQ(formats::ReadPicture(Bytes("x"), formats::kAnsiFormat, {80, 65534}).declaredColumns, 0);
 }
 
 // A picture read and written again through the two entry points.

@@ -341,6 +341,25 @@ TEST(LoadCommand, SaysHowManyColoursAndCharactersWereBroughtToTheNearest) {
   }
 }
 
+// A picture wider and taller than even the wide canvas opens cut at both.
+TEST(LoadCommand, ALargerPictureIsCutAtBothEdgesOfTheWideCanvas) {
+  testing::TemporaryFolder art;
+  testing::TestEditor editor(testing::EditorOptions{.configure = testing::WideCanvas});
+  std::vector<uint8_t> record = testing::SauceBytes(0, "Large");
+  record[94] = 1;
+  record[96] = static_cast<uint8_t>(420 & 0xFF);
+  record[97] = static_cast<uint8_t>(420 >> 8);
+  std::string text;
+  for (int line = 0; line < 600; ++line) text += std::string(419, 'l') + "r";
+  std::vector<uint8_t> file = Bytes(text);
+  file.insert(file.end(), record.begin(), record.end());
+  testing::WriteFile(art.Path() / "large.ans", file);
+  const std::string path = (art.Path() / "large.ans").string();
+  const std::string row = LoadAndReadMessage(editor, path);
+  EXPECT_EQ(row.substr(0, path.size() + 40), path + " loaded, cut at column 160 and line 500.");
+  EXPECT_EQ(editor.PageCell(159, 499), (Cell{'l', 0x0F}));
+}
+
 TEST(LoadCommand, AWideCanvasIsCutAtLine500) {
   testing::TemporaryFolder art;
   testing::TestEditor editor(testing::EditorOptions{.configure = testing::WideCanvas});

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/vga_palette.h"
+#include "png_pictures.h"
+#include "render/png_encoder.h"
 #include "render/text_render.h"
 #include "platform/vga_glyphs.h"
 
@@ -212,6 +214,75 @@ TEST(Thumbnail, EachCellIsOnePixelAcrossAndTwoDownAsTheViewerDrawsIt) {
     EXPECT_EQ(ThumbnailPixel(image, 0, 0), c.upper);
     EXPECT_EQ(ThumbnailPixel(image, 0, 1), c.lower);
   }
+}
+
+// A font whose glyph 'A' is a diagonal, one pixel a row (a second half's
+// 'A' a full block), every other glyph empty.
+std::vector<uint8_t> DiagonalFont(int height, int characters) {
+  std::vector<uint8_t> rows(static_cast<size_t>(height * characters), 0);
+  for (int row = 0; row < height; ++row) {
+    rows[static_cast<size_t>('A' * height + row)] = static_cast<uint8_t>(0x80 >> (row % 8));
+    if (characters == 512) rows[static_cast<size_t>((256 + 'A') * height + row)] = 0xFF;
+  }
+  return rows;
+}
+
+// A picture's own font sets the line's height and its glyphs, its palette the
+// colours the PNG file shows; with 512 glyphs foreground bit 3 picks the
+// second half, and the foreground stays all four bits.
+TEST(TextRender, APicturesOwnFontAndPaletteAreWhatTheFileShows) {
+  std::array<Rgb, 16> colours = kVgaColours;
+  colours[1] = {1, 2, 3};
+  colours[6] = {7, 8, 9};
+  colours[14] = {200, 100, 50};
+  struct Case {
+    int height;
+    int characters;
+    Cell cell;
+    GlyphWidth width;
+    Rgb ink;
+    bool diagonal;  // the diagonal, else a full block
+  };
+  const Case cases[] = {
+      {8, 256, {'A', 0x1E}, GlyphWidth::Eight, colours[14], true},
+      {14, 256, {'A', 0x1E}, GlyphWidth::Eight, colours[14], true},
+      {14, 256, {'A', 0x1E}, GlyphWidth::Nine, colours[14], true},
+      {16, 512, {'A', 0x1E}, GlyphWidth::Eight, colours[14], false},
+      {16, 512, {'A', 0x16}, GlyphWidth::Eight, colours[6], true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.height << " rows, " << c.characters << " glyphs, " << c.cell);
+    const std::vector<uint8_t> rows = DiagonalFont(c.height, c.characters);
+    const GlyphFont font{c.height, c.characters, rows};
+    TextRenderOptions options;
+    options.glyphWidth = c.width;
+    options.font = &font;
+    options.colours = colours;
+    const OneLine line({c.cell, Cell{' ', 0x10}});
+    const testing::RgbPicture picture = testing::DecodePngColours(EncodePng(RenderText(line.View(), options)));
+    const int cellWidth = static_cast<int>(c.width);
+    ASSERT_EQ(picture.width, 2 * cellWidth);
+    ASSERT_EQ(picture.height, c.height);
+    int wrong = 0;
+    for (int y = 0; y < c.height; ++y) {
+      for (int x = 0; x < 2 * cellWidth; ++x) {
+        const bool inked = x < 8 && (!c.diagonal || x == y % 8);
+        const Rgb expected = inked ? c.ink : colours[1];
+        const uint8_t* pixel = &picture.rgb[static_cast<size_t>(3 * (y * picture.width + x))];
+        if (Rgb{pixel[0], pixel[1], pixel[2]} != expected && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    }
+  }
+}
+
+// A font without the rows it says it has is not drawn from: the VGA's is.
+TEST(TextRender, AFontShortOfItsGlyphsGivesWayToTheVgas) {
+  const std::vector<uint8_t> rows(8 * 255, 0xFF);
+  const GlyphFont font{8, 256, rows};
+  TextRenderOptions options;
+  options.font = &font;
+  const IndexedImage image = RenderCell({'A', 0x1E}, options);
+  EXPECT_EQ(image.height, 16);
 }
 
 }  // namespace

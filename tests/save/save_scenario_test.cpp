@@ -903,6 +903,35 @@ TEST(UncarriedCells, AnEndThatReadsAsARecordIsAskedAbout) {
   }
 }
 
+// A page with colours and a font of its own saved in a format that has room
+// for neither is asked about as lost cells are; the file is the same either way.
+TEST(UncarriedCells, APalettesAndFontsLossIsAskedAbout) {
+  for (bool anyway : {false, true}) {
+    SCOPED_TRACE(anyway);
+    Session s;
+    s.Draw(0, 0, "AB");
+    s.Page().palette = PicturePalette{};
+    s.Page().palette->colours[4] = Rgb{1, 2, 3};
+    s.Page().font = PictureFont{8, 256, std::vector<uint8_t>(8 * 256, 0x18)};
+    const std::string name = s.Path("look");
+    s.Key(keys::Alt('s')).Letter('b').Key(anyway ? keys::CharacterKey('y') : keys::kEscape);
+    if (anyway) s.Text(name).Enter().Key(keys::kSpace);
+    std::string row;
+    s.test.platform.keyboard.onWait = [&] {
+      if (s.test.platform.keyboard.Pending() == (anyway ? name.size() + 3 : 1u)) row = s.test.ScreenText(24);
+    };
+    s.Run();
+    const std::string question = "This format cannot keep the picture's own palette and font. Save anyway? (Y/N)";
+    EXPECT_EQ(row, question + std::string(80 - question.size(), ' '));
+    EXPECT_EQ(std::filesystem::exists(s.Path("look.BIN")), anyway);
+    if (anyway) {
+      EXPECT_EQ(ReadFile(s.Path("look.BIN")).substr(0, 4), "A\x07" "B\x07");
+    }
+    // The page keeps them for a format that holds them.
+    EXPECT_TRUE(s.Page().palette.has_value());
+  }
+}
+
 TEST(UncarriedCells, ALongAnswerTakesBothBottomRows) {
   Session s;
   s.Draw(0, 0, "\x07\x08\x09\x0a\x0b\x0c\x0d\x1a@").Draw(10, 0, "x", 0xF3).Draw(79, 1, "X");

@@ -100,6 +100,28 @@ TEST(VgaRenderer, BlendTableComputesEachComponent) {
   EXPECT_EQ(BlendColour(6, 9, Shade::Light), (DacColour{42 / 4 + 3 * 21 / 4, 21 / 4 + 3 * 21 / 4, 3 * 63 / 4}));
 }
 
+// A page of its own colours: the text colours' registers hold them, and the
+// blends mix them.
+TEST(VgaRenderer, APagesOwnColoursAreLoadedAndBlended) {
+  TestPage page(80, 999);
+  page.Put(0, 0, Cell{0xDB, 0x0E});
+  page.Put(1, 0, Cell{0xB1, 0x1E});
+  ViewedPage viewed = page.View();
+  viewed.colours[1] = DacColour{10, 20, 30};
+  viewed.colours[14] = DacColour{50, 40, 2};
+  VideoAdapter adapter;
+  VgaRenderer renderer(adapter, viewed);
+  renderer.Start();
+  ASSERT_EQ(renderer.SetViewMode(ViewMode::View640), VgaRenderer::ModeChange::Changed);
+  const DacPalette& dac = adapter.Palette();
+  EXPECT_EQ(dac[1], (DacColour{10, 20, 30}));
+  EXPECT_EQ(dac[14], (DacColour{50, 40, 2}));
+  EXPECT_EQ(dac[4], kBasePalette[4]);
+  EXPECT_EQ(PixelAt(adapter, renderer.LeftEdge(), 0), 14);
+  const uint8_t blend = PixelAt(adapter, renderer.LeftEdge() + 1, 0);
+  EXPECT_EQ(dac[blend], (DacColour{30, 30, 16}));  // the medium blend, level by level
+}
+
 // More blend colours than entries 17-255 hold: each one past the 239th takes
 // entry 255 again, so the pixels drawn with it earlier change colour.
 TEST(VgaRenderer, BlendsPastEntry255RedefineIt) {

@@ -99,7 +99,18 @@ class Csi {
 
 }  // namespace
 
-Presenter::Presenter(ColourMode mode) : codes_(mode) { shown_.fill(kUnknownCell); }
+Presenter::Presenter(ColourMode mode) : mode_(mode), codes_(mode) { shown_.fill(kUnknownCell); }
+
+// Other colours show the same attributes otherwise: every cell is sent again
+// in the new codes. The 16 ANSI colours are the terminal's whatever they are.
+void Presenter::UpdateCodes(const TextScreen& screen) {
+  if (screen.Colours() == codedColours_ || mode_ == ColourMode::Ansi16) return;
+  codedColours_ = screen.Colours();
+  codes_ = SgrColourCodes(mode_, codedColours_);
+  shown_.fill(kUnknownCell);
+  foreground_ = kUnknown;
+  background_ = kUnknown;
+}
 
 void Presenter::SetTerminalSize(int columns, int rows) {
   columns = columns > 0 ? columns : kScreenColumns;
@@ -122,6 +133,7 @@ void Presenter::Present(const TextScreen& screen, BlinkPhase phase, std::string&
                                     screen.CursorRow(), viewport_);
   if (view != viewport_ || screen.Rows() != shownScreenRows_) fullRedraw_ = true;
   viewport_ = view;
+  UpdateCodes(screen);
   UpdateGlyphs(screen);
   UpdateColourTable(screen, phase);
   BuildWanted(screen);

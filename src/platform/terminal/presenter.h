@@ -51,6 +51,7 @@ class Presenter {
   enum class CursorShape { Unknown, Underline, Block };
   enum class CursorVisibility { Unknown, Shown, Hidden };
 
+  void UpdateCodes(const TextScreen& screen);
   void UpdateGlyphs(const TextScreen& screen);
   void UpdateColourTable(const TextScreen& screen, BlinkPhase phase);
   void BuildWanted(const TextScreen& screen);
@@ -67,6 +68,9 @@ class Presenter {
   void SetColours(int foreground, int background, std::string& out);
   void WriteGlyph(char32_t glyph, std::string& out);
 
+  ColourMode mode_;
+  // The colours codes_ were built for: the screen's colours when last shown.
+  std::array<Rgb, 16> codedColours_ = kVgaColours;
   SgrColourCodes codes_;
   int terminalColumns_ = 80;
   int terminalRows_ = 25;

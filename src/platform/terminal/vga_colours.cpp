@@ -49,9 +49,9 @@ int NearestXtermIndex(Rgb colour) {
   return best;
 }
 
-SgrColourCodes::SgrColourCodes(ColourMode mode) {
+SgrColourCodes::SgrColourCodes(ColourMode mode, const std::array<Rgb, 16>& colours) {
   for (int colour = 0; colour < 16; ++colour) {
-    const Rgb rgb = kVgaColours[colour];
+    const Rgb rgb = colours[colour];
     for (const bool isForeground : {true, false}) {
       Code& code = isForeground ? foreground_[colour] : background_[colour];
       int length = 0;

@@ -29,10 +29,13 @@ inline constexpr int AnsiColourNumber(int vgaColour) {
 }
 
 // The SGR parameters ("38;2;170;0;0", "48;5;19", "91", ...) that select VGA
-// colour 0-15 as foreground or background in one mode. Built once per mode.
+// colour 0-15 as foreground or background in one mode. Built once per mode
+// and set of colours: the 24-bit and 256-colour codes show `colours` (the
+// nearest of the 256 for the latter); the 16 ANSI colours are the terminal's
+// own whatever the colours.
 class SgrColourCodes {
  public:
-  explicit SgrColourCodes(ColourMode mode);
+  explicit SgrColourCodes(ColourMode mode, const std::array<Rgb, 16>& colours = kVgaColours);
   std::string_view Foreground(int vgaColour) const { return Text(foreground_[vgaColour]); }
   std::string_view Background(int vgaColour) const { return Text(background_[vgaColour]); }
 

@@ -304,6 +304,52 @@ TEST_P(PresenterInEveryMode, SendsNoColourThatDoesNotShow) {
   }
 }
 
+// The picture's own colours: exact in a 24-bit terminal, the nearest of the
+// 256 otherwise, the terminal's 16 as ever. A change of colours sends every
+// cell again, in the new colours.
+TEST(Presenter, ShowsTheScreensOwnColours) {
+  std::array<Rgb, 16> colours = kVgaColours;
+  colours[1] = {0x12, 0x34, 0x56};
+  colours[14] = {0xFE, 0xDC, 0xBA};
+  for (const ColourMode mode : {ColourMode::TrueColour, ColourMode::Palette256, ColourMode::Ansi16}) {
+    SCOPED_TRACE(ModeName(mode));
+    PresentedScreen presented(mode);
+    presented.screen.SetTextMode(25);
+    presented.screen.At(3, 2) = Cell{'A', 0x1E};
+    const std::string before = presented.Present();
+    presented.screen.SetColours(colours);
+    const std::string out = presented.Present();
+    const VTermColor foreground = presented.terminal.Foreground(3, 2);
+    const VTermColor background = presented.terminal.Background(3, 2);
+    switch (mode) {
+      case ColourMode::TrueColour: {
+        EXPECT_NE(out.find("\x1b[38;2;254;220;186;48;2;18;52;86mA"), std::string::npos) << out;
+        const Rgb shown = presented.terminal.ToRgb(foreground);
+        EXPECT_EQ(shown, colours[14]);
+        EXPECT_EQ(presented.terminal.ToRgb(background), colours[1]);
+        break;
+      }
+      case ColourMode::Palette256:
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&foreground));
+        ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&background));
+        EXPECT_EQ(XtermColour(foreground.indexed.idx), (Rgb{255, 215, 175}));  // the nearest of the cube
+        EXPECT_EQ(XtermColour(background.indexed.idx), (Rgb{0, 95, 95}));
+        break;
+      case ColourMode::Ansi16:
+        EXPECT_EQ(out, "") << "the terminal's own colours are not the picture's";
+        break;
+    }
+    // Back to the VGA's: the bytes a screen in them always had.
+    presented.screen.SetColours(kVgaColours);
+    presented.Present();
+    EXPECT_TRUE(Shows(presented.terminal, presented.screen, mode, BlinkPhase::Shown, Whole(presented.screen)));
+    PresentedScreen fresh(mode);
+    fresh.screen.SetTextMode(25);
+    fresh.screen.At(3, 2) = Cell{'A', 0x1E};
+    EXPECT_EQ(fresh.Present(), before);
+  }
+}
+
 TEST(Presenter, SendsNothingWhenNothingChanged) {
   PresentedScreen presented;
   FillWithEverything(presented.screen);
