@@ -45,6 +45,7 @@ bench:
 	@$(CONFIGURE) -S . -B build >/dev/null && cmake --build build -j $(JOBS) --target vellumax
 	@echo "== bench/idle_and_memory.sh"; bench/idle_and_memory.sh build/vellumax
 	@echo "== bench/render_compare.sh"; bench/render_compare.sh build/vellumax
+	@echo "== bench/render_xbin.sh"; bench/render_xbin.sh build/vellumax
 	@echo "== bench/process_start.sh"; bench/process_start.sh build/vellumax
 
 # The editor alone, then the files cmake's install rules name, under

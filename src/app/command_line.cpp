@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "       vellumax convert [-t FORMAT] [-w 80|160] [-o DIR] [--force]\n"
     "                        [--files-from LIST [-0]] FILE...\n"
     "                              write each file in another format: ansi (the\n"
-    "                              default), ascii, bin, pcb, com, pas, c, asm\n"
+    "                              default), ascii, bin, pcb, xbin, com, pas, c, asm\n"
     "       vellumax render [-o DIR] [-w 80|160] [--font 8x16|9x16] [--ice]\n"
     "                       [--thumbnail] [--force] [--files-from LIST [-0]] FILE...\n"
     "                              each picture as a PNG file, as the VGA shows it\n"

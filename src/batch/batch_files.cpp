@@ -137,9 +137,13 @@ PictureFile ReadPicture(ByteSource& source, const std::function<int()>& error, c
     return result;
   }
   formats::PageShape shape = PageShapeFor(forcedWidth, layout.present, layout.record);
-  const formats::FileFormat& reader = ChooseReader(path, nullptr);
+  const formats::FileFormat& reader = ChooseReader(path, nullptr, source);
   LoadMonitor nothingWatching;
   formats::LoadedPicture picture = formats::ReadPicture(source, reader, shape, nothingWatching);
+  if (picture.ending == LoadEnding::Damaged) {
+    result.failure = "cannot be read: " + FileErrorText(kDamagedHeader);
+    return result;
+  }
   // A file whose header gives its width is read again on a page of that
   // width, unless the user chose one.
   if (forcedWidth == 0 && picture.declaredColumns > PageView::kMaxWidth) {

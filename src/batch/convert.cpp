@@ -66,6 +66,8 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
   const Region region{0, 0, static_cast<uint16_t>(page.Width() - 1), static_cast<uint16_t>(picture.UsedLines() - 1)};
   formats::WriteOptions writeOptions;
   writeOptions.ansi.iceColours = picture.iceColours;
+  writeOptions.iceColours = picture.iceColours;
+  // The picture's own colours and font go to a format that holds them.
   writeOptions.palette = picture.palette ? &*picture.palette : nullptr;
   writeOptions.font = picture.font ? &*picture.font : nullptr;
   auto written = formats::WritePicture(*options.format, page, region, writeOptions);

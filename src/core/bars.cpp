@@ -55,7 +55,7 @@ const std::array<BarImage, 14>& Images() {
       Build("{FILL} :  <C>haracter  <A>ttribute  <F>ore  Bac<K>  <B>oth  <ESC>"),
       Build("{BLOCK LOAD}:  <S>tamp  <ESC>"),
       Build("{Save In Which Format? (}<ESC>{ to  Exit, }<ENTER>{ Default)}",
-            "<A>nsi  Asci<I>  <B>inary  <P>ascal  <C>  <@>PCBoard   C<O>M  AS<M>  <ESC>"),
+            "<A>nsi  Asci<I>  <B>inary  <P>ascal  <C>  <@>PCBoard   C<O>M  AS<M>  <X>Bin  <ESC>"),
       Build("{Video Preparation?  (}<C>lear Screen  <H>ome Cursor  <N>one) {(}<ENTER> Default{)}"),
       Build("{Maximum Characters Per Line? (}32-255, <N>one{)}"),
       Build("{Enter Filename .. (c:\\path\\filename.ext)}"),

@@ -6,6 +6,7 @@
 #include "formats/binary_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
+#include "formats/xbin.h"
 
 namespace vx::formats {
 
@@ -63,6 +64,8 @@ constexpr std::string_view kBinaryNames[] = {"bin", "binary"};
 constexpr std::string_view kBinaryExtensions[] = {"bin"};
 constexpr std::string_view kPcBoardNames[] = {"pcb", "pcboard"};
 constexpr std::string_view kPcBoardExtensions[] = {"pcb"};
+constexpr std::string_view kXBinNames[] = {"xbin", "xb"};
+constexpr std::string_view kXBinExtensions[] = {"xb", "xbin"};
 constexpr std::string_view kComNames[] = {"com"};
 constexpr std::string_view kComExtensions[] = {"com"};
 constexpr std::string_view kPascalNames[] = {"pas", "pascal"};
@@ -100,6 +103,14 @@ const FileFormat kPcBoardFormat{
     .settingsNumber = 6, .settingsExtension = 6, .saveKey = '@', .selectorPlace = 3, .holds = kTextDisplay,
     .read = ReadPcBoard, .readBack = ReadPcBoard, .write = WritePcBoardFile, .uncarried = PcBoardUncarriedCells};
 
+// Its header counts columns in 16 bits; the widest picture is the widest page.
+constexpr int kXBinColumns = 4096;
+const FileFormat kXBinFormat{
+    .name = "XBin", .commandNames = kXBinNames, .extensions = kXBinExtensions, .saveKey = 'x', .selectorPlace = 4,
+    .sauceDataType = 6, .sauceFileType = 0,
+    .holds = {.columns = kXBinColumns, .iceColours = true, .palette = true, .font = true},
+    .read = xbin::Read, .readBack = xbin::Read, .write = xbin::Write, .recognise = xbin::Recognise};
+
 // The settings hold no extension for it.
 const FileFormat kComFormat{
     .name = "COM", .settingsName = "COM", .commandNames = kComNames, .extensions = kComExtensions,
@@ -124,7 +135,7 @@ const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNu
 namespace {
 
 constexpr const FileFormat* kTable[] = {
-    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kComFormat,
+    &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kXBinFormat, &kComFormat,
     &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat,
 };
 

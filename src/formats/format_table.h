@@ -30,6 +30,8 @@ struct WriteOptions {
   EofCharacter eof = EofCharacter::JustAnsiAndAscii;
   // The name the source exports (Pascal, C, assembler) give the picture.
   std::string identifier = std::string(kDefaultImageIdentifier);
+  // Attribute bit 7 is a bright background: the formats that can say so do.
+  bool iceColours = false;
   // Called once per row written.
   RowHook onRow;
   // The page's own colours and font, when it has them: a format that holds
@@ -110,6 +112,7 @@ extern const FileFormat kAnsiFormat;
 extern const FileFormat kAsciiFormat;
 extern const FileFormat kBinaryFormat;
 extern const FileFormat kPcBoardFormat;
+extern const FileFormat kXBinFormat;
 extern const FileFormat kComFormat;
 extern const FileFormat kPascalFormat;
 extern const FileFormat kCFormat;

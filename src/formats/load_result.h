@@ -18,6 +18,9 @@ enum class LoadEnding : uint8_t {
   Stopped,     // the monitor asked to stop; the page keeps what was read
   ReadError,   // a read failed; the page keeps what was read
   NotStarted,  // the first read failed: the page is as it was
+  // The file is not one of the format (its header cannot be one, or it ends
+  // before its cells): the page is as it was.
+  Damaged,
 };
 
 }  // namespace vx

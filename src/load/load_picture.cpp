@@ -67,15 +67,18 @@ void TakeLook(Editor& editor, const formats::LoadedPicture& picture) {
 LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string& path,
                           const formats::FileFormat* choice, LoadMonitor& monitor, PageLook look) {
   const formats::PageShape shape{editor.state.canvasWidth, editor.state.lastLine};
-  const formats::LoadedPicture picture = formats::ReadPicture(source, ChooseReader(path, choice), shape, monitor);
-  // A file whose first read failed leaves the page as it was; any other keeps
-  // what was read, in the colours it was drawn in.
-  if (picture.ending != LoadEnding::NotStarted) {
+  const formats::FileFormat& reader = ChooseReader(path, choice, source);
+  const formats::LoadedPicture picture = formats::ReadPicture(source, reader, shape, monitor);
+  // A file whose first read failed, or whose header cannot be its format's,
+  // leaves the page as it was; any other keeps what was read, in the colours
+  // it was drawn in.
+  const bool damaged = picture.ending == LoadEnding::Damaged;
+  if (picture.ending != LoadEnding::NotStarted && !damaged) {
     PutOnPage(editor, picture.cells);
     if (look == PageLook::Take) TakeLook(editor, picture);
   }
   LoadReport report{picture.result, picture.cut, picture.cutAtRightEdge, 0};
-  if (report.result == LoadResult::NotLoaded) report.error = source.Error();
+  if (report.result == LoadResult::NotLoaded) report.error = damaged ? kDamagedHeader : source.Error();
   if (report.result == LoadResult::Loaded) {
     ReadSauce(editor, picture);
     TakeIceColours(editor, picture.iceColours);

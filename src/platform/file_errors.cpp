@@ -13,6 +13,8 @@ std::string FileErrorText(int error) {
       return "it is a link that another user made in a shared folder";
     case kBackupNotRegularFile:
       return "its backup name is not a regular file";
+    case kDamagedHeader:
+      return "its header is damaged or cut short";
     case kFileTooLarge:
     case EFBIG:
       return "the file is too large";

@@ -7,7 +7,7 @@
 
 #include "platform/vga_palette.h"
 #include "render/cell_pixels.h"
-#include "render/vga_glyphs.h"
+#include "platform/vga_glyphs.h"
 
 namespace vx {
 

@@ -78,6 +78,7 @@ std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const forma
   formats::WriteOptions options;
   options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
   options.eof = EofSetting(config);
+  options.iceColours = !editor.state.blinkMode;
   switch (format.questions) {
     case formats::SaveQuestions::AnsiOptions: {
       const auto ansi = AskAnsiOptions(editor);
@@ -177,7 +178,12 @@ const formats::FileFormat* ChooseSaveFormat(Editor& editor) {
     }
   }
   if (!chosen->TakesWidth(editor.state.canvasWidth)) {
-    editor.Screen().WriteText(0, rows - 1, 0x04, "Can't Save That Format With More Than 80 Columns.            ");
+    const std::string_view refusal = "Can't Save That Format With More Than 80 Columns.            ";
+    editor.Screen().WriteText(0, rows - 1, 0x04, refusal);
+    // The menu row is longer than the refusal: the rest of it is blanked as
+    // the bar blanks its own end.
+    const int covered = static_cast<int>(refusal.size());
+    editor.Screen().FillCells(covered, rows - 1, TextScreen::kColumns - covered, Cell{' ', 0x0F});
     NextKey(editor);
     return nullptr;
   }

@@ -86,6 +86,14 @@ TEST(Convert, RoundTripsThroughTheLoaders) {
                 {"ansilove/tests/bs-alove.pcb", 80},
                 {"ansilove/examples/burps/bs-ansilove.ans", 80},
                 {"retrotxtgo/static/bbs/testcase.ans", 160}})},
+      {"xbin", "xb", true,
+       Sources({{"xbin-run-kinds.xb", 80},
+                {"xbin-palette-font8.xb", 80},
+                {"colours-moves-wrap.ans", 80},
+                {"binary-80-columns.bin", 80}},
+               {{"ansilove/tests/bs-alove.xb", 80},
+                {"ansilove/examples/burps/bs-ansilove.ans", 80},
+                {"icy_tools/crates/icy_engine/benches/data/xb_compressed/AK-TORCH.XB", 80}})},
       // ANSI and PCBoard sources hold no character the ANSI writer cannot carry.
       {"ansi", "ans", false,
        Sources({{"pcboard-colours.pcb", 80}},
@@ -190,6 +198,12 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return Render({"-o", d.string(), (d / "locked.ans").string()});
        },
        "locked.ans: permission denied", 1, true},
+      {"an XBin header cut short",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "cut.xb", "XBIN\x1a\x50");
+         return Render({"-o", d.string(), (d / "cut.xb").string()});
+       },
+       "cut.xb: cannot be read: its header is damaged or cut short", 1},
       {"a folder",
        [](const fs::path& d) {
          fs::create_directory(d / "dir.ans");

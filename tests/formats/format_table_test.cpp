@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "formats/format_detection.h"
 #include "formats/picture.h"
+#include "load_test_support.h"
 #include "save_test_support.h"
 
 namespace vx {
@@ -29,6 +31,55 @@ TEST(FormatTable, EveryReadersExtensionChoosesIt) {
       EXPECT_EQ(&ChooseReader("/art/x." + std::string(extension), nullptr), format) << extension;
       EXPECT_EQ(&ChooseReader("/art/x." + upper, nullptr), format) << upper;
     }
+  }
+}
+
+// Without a choice, a file's signature counts first, then its SAUCE record's
+// types, then its name.
+TEST(FormatTable, TheFileSaysWhichReaderBeforeItsName) {
+  const std::vector<uint8_t> xbinHead = {'X', 'B', 'I', 'N', 0x1A, 80, 0, 25, 0, 16, 0};
+  const std::vector<uint8_t> text = {'H', 'i', '\r', '\n'};
+  using Types = std::pair<uint8_t, uint8_t>;
+  struct Case {
+    const char* path;
+    const FileFormat* choice;
+    std::vector<uint8_t> head;
+    std::optional<Types> sauce;
+    const FileFormat* reader;
+  };
+  const std::vector<Case> cases = {
+      {"/art/x.ans", nullptr, xbinHead, Types{1, 1}, &formats::kXBinFormat},
+      {"/art/x.bin", nullptr, xbinHead, std::nullopt, &formats::kXBinFormat},
+      {"/art/x.ans", &formats::kAnsiFormat, xbinHead, std::nullopt, &formats::kAnsiFormat},
+      {"/art/x.ans", nullptr, {'X', 'B', 'I', 'N'}, std::nullopt, &formats::kAnsiFormat},
+      {"/art/x.txt", nullptr, text, Types{6, 0}, &formats::kXBinFormat},
+      {"/art/x.ans", nullptr, text, Types{5, 40}, &formats::kBinaryFormat},
+      {"/art/x.bin", nullptr, text, Types{5, 80}, &formats::kBinaryFormat},
+      {"/art/x", nullptr, text, Types{1, 1}, &formats::kAnsiFormat},
+      {"/art/x.bin", nullptr, text, Types{1, 1}, &formats::kAnsiFormat},
+      // The extension's row fits the types as well as the first row that has them.
+      {"/art/x.pcb", nullptr, text, Types{1, 1}, &formats::kPcBoardFormat},
+      // No reader takes what the types name: the name counts.
+      {"/art/x.bin", nullptr, text, Types{1, 0}, &formats::kBinaryFormat},
+      {"/art/x.pcb", nullptr, text, Types{1, 4}, &formats::kPcBoardFormat},
+      {"/art/x.bin", nullptr, text, std::nullopt, &formats::kBinaryFormat},
+      {"/art/X.XB", nullptr, text, std::nullopt, &formats::kXBinFormat},
+      {"/art/x.diz", nullptr, {}, std::nullopt, &formats::kAnsiFormat},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.path) + (test.sauce ? " with a record" : ""));
+    const FileClues clues{test.head, test.head.size(), test.sauce};
+    EXPECT_EQ(&ChooseReader(test.path, test.choice, clues), test.reader);
+    // The same read from the file's bytes, its record after them.
+    std::vector<uint8_t> file = test.head;
+    if (test.sauce) {
+      std::vector<uint8_t> record = testing::SauceBytes();
+      record[sauce::kDataType] = test.sauce->first;
+      record[sauce::kFileType] = test.sauce->second;
+      file.insert(file.end(), record.begin(), record.end());
+    }
+    MemorySource source(file);
+    EXPECT_EQ(&ChooseReader(test.path, test.choice, source), test.reader);
   }
 }
 
@@ -70,12 +121,12 @@ TEST(FormatTable, NamesNumbersAndKeysAreUnique) {
 // The lists the user reads keep their order: convert's message, the setup
 // screen's save methods, and F1 in the file selector.
 TEST(FormatTable, TheListsShownKeepTheirOrder) {
-  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, com, pas, c or asm");
+  EXPECT_EQ(formats::CommandNameList(), "ansi, ascii, bin, pcb, xbin, com, pas, c or asm");
   EXPECT_EQ(formats::SettingsNames(), (std::vector<std::string_view>{"ANSI", "ASCII", "BIN", "OBJ", "PAS", "C", "PCB",
                                                                      "PIPE", "ASM", "COM"}));
   std::vector<std::string_view> offered;
   for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
-  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard"}));
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "XBin"}));
 }
 
 // The region a writer writes keeps within the lines its row says the format

@@ -7,6 +7,8 @@
 // Binary: nothing is lost. Every cell is its character byte and attribute byte;
 //   a lone byte 26 after the last whole cell is the end-of-file mark, never a cell.
 //
+// XBin: nothing is lost either, in runs or raw.
+//
 // ANSI:
 //   - character 0 (the empty cell) on a coloured background is written as a
 //     space in its colours: it reads back as character 20h, attribute kept.
@@ -46,6 +48,7 @@
 #include "formats/format_detection.h"
 #include "formats/pcboard_writer.h"
 #include "formats/writers.h"
+#include "formats/xbin.h"
 #include "load_test_support.h"
 
 namespace vx {
@@ -108,6 +111,7 @@ std::string Write(const formats::FileFormat& format, const Picture& picture, Ext
   const SaveRegion region{0, 0, kWidth - 1, static_cast<uint16_t>(bottom)};
   if (&format == &formats::kBinaryFormat) return WriteBinary(view, region, eof);
   if (&format == &formats::kPcBoardFormat) return WritePcBoard(view, region);
+  if (&format == &formats::kXBinFormat) return xbin::Write(view, region, formats::WriteOptions{});
   return WriteAnsi(view, region, AnsiOptions{});
 }
 
@@ -169,7 +173,8 @@ std::string CellTheLoaderNeverMakes(const formats::FileFormat& format, const Pic
       const bool control = (cell.character >= 7 && cell.character <= 13) || cell.character == 26;
       const bool bad = &format == &formats::kAnsiFormat ? control || cell.character == 27
                                                   : control || cell.character == '@' || cell.attribute >= 0xF0;
-      if (&format != &formats::kBinaryFormat && bad) {
+      const bool carriesAll = &format == &formats::kBinaryFormat || &format == &formats::kXBinFormat;
+      if (!carriesAll && bad) {
         std::ostringstream out;
         out << "cell " << cell << " at column " << column << ", line " << line;
         return out.str();
@@ -202,6 +207,7 @@ std::vector<CorpusFile> ManifestFiles() {
 const char* FormatName(const formats::FileFormat& format) {
   if (&format == &formats::kBinaryFormat) return "binary";
   if (&format == &formats::kPcBoardFormat) return "PCBoard";
+  if (&format == &formats::kXBinFormat) return "XBin";
   return "ANSI";
 }
 
@@ -263,8 +269,10 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
   EXPECT_GT(checked[&formats::kAnsiFormat], 100);
   EXPECT_GT(checked[&formats::kPcBoardFormat], 10);
   EXPECT_GE(checked[&formats::kBinaryFormat], 1);
+  EXPECT_GE(checked[&formats::kXBinFormat], 10);
   std::cout << "round trips: " << checked[&formats::kAnsiFormat] << " ANSI, " << checked[&formats::kPcBoardFormat]
-            << " PCBoard, " << checked[&formats::kBinaryFormat] << " binary; " << notLoaded << " too tall to load\n"
+            << " PCBoard, " << checked[&formats::kBinaryFormat] << " binary, " << checked[&formats::kXBinFormat]
+            << " XBin; " << notLoaded << " too tall to load\n"
             << "ANSI: " << ansiAsCarried << " of " << checked[&formats::kAnsiFormat]
             << " reload as the format carries them, " << ansiIdentical << " cell for cell\n";
 }

@@ -265,7 +265,8 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {1, {&formats::kBinaryFormat, "Binary "}},
       {2, {&formats::kAnsiFormat, "Ansi   "}},
       {3, {&formats::kPcBoardFormat, "PCBoard"}},
-      {4, {nullptr, "Auto   "}},
+      {4, {&formats::kXBinFormat, "XBin   "}},
+      {5, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});

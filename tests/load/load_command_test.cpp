@@ -160,11 +160,15 @@ TEST_F(LoadCommandTest, UnreadableNamesAreNotLoadedAndSayWhy) {
   ASSERT_EQ(mkfifo((art.Path() / "Pipe.ans").c_str(), 0600), 0);
   std::filesystem::create_directory(art.Path() / "folder.ans");
   testing::WriteFile(art.Path() / "plain.ans", Bytes("plain"));
+  testing::WriteFile(art.Path() / "cut.xb", Bytes("XBIN\x1a\x50"));
+  testing::WriteFile(art.Path() / "tall-font.ans", testing::Concat({Bytes("XBIN\x1a"), {80, 0, 1, 0, 40, 2}}));
   struct Case {
     std::string typed;
     const char* reason;
   };
   const Case cases[] = {
+      {"cut.xb", "its header is damaged or cut short"},
+      {"tall-font.ans", "its header is damaged or cut short"},
       {"Missing.Ans", "no such file"},
       {"Pipe.ans", "it is not a regular file"},
       {"/dev/null", "it is not a regular file"},
@@ -426,6 +430,9 @@ TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
       {"SAUCE without the flag, from iCE mode", testing::Concat({Bytes("A\x1a"), sauce(0x06)}), true, true},
       {"not a private mode", Bytes("\x1b[;33hA"), false, false},
       {"another private mode", Bytes("\x1b[?7hA"), false, false},
+      // Read as the XBin its first bytes say it is, whatever its name.
+      {"XBin, non-blink", testing::Concat({Bytes("XBIN\x1a"), {1, 0, 1, 0, 16, 0x08, 'A', 0x9F}}), false, true},
+      {"XBin", testing::Concat({Bytes("XBIN\x1a"), {1, 0, 1, 0, 16, 0x00, 'A', 0x9F}}), false, false},
   };
   for (const Case& c : cases) {
     TestEditor fresh;
@@ -435,6 +442,9 @@ TEST_F(LoadCommandTest, IcePicturesOpenInIceMode) {
     ASSERT_EQ(LoadFile(fresh.editor, path, nullptr), LoadResult::Loaded) << c.name;
     EXPECT_EQ(fresh.State().blinkMode, !c.ice) << c.name;
     EXPECT_EQ(fresh.platform.screen.Blink(), !c.ice) << c.name;
+    if (c.file[0] == 'X') {
+      EXPECT_EQ(fresh.PageCell(0, 0), (Cell{'A', 0x9F})) << c.name;
+    }
   }
 
   // Through the load key, the status line tells the mode.

@@ -8,7 +8,7 @@
 #include "png_pictures.h"
 #include "render/png_encoder.h"
 #include "render/text_render.h"
-#include "render/vga_glyphs.h"
+#include "platform/vga_glyphs.h"
 
 namespace vx {
 namespace {

@@ -17,6 +17,7 @@
 #include "core/colours.h"
 #include "core/widgets.h"
 #include "formats/save_test_support.h"
+#include "formats/xbin.h"
 #include "other_user.h"
 #include "platform/key_codes.h"
 #include "save/file_naming.h"
@@ -133,6 +134,25 @@ TEST(SaveCommand, SavesABinaryFile) {
   EXPECT_EQ(file.substr(0, 6), std::string("H\x1ei\x1e\0\x07", 6));
   EXPECT_EQ(file.substr(2 * 160 + 158), "z\x07");
   EXPECT_EQ(s.test.State().currentFileName, path + ".BIN");
+}
+
+// The format bar offers XBin after the others; X saves one, non-blink in iCE
+// mode, as wide as the page.
+TEST(SaveCommand, SavesAnXBinFromTheBarsLastEntry) {
+  Session s;
+  ToggleBlinkMode(s.test.editor);
+  s.Draw(0, 0, "Hi", 0x9E).Draw(79, 2, "z");
+  const std::string path = s.Path("pic");
+  s.Key(keys::Alt('s')).Escape();
+  const std::string bar = "Ansi  AsciI  Binary  Pascal  C  @PCBoard   COM  ASM  XBin  ESC";
+  EXPECT_EQ(s.RowAtLastKey(24), bar + std::string(80 - bar.size(), ' '));
+  s.Key(keys::Alt('s')).Letter('x').Text(path).Enter().Key(keys::kSpace).Run();
+  testing::TestPage page(3);
+  page.Put(0, 0, "Hi", 0x9E).Put(79, 2, "z");
+  formats::WriteOptions options;
+  options.iceColours = true;
+  EXPECT_EQ(Shown(ReadFile(path + ".XB")), Shown(xbin::Write(page.View(), {0, 0, 79, 2}, options)));
+  EXPECT_EQ(s.test.State().currentFileName, path + ".XB");
 }
 
 TEST(SaveCommand, SavesAPascalExportWithItsIdentifier) {

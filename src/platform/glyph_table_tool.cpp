@@ -90,7 +90,7 @@ bool RasteriseFont(const char* path, GlyphTable& table) {
 std::string TableSource(const GlyphTable& table, const char* fontPath) {
   std::ostringstream out;
   out << "// Made at build time by glyph_table_tool from " << fontPath << ".\n"
-      << "#include \"render/vga_glyphs.h\"\n\n"
+      << "#include \"platform/vga_glyphs.h\"\n\n"
       << "namespace vx {\n\n"
       << "const std::array<std::array<uint8_t, 16>, 256> kVgaGlyphs = {{\n";
   for (const auto& rows : table) {
