@@ -56,7 +56,8 @@ const formats::FileFormat& ChooseReader(std::string_view path, const formats::Fi
     }
   }
   const formats::FileFormat& byName = ChooseReader(path, nullptr);
-  if (!clues.sauceTypes) return byName;
+  // A record of data type 0 says nothing of what the file holds.
+  if (!clues.sauceTypes || clues.sauceTypes->first == 0) return byName;
   if (FitsSauce(byName, *clues.sauceTypes)) return byName;
   for (const formats::FileFormat* format : formats::FileFormats()) {
     if (format->read != nullptr && FitsSauce(*format, *clues.sauceTypes)) return *format;

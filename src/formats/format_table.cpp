@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "formats/ansi_loader.h"
+#include "formats/artworx_loader.h"
 #include "formats/binary_loader.h"
+#include "formats/icedraw_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
+#include "formats/tundra_loader.h"
 #include "formats/xbin.h"
 
 namespace vx::formats {
@@ -75,6 +78,12 @@ constexpr std::string_view kCExtensions[] = {"c"};
 constexpr std::string_view kAsmNames[] = {"asm"};
 constexpr std::string_view kAsmExtensions[] = {"asm"};
 constexpr std::string_view kObjExtensions[] = {"obj"};
+constexpr std::string_view kArtworxNames[] = {"adf", "artworx"};
+constexpr std::string_view kArtworxExtensions[] = {"adf"};
+constexpr std::string_view kIceDrawNames[] = {"idf", "icedraw"};
+constexpr std::string_view kIceDrawExtensions[] = {"idf"};
+constexpr std::string_view kTundraNames[] = {"tnd", "tundra"};
+constexpr std::string_view kTundraExtensions[] = {"tnd"};
 
 }  // namespace
 
@@ -132,11 +141,31 @@ const FileFormat kObjFormat{
     .name = "OBJ", .settingsName = "OBJ", .extensions = kObjExtensions, .settingsNumber = 3, .settingsExtension = 5};
 const FileFormat kPipeFormat{.name = "Pipe", .settingsName = "PIPE", .settingsNumber = 7, .settingsExtension = 7};
 
+// Read only: Artworx and iCE Draw pictures each with its own palette and font,
+// TundraDraw ones with colours of 24 bits, drawn as the nearest of the sixteen.
+// Their names fit the seven cells F1 in the file selector shows. SAUCE names a data type for
+// TundraDraw alone (character data, file type 8); the records of Artworx and
+// iCE Draw files carry none of their own, so their rows say 0 (none), which
+// tells nothing of a file.
+const FileFormat kArtworxFormat{
+    .name = "Artworx", .commandNames = kArtworxNames, .extensions = kArtworxExtensions, .selectorPlace = 5,
+    .sauceDataType = 0, .sauceFileType = 0,
+    .holds = {.columns = kFullWidth, .iceColours = true, .palette = true, .font = true},
+    .read = ReadArtworx, .recognise = RecogniseArtworx};
+const FileFormat kIceDrawFormat{
+    .name = "iCEDraw", .commandNames = kIceDrawNames, .extensions = kIceDrawExtensions, .selectorPlace = 6,
+    .sauceDataType = 0, .sauceFileType = 0, .holds = {.iceColours = true, .palette = true, .font = true},
+    .read = ReadIceDraw, .recognise = RecogniseIceDraw};
+const FileFormat kTundraFormat{
+    .name = "Tundra", .commandNames = kTundraNames, .extensions = kTundraExtensions, .selectorPlace = 7,
+    .sauceFileType = 8, .holds = {.iceColours = true}, .read = ReadTundra, .recognise = RecogniseTundra};
+
 namespace {
 
 constexpr const FileFormat* kTable[] = {
     &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kXBinFormat, &kComFormat,
-    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat,
+    &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat, &kArtworxFormat, &kIceDrawFormat,
+    &kTundraFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

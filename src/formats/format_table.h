@@ -119,6 +119,9 @@ extern const FileFormat kCFormat;
 extern const FileFormat kAsmFormat;
 extern const FileFormat kObjFormat;
 extern const FileFormat kPipeFormat;
+extern const FileFormat kArtworxFormat;
+extern const FileFormat kIceDrawFormat;
+extern const FileFormat kTundraFormat;
 
 // Every row, in the order convert's help lists them.
 std::span<const FileFormat* const> FileFormats();

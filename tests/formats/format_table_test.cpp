@@ -126,7 +126,8 @@ TEST(FormatTable, TheListsShownKeepTheirOrder) {
                                                                      "PIPE", "ASM", "COM"}));
   std::vector<std::string_view> offered;
   for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
-  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "XBin"}));
+  EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "XBin", "Artworx", "iCEDraw",
+                                                     "Tundra"}));
 }
 
 // The region a writer writes keeps within the lines its row says the format

@@ -241,7 +241,9 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
       EXPECT_EQ(FirstDifference(page, back.picture), "") << "binary, " << file.name;
     }
 
-    // Its own format keeps what that format carries.
+    // Its own format keeps what that format carries; the formats that are only
+    // read have nothing to write it with.
+    if (format.write == nullptr) continue;
     const std::string unusable = CellTheLoaderNeverMakes(format, page);
     EXPECT_EQ(unusable, "") << FormatName(format) << " loader made a cell its format cannot carry, " << file.name;
     if (!unusable.empty()) continue;

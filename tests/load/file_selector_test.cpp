@@ -266,7 +266,10 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {2, {&formats::kAnsiFormat, "Ansi   "}},
       {3, {&formats::kPcBoardFormat, "PCBoard"}},
       {4, {&formats::kXBinFormat, "XBin   "}},
-      {5, {nullptr, "Auto   "}},
+      {5, {&formats::kArtworxFormat, "Artworx"}},
+      {6, {&formats::kIceDrawFormat, "iCEDraw"}},
+      {7, {&formats::kTundraFormat, "Tundra "}},
+      {8, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});
