@@ -93,12 +93,18 @@ JobOutcome ConvertFile(const CommandOptions& options, const Job& job) {
                   std::to_string(region.bottom + 1) + " lines were written: ." + options.extension +
                   " files hold no more");
   }
+  // What the reading drew other than the file says goes first, then what the
+  // format lost.
+  std::string note = formats::NearestNote(picture);
   if (uncarried.Any()) {
     // Said after "written; ": a sentence that starts with a word starts small.
     std::string said = DescribeUncarried(uncarried);
     if (said[0] >= 'A' && said[0] <= 'Z') said[0] = static_cast<char>(said[0] - 'A' + 'a');
-    return JobOutcome{{}, "written; " + said};
+    note += (note.empty() ? "" : "; ") + said;
+  } else if (!note.empty()) {
+    note += ".";
   }
+  if (!note.empty()) return JobOutcome{{}, "written; " + note};
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch_commands.h"
@@ -14,14 +15,15 @@ namespace vx::batch {
 namespace {
 
 // The picture's used lines as the VGA text screen (or the viewer's thumbnail)
-// shows them, as a PNG file.
-std::string RenderFile(const CommandOptions& options, const Job& job) {
+// shows them, as a PNG file; the failure, or empty.
+std::string RenderFile(const CommandOptions& options, const Job& job, std::string& nearestNote) {
   // A second run over a folder refuses what the first one made without
   // reading and drawing it all again.
   if (std::string inUse = OutputInUse(job, options.replace); !inUse.empty()) return inUse;
   PictureFile file = ReadPictureFile(job.input, options.width);
   if (!file.picture) return file.failure;
   const formats::LoadedPicture& picture = *file.picture;
+  nearestNote = formats::NearestNote(picture);
   std::vector<const Cell*> lines(static_cast<size_t>(picture.UsedLines()));
   for (size_t line = 0; line < lines.size(); ++line) lines[line] = picture.cells.Line(static_cast<int>(line));
   const CellLines cells{lines, picture.cells.Width()};
@@ -50,7 +52,13 @@ std::string RenderFile(const CommandOptions& options, const Job& job) {
 
 int Render(const CommandOptions& options) {
   const std::vector<Job> jobs = PlanJobs(options.files, options.folder, "png", NameStyle::AddExtension);
-  return RunJobs(jobs, [&](const Job& job, size_t) { return Failed(RenderFile(options, job)); });
+  return RunJobs(jobs, [&](const Job& job, size_t) {
+    std::string nearestNote;
+    std::string failure = RenderFile(options, job, nearestNote);
+    if (!failure.empty()) return Failed(std::move(failure));
+    // Colours or characters brought to the nearest are drawn so: the user learns of them.
+    return JobOutcome{{}, nearestNote.empty() ? "" : "drawn; " + nearestNote + "."};
+  });
 }
 
 }  // namespace vx::batch

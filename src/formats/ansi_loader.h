@@ -19,5 +19,8 @@ LoadResult LoadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
 LoadResult LoadAnsi(std::span<const uint8_t> bytes, PageView page, LoadMonitor& monitor);
 // LoadAnsi, telling how the reading ended; `Complete` is LoadAnsi's `Loaded`.
 LoadEnding ReadAnsi(ByteSource& source, PageView page, LoadMonitor& monitor);
+// An ANSI file as a user hands it over: read as UTF-8 when it is UTF-8 text
+// (IsUtf8Text), else as ReadAnsi reads it.
+LoadEnding ReadAnsiFile(ByteSource& source, PageView page, LoadMonitor& monitor);
 
 }  // namespace vx

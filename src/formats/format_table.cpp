@@ -4,11 +4,13 @@
 
 #include "formats/ansi_loader.h"
 #include "formats/artworx_loader.h"
+#include "formats/avatar_loader.h"
 #include "formats/binary_loader.h"
 #include "formats/icedraw_loader.h"
 #include "formats/pcboard_loader.h"
 #include "formats/pcboard_writer.h"
 #include "formats/tundra_loader.h"
+#include "formats/utf8_ansi_loader.h"
 #include "formats/xbin.h"
 
 namespace vx::formats {
@@ -84,6 +86,8 @@ constexpr std::string_view kIceDrawNames[] = {"idf", "icedraw"};
 constexpr std::string_view kIceDrawExtensions[] = {"idf"};
 constexpr std::string_view kTundraNames[] = {"tnd", "tundra"};
 constexpr std::string_view kTundraExtensions[] = {"tnd"};
+constexpr std::string_view kAvatarExtensions[] = {"avt"};
+constexpr std::string_view kUtf8AnsiExtensions[] = {"utf8ans"};
 
 }  // namespace
 
@@ -91,7 +95,7 @@ const FileFormat kAnsiFormat{
     .name = "Ansi", .settingsName = "ANSI", .commandNames = kAnsiNames, .extensions = kAnsiExtensions,
     .settingsNumber = 0, .settingsExtension = 0, .saveKey = 'a', .selectorPlace = 2, .readsAnyExtension = true,
     .holds = kTextDisplay, .questions = SaveQuestions::AnsiOptions,
-    .read = ReadAnsi, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
+    .read = ReadAnsiFile, .readBack = ReadAnsi, .write = WriteAnsiFile, .uncarried = AnsiUncarriedCells};
 
 // The characters alone, read back as ANSI text.
 const FileFormat kAsciiFormat{
@@ -160,12 +164,21 @@ const FileFormat kTundraFormat{
     .name = "Tundra", .commandNames = kTundraNames, .extensions = kTundraExtensions, .selectorPlace = 7,
     .sauceFileType = 8, .holds = {.iceColours = true}, .read = ReadTundra, .recognise = RecogniseTundra};
 
+// Read only: Avatar text (SAUCE's character type 5), and ANSI text in UTF-8.
+// An ANSI file of another name that is UTF-8 text is read as UTF-8 too.
+const FileFormat kAvatarFormat{
+    .name = "Avatar", .extensions = kAvatarExtensions, .selectorPlace = 10, .sauceFileType = 5,
+    .holds = kTextDisplay, .read = ReadAvatar};
+const FileFormat kUtf8AnsiFormat{
+    .name = "UTF-8", .extensions = kUtf8AnsiExtensions, .selectorPlace = 11, .holds = kTextDisplay,
+    .read = ReadUtf8Ansi};
+
 namespace {
 
 constexpr const FileFormat* kTable[] = {
     &kAnsiFormat, &kAsciiFormat, &kBinaryFormat, &kPcBoardFormat, &kXBinFormat, &kComFormat,
     &kPascalFormat, &kCFormat, &kAsmFormat, &kObjFormat, &kPipeFormat, &kArtworxFormat, &kIceDrawFormat,
-    &kTundraFormat,
+    &kTundraFormat, &kAvatarFormat, &kUtf8AnsiFormat,
 };
 
 const FileFormat* FirstWhere(auto holds) {

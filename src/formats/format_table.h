@@ -122,6 +122,8 @@ extern const FileFormat kPipeFormat;
 extern const FileFormat kArtworxFormat;
 extern const FileFormat kIceDrawFormat;
 extern const FileFormat kTundraFormat;
+extern const FileFormat kAvatarFormat;
+extern const FileFormat kUtf8AnsiFormat;
 
 // Every row, in the order convert's help lists them.
 std::span<const FileFormat* const> FileFormats();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "formats/sauce_reading.h"
@@ -95,6 +97,32 @@ LoadedPicture ReadWith(Reader read, std::span<const uint8_t> bytes, PageShape sh
 }
 
 }  // namespace
+
+namespace {
+
+// A count with its thousands marked: 1,724.
+std::string Grouped(int count) {
+  std::string digits = std::to_string(count);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<size_t>(at), ",");
+  return digits;
+}
+
+std::string Counted(int count, std::string_view one, std::string_view many) {
+  return Grouped(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string NearestNote(const LoadedPicture& picture) {
+  const int colours = picture.coloursBroughtToNearest, characters = picture.charactersReplaced;
+  if (colours > 0 && characters > 0) {
+    return Counted(colours, "colour", "colours") + " and " + Counted(characters, "character", "characters") +
+           " brought to the nearest";
+  }
+  if (colours > 0) return Counted(colours, "colour", "colours") + " brought to the nearest of 16";
+  if (characters > 0) return Counted(characters, "character", "characters") + " brought to the nearest of code page 437";
+  return {};
+}
 
 int LoadedPicture::UsedLines() const {
   if (cut) return cells.LastLine() + 1;

@@ -73,6 +73,12 @@ struct LoadedPicture {
   int charactersReplaced = 0;
 };
 
+// What a load drew other than the file says, as the user is told after it:
+// "1,724 colours brought to the nearest of 16", "3 characters brought to the
+// nearest of code page 437", or both at once ("1,724 colours and 3 characters
+// brought to the nearest"); empty when both counts are 0.
+std::string NearestNote(const LoadedPicture& picture);
+
 // Reads the source with the reader of `format`, which must have one
 // (ChooseReader picks it from a file name). The monitor sees the lines go by, is
 // asked between blocks whether to stop, and hears of a request for bright

@@ -77,7 +77,7 @@ LoadReport LoadFromSource(Editor& editor, FileSource& source, const std::string&
     PutOnPage(editor, picture.cells);
     if (look == PageLook::Take) TakeLook(editor, picture);
   }
-  LoadReport report{picture.result, picture.cut, picture.cutAtRightEdge, 0};
+  LoadReport report{picture.result, picture.cut, picture.cutAtRightEdge, 0, formats::NearestNote(picture)};
   if (report.result == LoadResult::NotLoaded) report.error = damaged ? kDamagedHeader : source.Error();
   if (report.result == LoadResult::Loaded) {
     ReadSauce(editor, picture);
@@ -131,10 +131,30 @@ void ShowCutPicture(Editor& editor, const LoadReport& report) {
   const std::string where = report.cut && report.cutAtRightEdge ? column + " and " + line
                             : report.cut                        ? line
                                                                 : column;
-  ShowFileMessage(editor, state.currentFileName, " loaded, cut at " + where + ".");
+  const std::string note = report.nearestNote.empty() ? "" : "; " + report.nearestNote;
+  ShowFileMessage(editor, state.currentFileName, " loaded, cut at " + where + note + ".");
 }
 
 bool WasCut(const LoadReport& report) { return report.cut || report.cutAtRightEdge; }
+
+// A picture drawn with colours or characters brought to the nearest is shown
+// from its top with a word about them ("pic.ans loaded; 1,724 colours brought
+// to the nearest of 16."), until a key is pressed.
+void ShowNearestNote(Editor& editor, const LoadReport& report) {
+  ViewFromTop(editor);
+  RefreshPicture(editor);
+  DrawStatusLine(editor);
+  ShowFileMessage(editor, editor.state.currentFileName, " loaded; " + report.nearestNote + ".");
+}
+
+// What a load that read a picture tells on the bottom row, if anything.
+void TellLoaded(Editor& editor, const LoadReport& report) {
+  if (WasCut(report)) {
+    ShowCutPicture(editor, report);
+  } else if (report.result == LoadResult::Loaded && !report.nearestNote.empty()) {
+    ShowNearestNote(editor, report);
+  }
+}
 
 }  // namespace
 
@@ -147,7 +167,7 @@ LoadResult LoadFile(Editor& editor, const std::string& path, const formats::File
 LoadReport LoadFileWithReport(Editor& editor, const std::string& path, const formats::FileFormat* choice,
                               PageLook look) {
   FileSource source(path);
-  if (!source.IsOpen()) return {LoadResult::NotLoaded, false, false, source.Error()};
+  if (!source.IsOpen()) return {LoadResult::NotLoaded, false, false, source.Error(), {}};
   EditorLoadMonitor monitor(editor);
   return LoadFromSource(editor, source, path, choice, monitor, look);
 }
@@ -164,9 +184,11 @@ void LoadStartFile(Editor& editor, FileSource& source, const std::string& path) 
   if (report.error != 0) {
     ErrorBeep(editor.platform.speaker);
     ShowFileMessage(editor, path, " not loaded: " + LoadErrorText(report.error) + ".");
-  } else if (WasCut(report)) {
-    ShowCutPicture(editor, report);
+  } else {
+    TellLoaded(editor, report);
   }
+  // The key that answered a word on the bottom row gives the row back to the picture.
+  RefreshPicture(editor);
 }
 
 // A file without a record leaves the page without one: no title, author or group.
@@ -182,7 +204,7 @@ LoadResult LoadPictureCommand(Editor& editor) { return LoadChosenFile(editor, Pa
 
 bool RunLoad(Editor& editor) {
   const LoadReport report = LoadChosenFile(editor, PageLook::Take);
-  if (WasCut(report)) ShowCutPicture(editor, report);
+  TellLoaded(editor, report);
   return report.result == LoadResult::Loaded;
 }
 

@@ -29,7 +29,8 @@ enum class PageLook { Take, Keep };
 LoadResult LoadPictureCommand(Editor& editor);
 
 // Runs the file selector and the chosen loader; true when a picture was loaded.
-// A picture cut at the page's end or at its right edge says so on the bottom row.
+// A picture cut at the page's end or at its right edge says so on the bottom row,
+// and so does one drawn with colours or characters brought to the nearest.
 // The page takes the picture's own colours and font (none: the VGA's).
 bool RunLoad(Editor& editor);
 
@@ -45,6 +46,10 @@ struct LoadReport {
   // Why the file could not be opened or read: an errno value or a refusal of
   // platform/file_errors.h; 0 when nothing failed (also after Escape).
   int error = 0;
+  // What was drawn other than the file says (formats::NearestNote): colours
+  // brought to the nearest of the sixteen, characters to the code page's. The
+  // bottom row tells it after the load; empty mostly.
+  std::string nearestNote;
 };
 
 // Reads `path` into the working page with the reader ChooseReader names (the

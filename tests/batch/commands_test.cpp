@@ -239,6 +239,20 @@ TEST(BatchCommands, BadInputIsNamedWithItsReasonAndNothingHalfIsLeft) {
          return std::vector<std::string>{"convert", "-w", "80", "-t", "bin", "-o", d.string(), (d / "wide.ans").string()};
        },
        "wide.ans: only its first 80 columns were written: the picture is wider than the page", 1},
+      {"colours beyond the sixteen: drawn, and said",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "true.ans", "\x1b[38;2;1;2;3mA\x1b[48;2;0;0;170mB");
+         return Render({"-o", d.string(), (d / "true.ans").string()});
+       },
+       "true.ans: drawn; 1 colour brought to the nearest of 16.", 0},
+      {"characters outside code page 437: written, and said with what the format lost",
+       [](const fs::path& d) {
+         testing::WriteWholeFile(d / "text.utf8ans", "\xE2\x96\x88\xF0\x9F\x98\x80\xC5\x91" + std::string(77, 'x'));
+         return std::vector<std::string>{"convert", "-t", "pcb", "-o", d.string(), (d / "text.utf8ans").string()};
+       },
+       "text.utf8ans: written; 2 characters brought to the nearest of code page 437; 1 cell this format "
+       "cannot keep (the 80th column).",
+       0},
       {"a picture whose end reads back as a SAUCE record: written, and said",
        [](const fs::path& d) {
          // A row of dots, a full row beginning with the record's id, and a

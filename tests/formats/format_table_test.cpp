@@ -127,7 +127,7 @@ TEST(FormatTable, TheListsShownKeepTheirOrder) {
   std::vector<std::string_view> offered;
   for (const FileFormat* format : formats::SelectorFormats()) offered.push_back(format->name);
   EXPECT_EQ(offered, (std::vector<std::string_view>{"Binary", "Ansi", "PCBoard", "XBin", "Artworx", "iCEDraw",
-                                                     "Tundra"}));
+                                                     "Tundra", "Avatar", "UTF-8"}));
 }
 
 // The region a writer writes keeps within the lines its row says the format

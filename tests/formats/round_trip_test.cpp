@@ -229,7 +229,9 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
       ++notLoaded;  // taller than the page: not a picture the load command gives
       continue;
     }
-    ++checked[&format];
+    // A format that is only read goes on as ANSI, as its pictures are saved.
+    const formats::FileFormat& own = format.write != nullptr ? format : formats::kAnsiFormat;
+    ++checked[&own];
     const Picture& page = original.picture;
 
     // Binary carries every cell, written as the used lines or as the whole page,
@@ -241,30 +243,31 @@ TEST(CorpusRoundTrip, EveryLoadedPageSurvivesBinaryAndItsOwnFormat) {
       EXPECT_EQ(FirstDifference(page, back.picture), "") << "binary, " << file.name;
     }
 
-    // Its own format keeps what that format carries; the formats that are only
-    // read have nothing to write it with.
-    if (format.write == nullptr) continue;
-    const std::string unusable = CellTheLoaderNeverMakes(format, page);
-    EXPECT_EQ(unusable, "") << FormatName(format) << " loader made a cell its format cannot carry, " << file.name;
+    // Its own format keeps what that format carries.
+    const std::string unusable = CellTheLoaderNeverMakes(own, page);
+    // Avatar's repeats may draw any character, as binary files do.
+    if (&own == &format) {
+      EXPECT_EQ(unusable, "") << FormatName(format) << " loader made a cell its format cannot carry, " << file.name;
+    }
     if (!unusable.empty()) continue;
-    const std::string first = Write(format, page);
-    const Loaded once = Load(format, first);
-    EXPECT_EQ(once.result, LoadResult::Loaded) << FormatName(format) << ", " << file.name;
-    const Picture expected = Normalise(format, page);
-    EXPECT_EQ(FirstDifference(expected, once.picture), "") << FormatName(format) << " written and read, " << file.name;
-    if (&format == &formats::kAnsiFormat) {
+    const std::string first = Write(own, page);
+    const Loaded once = Load(own, first);
+    EXPECT_EQ(once.result, LoadResult::Loaded) << FormatName(own) << ", " << file.name;
+    const Picture expected = Normalise(own, page);
+    EXPECT_EQ(FirstDifference(expected, once.picture), "") << FormatName(own) << " written and read, " << file.name;
+    if (&own == &formats::kAnsiFormat) {
       ansiAsCarried += FirstDifference(expected, once.picture).empty();
       ansiIdentical += FirstDifference(page, once.picture).empty();
     }
 
     // A second save and load changes nothing more; where the first lost nothing,
     // the second writes the same bytes as the first.
-    const std::string second = Write(format, once.picture);
-    const Loaded twice = Load(format, second);
-    EXPECT_EQ(FirstDifference(once.picture, twice.picture), "") << FormatName(format) << " second load, " << file.name;
-    EXPECT_TRUE(Write(format, twice.picture) == second) << FormatName(format) << " third save differs, " << file.name;
+    const std::string second = Write(own, once.picture);
+    const Loaded twice = Load(own, second);
+    EXPECT_EQ(FirstDifference(once.picture, twice.picture), "") << FormatName(own) << " second load, " << file.name;
+    EXPECT_TRUE(Write(own, twice.picture) == second) << FormatName(own) << " third save differs, " << file.name;
     if (FirstDifference(page, expected).empty()) {
-      EXPECT_TRUE(second == first) << FormatName(format) << " second save differs from the first, " << file.name;
+      EXPECT_TRUE(second == first) << FormatName(own) << " second save differs from the first, " << file.name;
     }
   }
   // Every format the load command reads had real files to go through.

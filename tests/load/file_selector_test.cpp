@@ -269,7 +269,9 @@ TEST_F(FileSelectorTest, F1ChoosesTheFormatAndEachOpeningStartsOnAuto) {
       {5, {&formats::kArtworxFormat, "Artworx"}},
       {6, {&formats::kIceDrawFormat, "iCEDraw"}},
       {7, {&formats::kTundraFormat, "Tundra "}},
-      {8, {nullptr, "Auto   "}},
+      {8, {&formats::kAvatarFormat, "Avatar "}},
+      {9, {&formats::kUtf8AnsiFormat, "UTF-8  "}},
+      {10, {nullptr, "Auto   "}},
   };
   for (const auto& [presses, expected] : steps) {
     for (int i = 0; i < presses; ++i) Queue({kF1});

@@ -312,6 +312,35 @@ TEST(LoadCommand, AWiderPictureIsCutAtThePagesRightEdge) {
   EXPECT_EQ(editor.PageCell(1, 1), kBlankCell);
 }
 
+// Colours and characters drawn as the nearest the page can hold are told on
+// the bottom row after the load; a picture with none says nothing.
+TEST(LoadCommand, SaysHowManyColoursAndCharactersWereBroughtToTheNearest) {
+  std::string tall;
+  for (int line = 0; line < 1001; ++line) tall += "\x1b[38;2;1;2;3mx\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[38;2;1;2;3mA\x1b[48;2;4;5;6mB\x1b[38;2;1;2;3mC", " loaded; 2 colours brought to the nearest of 16."},
+      {"\xE2\x96\x88\xC5\x91", " loaded; 1 character brought to the nearest of code page 437."},
+      {"\xC5\x91\x1b[38;5;17m\xE2\x96\x88", " loaded; 1 colour and 1 character brought to the nearest."},
+      {tall, " loaded, cut at line 1000; 1 colour brought to the nearest of 16."},
+      {"\x1b[38;5;9m\x1b[48;2;0;0;170mA", ""},
+  };
+  for (const auto& [text, message] : cases) {
+    testing::TemporaryFolder art;
+    testing::TestEditor editor;
+    testing::WriteFile(art.Path() / "near.ans", Bytes(text));
+    const std::string path = (art.Path() / "near.ans").string();
+    const std::string row = LoadAndReadMessage(editor, path);
+    // A long message shortens the name from its left.
+    const std::string shown = row.substr(0, row.find_last_not_of(' ') + 1);
+    const std::string expected = message.empty() ? "" : "near.ans" + message;
+    if (expected.empty()) {
+      EXPECT_EQ(shown, "") << "nothing to tell";
+    } else {
+      EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), expected.size())), expected);
+    }
+  }
+}
+
 // A picture wider and taller than even the wide canvas opens cut at both.
 TEST(LoadCommand, ALargerPictureIsCutAtBothEdgesOfTheWideCanvas) {
   testing::TemporaryFolder art;
