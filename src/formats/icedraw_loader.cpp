@@ -46,6 +46,9 @@ LoadEnding ReadIceDraw(ByteSource& source, PageView page, LoadMonitor& monitor) 
     const uint8_t* channels = &trailer[4096 + 3 * i];
     palette.colours[i] = {SixBitsToEight(channels[0]), SixBitsToEight(channels[1]), SixBitsToEight(channels[2])};
   }
+  // The lines are as many as the cells fill: the header's lower corner is not
+  // always kept true.
+  monitor.PictureSize(static_cast<int>(width), 0);
   monitor.PaletteRead(palette);
   monitor.FontRead(font);
   monitor.IceColoursSelected();

@@ -193,6 +193,7 @@ LoadEnding Read(ByteSource& source, PageView page, LoadMonitor& monitor) {
   }
 
   page.Clear();
+  monitor.PictureSize(width, height);
   if (palette) monitor.PaletteRead(*palette);
   if (font) monitor.FontRead(*font);
   if ((flags & kNonBlink) != 0) monitor.IceColoursSelected();

@@ -497,6 +497,45 @@ TEST(Convert, AnOddWidthBecomesEvenInBinaryText) {
   EXPECT_EQ(back.UsedLines(), 2);
 }
 
+// An XBin's own size, palette and font through the commands: drawn in its
+// glyphs, 8 pixels a cell and as tall as its font, in its colours; written
+// at its header's width; its palette and font named where a format loses them.
+TEST(BatchCommands, AnXBinsOwnLookAndWidth) {
+  testing::TemporaryFolder folder;
+  const fs::path& d = folder.Path();
+  const fs::path looks = testing::Fixture("xbin-palette-font8.xb");
+  const auto rendered = RunCommand({"render", "-o", d.string(), looks.string()});
+  ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
+  const testing::RgbPicture image = testing::ReadPngColours(d / "xbin-palette-font8.xb.png");
+  ASSERT_EQ(image.width, 16);
+  ASSERT_EQ(image.height, 8);
+  // Colour i of the palette is (4i, 63 - 4i, 2i) in six bits; row r of glyph g
+  // is (g + r) & FFh. Cell 1 is DBh in attribute 1Ah (bright green on blue).
+  const auto colour = [](int i) {
+    const auto eight = [](int six) { return static_cast<uint8_t>(six << 2 | six >> 4); };
+    return Rgb{eight(4 * i), eight(63 - 4 * i), eight(2 * i)};
+  };
+  int wrong = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool inked = (((0xDB + y) & 0xFF) >> (7 - x) & 1) != 0;
+      const uint8_t* pixel = &image.rgb[static_cast<size_t>(3 * (y * 16 + 8 + x))];
+      if (Rgb{pixel[0], pixel[1], pixel[2]} != colour(inked ? 10 : 1) && ++wrong <= 3) {
+        ADD_FAILURE() << "pixel " << 8 + x << ", " << y;
+      }
+    }
+  }
+  const auto ansi = RunCommand({"convert", "-o", d.string(), looks.string()});
+  EXPECT_EQ(ansi.exitCode, 0) << ansi.errors;
+  EXPECT_NE(ansi.errors.find("xbin-palette-font8.xb: written; this format cannot keep the picture's own palette and font."),
+            std::string::npos)
+      << ansi.errors;
+  // Six columns, as its header says, not the 80 of a text.
+  const auto bin = RunCommand({"convert", "-t", "bin", "-o", d.string(), testing::Fixture("xbin-run-kinds.xb").string()});
+  ASSERT_EQ(bin.exitCode, 0) << bin.errors;
+  EXPECT_EQ(testing::ReadWholeFile(d / "xbin-run-kinds.bin").size(), 6U * 3 * 2);
+}
+
 TEST(BatchCommands, UsageMistakesExitWithTwoAndTheCommandsUsage) {
   const std::vector<std::string> kMistakes[] = {
       {"convert"},
