@@ -4,14 +4,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <tuple>
 #include <vector>
 
+#include "blocks/blocks.h"
 #include "core/bars.h"
 #include "core/character_sets.h"
 #include "core/refresh.h"
 #include "core/view.h"
-#include "core/widgets.h"
 #include "platform/key_codes.h"
 #include "tools/half_blocks.h"
 #include "tools/mirror.h"
@@ -19,10 +20,6 @@
 namespace vx {
 
 namespace {
-
-uint8_t LowerCase(uint8_t character) {
-  return character >= 'A' && character <= 'Z' ? static_cast<uint8_t>(character | 0x20) : character;
-}
 
 // A point of the canvas: a cell (row a line) or a pixel (row a pixel row).
 struct Point {
@@ -166,55 +163,16 @@ void CellRectangle(Editor& editor, Point a, Point b) {
   FrameRun(editor, {right, bottom}, {right, bottom}, frame.bottomRight);
 }
 
-// The fill bar's answer for the box, as the block fill reads it.
-enum class FillKind { None, Attribute, Fore, Back, Character, Both };
-
-FillKind ReadFillKind(Editor& editor) {
-  for (;;) {
-    switch (LowerCase(keys::CharacterCode(NextKey(editor)))) {
-      case 'a': return FillKind::Attribute;
-      case 'f': return FillKind::Fore;
-      case 'k': return FillKind::Back;
-      case 'c': return FillKind::Character;
-      case 'b': return FillKind::Both;
-      case keys::kEscapeCharacter: return FillKind::None;
-      default: break;
-    }
-  }
-}
-
 // The box of cells: the fill bar asks what to fill with, and each cell of the
 // rectangle gets it as the block fill gives it. False when the question was
-// cancelled.
+// given up.
 bool CellBox(Editor& editor, Point a, Point b) {
-  const EditorState& state = editor.state;
-  PaintBar(editor, BarId::FillBar, state.screenRows);
-  const FillKind kind = ReadFillKind(editor);
-  if (kind == FillKind::None) return false;
-  const auto attribute = static_cast<uint8_t>(state.attribute);
-  const auto foregroundMask = static_cast<uint8_t>(state.foregroundMask);
-  const auto backgroundMask = static_cast<uint8_t>(state.backgroundMask);
-  uint8_t character = 0;
-  if (kind == FillKind::Character || kind == FillKind::Both) {
-    character = AskCharacter(editor);
-    if (character == keys::kEscapeCharacter) return false;
-  }
+  PaintBar(editor, BarId::FillBar, editor.state.screenRows);
+  const std::optional<FillChoice> choice = AskFill(editor);
+  if (!choice || choice->kind == FillKind::Cancelled) return false;
   for (int line = std::min(a.row, b.row); line <= std::max(a.row, b.row); ++line) {
     for (int column = std::min(a.column, b.column); column <= std::max(a.column, b.column); ++column) {
-      Cell cell = CellAt(editor, column, line);
-      switch (kind) {
-        case FillKind::Attribute: cell.attribute = attribute; break;
-        case FillKind::Fore:
-          cell.attribute = static_cast<uint8_t>((attribute & foregroundMask) | (cell.attribute & backgroundMask));
-          break;
-        case FillKind::Back:
-          cell.attribute = static_cast<uint8_t>((attribute & backgroundMask) | (cell.attribute & foregroundMask));
-          break;
-        case FillKind::Both: cell.attribute = attribute; [[fallthrough]];
-        case FillKind::Character: cell.character = character; break;
-        case FillKind::None: break;
-      }
-      PutCell(editor, column, line, cell);
+      PutCell(editor, column, line, ApplyFill(*choice, CellAt(editor, column, line)));
     }
   }
   return true;
