@@ -2,10 +2,8 @@
 # The pictures that bring their own palette and font, and the other formats
 # beyond ANSI text (XBin, Artworx, iCE Draw, TundraDraw, Avatar), drawn by
 # `vellumax render` and by Debian's ansilove, compared pixel for pixel: one
-# line a file with the pixels that differ (0 when the pictures are the same),
-# then the time each program takes for each XBin on one core (user and system
-# CPU time, the least of three runs, one process a file as archive sites run
-# them).
+# line a file with the pixels that differ (0 when the pictures are the same).
+# The time each program takes for each XBin is bench/render_xbin.sh's.
 #
 # Both draw cells 8 pixels wide (ansilove's default; render's for a picture
 # with a font of its own, --font 8x16 for the others). Avatar files are not
@@ -15,17 +13,8 @@ set -euo pipefail
 VELLUMAX=$(readlink -f "${1:?usage: $0 path/to/vellumax path/to/vx_png_same [corpus]}")
 PNG_SAME=$(readlink -f "${2:?usage: $0 path/to/vellumax path/to/vx_png_same [corpus]}")
 CORPUS=${3:-$(dirname "$(readlink -f "$0")")/../../shared/corpus}
-if [[ ! -f $CORPUS/MANIFEST.tsv ]]; then
-  echo "skipped: no corpus at $CORPUS"
-  exit 0
-fi
-if ! command -v ansilove >/dev/null; then
-  echo "skipped: ansilove is not installed (scripts/setup --bench installs it)"
-  exit 0
-fi
-
-OUT=$(mktemp -d "${TMPDIR:-/tmp}/vellumax-ansilove-XXXXXX")
-trap 'rm -rf "$OUT"' EXIT
+source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
+bench_start ansilove
 mkdir "$OUT/ours" "$OUT/theirs"
 
 files=()
@@ -44,18 +33,6 @@ ansilove_type() {
     *.tnd) echo tnd ;;
     *) echo ans ;;
   esac
-}
-
-# CPU time of one command in nanoseconds, the least of three runs.
-least_cpu() {
-  local best=0 cpu user system
-  for _ in 1 2 3; do
-    { TIMEFORMAT='%3U %3S' && time taskset -c 0 "$@" >/dev/null 2>&1 || true; } 2>"$OUT/time"
-    read -r user system <"$OUT/time"
-    cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { printf "%.0f", (u + s) * 1e9 }')
-    if ((best == 0 || cpu < best)); then best=$cpu; fi
-  done
-  echo "$best"
 }
 
 printf '%-78s %s\n' "file" "differing pixels (vellumax against ansilove)"
@@ -85,14 +62,3 @@ for file in "${files[@]}"; do
   fi
 done
 echo "$same of ${#files[@]} pictures the same pixel for pixel"
-
-echo
-printf '%-78s %12s %12s\n' "XBin" "vellumax ms" "ansilove ms"
-for file in "${files[@]}"; do
-  [[ ${file,,} == *.xb || ${file,,} == *.xbin ]] || continue
-  name=$(basename "$file")
-  ours=$(least_cpu "$VELLUMAX" render --force -o "$OUT/ours" "$CORPUS/$file")
-  theirs=$(least_cpu ansilove -q -o "$OUT/theirs/$name.png" "$CORPUS/$file")
-  printf '%-78s %12.2f %12.2f\n' "$file" "$(awk -v n="$ours" 'BEGIN { print n / 1e6 }')" \
-    "$(awk -v n="$theirs" 'BEGIN { print n / 1e6 }')"
-done

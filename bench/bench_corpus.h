@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The shared art corpus beside the source (its MANIFEST.tsv lists the files),
@@ -27,8 +28,10 @@ struct CorpusFile {
   std::vector<uint8_t> bytes;
 };
 
-// Every picture the manifest lists as ANSI, in its order; none without a corpus.
-inline std::vector<CorpusFile> CorpusAnsiFiles() {
+// Every file the manifest gives `type` (its sixth column: "ansi", "avatar",
+// ...), and whose path holds `pathPart` when one is given, in its order; none
+// without a corpus.
+inline std::vector<CorpusFile> CorpusFilesOf(std::string_view type, std::string_view pathPart = {}) {
   std::vector<CorpusFile> files;
   const std::filesystem::path corpus = Corpus();
   if (corpus.empty()) return files;
@@ -39,9 +42,13 @@ inline std::vector<CorpusFile> CorpusAnsiFiles() {
     std::vector<std::string> fields;
     std::stringstream row(line);
     for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-    if (fields.size() < 20 || fields[5] != "ansi") continue;
+    if (fields.size() < 6 || fields[5] != type) continue;
+    if (!pathPart.empty() && fields[3].find(pathPart) == std::string::npos) continue;
     std::ifstream in(corpus / fields[3], std::ios::binary);
     files.push_back({fields[3], std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}}});
   }
   return files;
 }
+
+// Every picture the manifest lists as ANSI.
+inline std::vector<CorpusFile> CorpusAnsiFiles() { return CorpusFilesOf("ansi"); }

@@ -12,17 +12,8 @@ set -euo pipefail
 
 VELLUMAX=$(readlink -f "${1:?usage: $0 path/to/vellumax [corpus]}")
 CORPUS=${2:-$(dirname "$(readlink -f "$0")")/../../shared/corpus}
-if [[ ! -f $CORPUS/MANIFEST.tsv ]]; then
-  echo "skipped: no corpus at $CORPUS"
-  exit 0
-fi
-if ! command -v ansilove >/dev/null; then
-  echo "skipped: ansilove is not installed (scripts/setup --bench installs it)"
-  exit 0
-fi
-
-OUT=$(mktemp -d "${TMPDIR:-/tmp}/vellumax-render-bench-XXXXXX")
-trap 'rm -rf "$OUT"' EXIT
+source "$(dirname "$(readlink -f "$0")")/bench_lib.sh"
+bench_start render-bench
 
 # The pictures both programs read: ANSI, ASCII, PCBoard and binary files; one
 # of those that share a name without its extension (convert names its outputs

@@ -22,26 +22,6 @@
 
 namespace {
 
-// The files the manifest gives `type`, or whose path holds `pathPart`.
-std::vector<CorpusFile> FilesOf(std::string_view type, std::string_view pathPart = {}) {
-  std::vector<CorpusFile> files;
-  const std::filesystem::path corpus = Corpus();
-  if (corpus.empty()) return files;
-  std::ifstream manifest(corpus / "MANIFEST.tsv");
-  std::string line;
-  std::getline(manifest, line);  // the header
-  while (std::getline(manifest, line)) {
-    std::vector<std::string> fields;
-    std::stringstream row(line);
-    for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
-    if (fields.size() < 6 || fields[5] != type) continue;
-    if (!pathPart.empty() && fields[3].find(pathPart) == std::string::npos) continue;
-    std::ifstream in(corpus / fields[3], std::ios::binary);
-    files.push_back({fields[3], std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}}});
-  }
-  return files;
-}
-
 void ReadAll(benchmark::State& state, const std::vector<CorpusFile>& files, vx::formats::Reader read) {
   if (files.empty()) {
     state.SkipWithError("no corpus");
@@ -62,20 +42,20 @@ void ReadAll(benchmark::State& state, const std::vector<CorpusFile>& files, vx::
 }
 
 void Avatar(benchmark::State& state) {
-  static const auto files = FilesOf("avatar");
+  static const auto files = CorpusFilesOf("avatar");
   ReadAll(state, files, vx::ReadAvatar);
 }
 BENCHMARK(Avatar)->Unit(benchmark::kMicrosecond);
 
 void Utf8Ansi(benchmark::State& state) {
-  static const auto files = FilesOf("ansi-utf8");
+  static const auto files = CorpusFilesOf("ansi-utf8");
   ReadAll(state, files, vx::ReadUtf8Ansi);
 }
 BENCHMARK(Utf8Ansi)->Unit(benchmark::kMicrosecond);
 
 // The same files through the ANSI row: the check for UTF-8 text, then the read.
 void Utf8AnsiByTheAnsiRow(benchmark::State& state) {
-  static const auto files = FilesOf("ansi-utf8");
+  static const auto files = CorpusFilesOf("ansi-utf8");
   ReadAll(state, files, vx::ReadAnsiFile);
 }
 BENCHMARK(Utf8AnsiByTheAnsiRow)->Unit(benchmark::kMicrosecond);
@@ -83,20 +63,20 @@ BENCHMARK(Utf8AnsiByTheAnsiRow)->Unit(benchmark::kMicrosecond);
 // The code page 437 ANSI files through the ANSI row, against the reader alone:
 // what the check for UTF-8 text costs every ANSI load.
 void CodePageAnsiByTheAnsiRow(benchmark::State& state) {
-  static const auto files = FilesOf("ansi");
+  static const auto files = CorpusFilesOf("ansi");
   ReadAll(state, files, vx::ReadAnsiFile);
 }
 BENCHMARK(CodePageAnsiByTheAnsiRow)->Unit(benchmark::kMillisecond);
 
 void CodePageAnsiByTheReaderAlone(benchmark::State& state) {
-  static const auto files = FilesOf("ansi");
+  static const auto files = CorpusFilesOf("ansi");
   ReadAll(state, files, vx::ReadAnsi);
 }
 BENCHMARK(CodePageAnsiByTheReaderAlone)->Unit(benchmark::kMillisecond);
 
 // Pictures in xterm's 256 and 24-bit colours, each brought to the nearest.
 void ColoursBeyondSixteen(benchmark::State& state) {
-  static const auto files = FilesOf("ansi", "PhMajerus");
+  static const auto files = CorpusFilesOf("ansi", "PhMajerus");
   ReadAll(state, files, vx::ReadAnsi);
 }
 BENCHMARK(ColoursBeyondSixteen)->Unit(benchmark::kMicrosecond);
