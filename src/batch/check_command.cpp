@@ -7,6 +7,7 @@
 #include "formats/byte_source.h"
 #include "formats/format_detection.h"
 #include "formats/sauce_reading.h"
+#include "formats/utf8_ansi_loader.h"
 #include "platform/file_errors.h"
 #include "platform/file_input.h"
 #include "platform/utf8.h"
@@ -22,13 +23,6 @@ constexpr uint64_t kMostFileBytes = uint64_t{64} << 20;
 
 // What the file relies on, or why it cannot be told.
 std::string Findings(const std::string& path, bool& failed) {
-  const formats::FileFormat& format = ChooseReader(path, nullptr);
-  // UTF-8 ANSI is told by its name (the reader's choice may read it as ANSI).
-  const std::string_view extension = FileExtension(path);
-  const bool utf8 = &format == &formats::kUtf8AnsiFormat || extension == "utf8ans" || extension == "UTF8ANS";
-  if (!format.readsAnyExtension && !utf8) {
-    return std::string("not a file a terminal shows (") + std::string(format.name) + ")";
-  }
   RegularFile file(path);
   failed = true;
   if (!file.IsOpen()) return FileErrorText(file.Error());
@@ -36,7 +30,14 @@ std::string Findings(const std::string& path, bool& failed) {
   std::vector<uint8_t> bytes(file.Size());
   if (file.ReadAt(0, bytes) != static_cast<int64_t>(bytes.size())) return FileErrorText(file.Error());
   failed = false;
+  // The file is what the editor's load would take it for: UTF-8 text by its
+  // row, or an ANSI file that holds UTF-8, as the ANSI row's reader tells.
   MemorySource source(bytes);
+  const formats::FileFormat& format = ChooseReader(path, nullptr, source);
+  const bool utf8 = &format == &formats::kUtf8AnsiFormat || (format.readsAnyExtension && IsUtf8Text(source));
+  if (!format.readsAnyExtension && !utf8) {
+    return std::string("not a file a terminal shows (") + std::string(format.name) + ")";
+  }
   const SauceLayout layout = LocateSauce(source);
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), layout.present ? layout.dataEnd : bytes.size());
   const Reliances reliances =
@@ -47,25 +48,15 @@ std::string Findings(const std::string& path, bool& failed) {
 }  // namespace
 
 int RunCheck(std::span<const char* const> arguments) {
-  std::vector<std::string> files;
-  bool endOfOptions = false;
-  for (size_t at = 1; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at] != nullptr ? arguments[at] : "";
-    if (endOfOptions || argument.size() < 2 || argument[0] != '-') {
-      files.emplace_back(argument);
-    } else if (argument == "--") {
-      endOfOptions = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return std::fputs(kCheckUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-    } else {
-      std::fprintf(stderr, "vellumax: check: unknown option '%s'\n%s", PrintableName(argument).c_str(), kCheckUsage);
-      return 2;
-    }
-  }
-  if (files.empty()) {
-    std::fprintf(stderr, "vellumax: check: no file named\n%s", kCheckUsage);
+  const FileArguments read = ReadFileArguments(
+      arguments, [](std::string_view name, const OptionValue&) { return "unknown option '" + std::string(name) + "'"; });
+  if (read.help) return PrintUsage(kCheckUsage) ? 0 : 1;
+  const std::string mistake = !read.mistake.empty() ? read.mistake : read.files.empty() ? "no file named" : "";
+  if (!mistake.empty()) {
+    std::fprintf(stderr, "vellumax: check: %s\n%s", PrintableName(mistake).c_str(), kCheckUsage);
     return 2;
   }
+  const std::vector<std::string>& files = read.files;
   int status = 0;
   for (const std::string& path : files) {
     bool failed = false;

@@ -32,26 +32,17 @@ Cell CellOf(const formats::LoadedPicture& picture, int column, int line) {
 }  // namespace
 
 int RunDiff(std::span<const char* const> arguments) {
-  std::vector<std::string> files;
   int width = 0;
-  std::string mistake;
-  bool endOfOptions = false;
-  for (size_t at = 1; at < arguments.size() && mistake.empty(); ++at) {
-    const std::string_view argument = arguments[at] != nullptr ? arguments[at] : "";
-    if (endOfOptions || argument.size() < 2 || argument[0] != '-') {
-      files.emplace_back(argument);
-    } else if (argument == "--") {
-      endOfOptions = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return std::fputs(kDiffUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
-    } else if (argument == "-w") {
-      const std::string_view value = at + 1 < arguments.size() && arguments[at + 1] != nullptr ? arguments[++at] : "";
-      std::from_chars(value.data(), value.data() + value.size(), width);
-      if (width != 80 && width != 160) mistake = "'" + std::string(value) + "' is not a value of -w (80 or 160)";
-    } else {
-      mistake = "unknown option '" + std::string(argument) + "'";
-    }
-  }
+  const FileArguments read = ReadFileArguments(arguments, [&width](std::string_view name, const OptionValue& value) {
+    if (name != "-w") return "unknown option '" + std::string(name) + "'";
+    const std::string_view given = value().value_or("");
+    std::from_chars(given.data(), given.data() + given.size(), width);
+    if (width != 80 && width != 160) return "'" + std::string(given) + "' is not a value of -w (80 or 160)";
+    return std::string();
+  });
+  if (read.help) return PrintUsage(kDiffUsage) ? 0 : 2;
+  const std::vector<std::string>& files = read.files;
+  std::string mistake = read.mistake;
   if (mistake.empty() && files.size() != 2) mistake = "two files to compare";
   if (!mistake.empty()) {
     std::fprintf(stderr, "vellumax: diff: %s\n%s", PrintableName(mistake).c_str(), kDiffUsage);

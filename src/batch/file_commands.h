@@ -1,10 +1,31 @@
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The commands over one or two files that read their own arguments: the SAUCE
 // record printed, set or stripped, and the cells two pictures differ in.
 namespace vx::batch {
+
+// The arguments after such a command's name, as its options and files. An
+// argument that does not start with '-' (or comes after "--") is a file;
+// "--help" or "-h" asks for the usage; every other one is an option, which
+// `option` takes: its name, and a way to take the next argument as its value
+// (none when there is no next one). It gives back the mistake, or empty.
+struct FileArguments {
+  std::vector<std::string> files;
+  bool help = false;
+  std::string mistake;  // the first one; the reading stops there
+};
+using OptionValue = std::function<std::optional<std::string_view>()>;
+FileArguments ReadFileArguments(std::span<const char* const> arguments,
+                                const std::function<std::string(std::string_view name, const OptionValue& value)>& option);
+// Prints `usage` on the standard output, flushed: whether it all went out.
+bool PrintUsage(const char* usage);
 
 // `vellumax sauce [--title T] [--author A] [--group G] [--date CCYYMMDD]
 // [--comment C]... [--ice|--no-ice] FILE` prints the record, or sets the

@@ -88,58 +88,40 @@ bool PlausibleDate(std::string_view date) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-// Reads the options; the mistake, or empty.
-std::string ReadChanges(std::span<const char* const> arguments, SauceChanges& changes) {
-  bool endOfOptions = false;
-  std::vector<std::string> files;
-  for (size_t at = 1; at < arguments.size(); ++at) {
-    const std::string_view argument = arguments[at] != nullptr ? arguments[at] : "";
-    if (endOfOptions || argument.size() < 2 || argument[0] != '-') {
-      files.emplace_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      endOfOptions = true;
-    } else if (argument == "--help" || argument == "-h") {
-      return "help";
-    } else if (argument == "--strip") {
-      changes.strip = true;
-    } else if (argument == "--ice" || argument == "--no-ice") {
-      changes.ice = argument == "--ice";
-    } else if (argument == "--title" || argument == "--author" || argument == "--group" || argument == "--date" ||
-               argument == "--comment") {
-      if (at + 1 >= arguments.size() || arguments[at + 1] == nullptr) {
-        return "option '" + std::string(argument) + "' needs a value";
-      }
-      const std::string_view value = arguments[++at];
-      std::string mistake;
-      if (argument == "--date") {
-        if (!PlausibleDate(value)) return "'" + std::string(value) + "' is not a date (CCYYMMDD)";
-        changes.date = std::string(value);
-        continue;
-      }
-      const TextField& field = argument == "--title"    ? kTitle
-                               : argument == "--author" ? kAuthor
-                               : argument == "--group"  ? kGroup
-                                                        : kComment;
-      std::string bytes = ToRecordText(value, field, mistake);
-      if (!mistake.empty()) return mistake;
-      if (&field == &kTitle) changes.title = bytes;
-      if (&field == &kAuthor) changes.author = bytes;
-      if (&field == &kGroup) changes.group = bytes;
-      if (&field == &kComment) {
-        if (!changes.comments) changes.comments.emplace();
-        if (changes.comments->size() == 255) return "a SAUCE record holds 255 comment lines";
-        changes.comments->push_back(bytes);
-      }
-    } else {
-      return "unknown option '" + std::string(argument) + "'";
-    }
+// One option of the command into `changes`; the mistake, or empty.
+std::string ReadChange(std::string_view name, const OptionValue& value, SauceChanges& changes) {
+  if (name == "--strip") {
+    changes.strip = true;
+    return {};
   }
-  if (files.empty()) return "no file named";
-  if (files.size() > 1) return "one file at a time";
-  if (changes.strip && changes.Any()) return "--strip changes nothing else";
-  changes.file = files.front();
+  if (name == "--ice" || name == "--no-ice") {
+    changes.ice = name == "--ice";
+    return {};
+  }
+  const TextField* field = name == "--title"     ? &kTitle
+                           : name == "--author"  ? &kAuthor
+                           : name == "--group"   ? &kGroup
+                           : name == "--comment" ? &kComment
+                                                 : nullptr;
+  if (field == nullptr && name != "--date") return "unknown option '" + std::string(name) + "'";
+  const std::optional<std::string_view> given = value();
+  if (!given) return "option '" + std::string(name) + "' needs a value";
+  if (field == nullptr) {
+    if (!PlausibleDate(*given)) return "'" + std::string(*given) + "' is not a date (CCYYMMDD)";
+    changes.date = std::string(*given);
+    return {};
+  }
+  std::string mistake;
+  std::string bytes = ToRecordText(*given, *field, mistake);
+  if (!mistake.empty()) return mistake;
+  if (field == &kTitle) changes.title = bytes;
+  if (field == &kAuthor) changes.author = bytes;
+  if (field == &kGroup) changes.group = bytes;
+  if (field == &kComment) {
+    if (!changes.comments) changes.comments.emplace();
+    if (changes.comments->size() == 255) return "a SAUCE record holds 255 comment lines";
+    changes.comments->push_back(bytes);
+  }
   return {};
 }
 
@@ -228,7 +210,8 @@ void PutText(SauceRecord& record, const TextField& field, const std::string& byt
 // A record for a file that has none: its type, width and lines as a save of
 // the picture would give them, today's date, the other fields blank.
 SauceRecord NewRecord(const std::string& path, std::span<const uint8_t> data, uint32_t fileSize) {
-  const formats::FileFormat& format = ChooseReader(path, nullptr);
+  MemorySource source(data);
+  const formats::FileFormat& format = ChooseReader(path, nullptr, source);
   const formats::LoadedPicture picture = formats::ReadPicture(data, format);
   SauceRecord record;
   PutText(record, kTitle, {});
@@ -249,12 +232,18 @@ int Fail(const std::string& path, const std::string& reason) {
 
 int RunSauce(std::span<const char* const> arguments) {
   SauceChanges changes;
-  if (const std::string mistake = ReadChanges(arguments, changes); mistake == "help") {
-    return std::fputs(kSauceUsage, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
-  } else if (!mistake.empty()) {
+  const FileArguments read = ReadFileArguments(
+      arguments, [&changes](std::string_view name, const OptionValue& value) { return ReadChange(name, value, changes); });
+  if (read.help) return PrintUsage(kSauceUsage) ? 0 : 1;
+  std::string mistake = read.mistake;
+  if (mistake.empty() && read.files.empty()) mistake = "no file named";
+  if (mistake.empty() && read.files.size() > 1) mistake = "one file at a time";
+  if (mistake.empty() && changes.strip && changes.Any()) mistake = "--strip changes nothing else";
+  if (!mistake.empty()) {
     std::fprintf(stderr, "vellumax: sauce: %s\n%s", PrintableName(mistake).c_str(), kSauceUsage);
     return 2;
   }
+  changes.file = read.files.front();
   RegularFile file(changes.file);
   if (!file.IsOpen()) return Fail(changes.file, FileErrorText(file.Error()));
   if (file.Size() > kMostFileBytes) return Fail(changes.file, "the file is larger than 1 GiB");

@@ -70,9 +70,8 @@ void Say(Editor& editor, const std::string& text) {
 void PastePicture(Editor& editor, std::string_view text) {
   EditorState& state = editor.state;
   if (state.editMode != EditMode::Normal) return;
-  // Terminals paste UTF-8: its reader, where the table has one.
-  const formats::FileFormat* utf8 = formats::FormatNamed("utf8ans");
-  const formats::FileFormat& format = utf8 != nullptr && utf8->read != nullptr ? *utf8 : formats::kAnsiFormat;
+  // Terminals paste UTF-8.
+  const formats::FileFormat& format = formats::kUtf8AnsiFormat;
   const std::string file = FileLineEnds(text);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.data()), file.size());
   const formats::LoadedPicture picture = formats::ReadPicture(bytes, format, {state.canvasWidth, state.lastLine});

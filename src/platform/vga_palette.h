@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace vx {
 
@@ -20,5 +21,23 @@ inline constexpr std::array<Rgb, 16> kVgaColours = {{
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+
+// The index of the colour of `colours` nearest `colour`, by squared distance
+// in RGB; a tie keeps the lower index. 0 for no colours.
+constexpr int NearestColourIndex(Rgb colour, std::span<const Rgb> colours) {
+  int best = 0;
+  int bestDistance = 0;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const int red = colour.red - colours[i].red;
+    const int green = colour.green - colours[i].green;
+    const int blue = colour.blue - colours[i].blue;
+    const int distance = red * red + green * green + blue * blue;
+    if (i == 0 || distance < bestDistance) {
+      best = static_cast<int>(i);
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
 
 }  // namespace vx

@@ -55,21 +55,6 @@ std::string TerminalText(std::string_view bytes, TextEncoding encoding) {
   return text;
 }
 
-int NearestVgaColour(uint8_t red, uint8_t green, uint8_t blue) {
-  int nearest = 0;
-  long best = -1;
-  for (int colour = 0; colour < 16; ++colour) {
-    const Rgb vga = kVgaColours[static_cast<size_t>(colour)];
-    const long distance = (vga.red - red) * (vga.red - red) + (vga.green - green) * (vga.green - green) +
-                          (vga.blue - blue) * (vga.blue - blue);
-    if (best < 0 || distance < best) {
-      best = distance;
-      nearest = colour;
-    }
-  }
-  return nearest;
-}
-
 // A colour of the emulator as a VGA colour 0-15; `whenDefault` for the
 // terminal's own.
 int VgaColourOf(const VTermColor& colour, int whenDefault) {
@@ -79,7 +64,7 @@ int VgaColourOf(const VTermColor& colour, int whenDefault) {
     // SGR numbers red first, the PC blue first: the two bits trade places.
     return (index & 8) | (index & 2) | (index >> 2 & 1) | (index & 1) << 2;
   }
-  if (VTERM_COLOR_IS_RGB(&colour)) return NearestVgaColour(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+  if (VTERM_COLOR_IS_RGB(&colour)) return NearestColourIndex({colour.rgb.red, colour.rgb.green, colour.rgb.blue}, kVgaColours);
   return whenDefault;
 }
 
