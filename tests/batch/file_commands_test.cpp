@@ -163,12 +163,6 @@ TEST(DiffCommand, ListsTheCellsThatDifferOrSaysTheyAreTheSame) {
   EXPECT_EQ(Call({"diff", a.string(), (folder.Path() / "none").string()}).exitCode, 2);
 }
 
-}  // namespace
-}  // namespace vx
-
-namespace vx {
-namespace {
-
 TEST(CheckCommand, NamesWhatEachFileReliesOn) {
   testing::TemporaryFolder folder;
   std::string iceRecord(128, ' ');

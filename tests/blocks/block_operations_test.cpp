@@ -213,16 +213,6 @@ TEST(BlockText, VacatedCellsGetCharacterZeroInTheCurrentColour) {
   EXPECT_EQ(test.PageCell(7, 0), kBlankCell);
 }
 
-}  // namespace
-}  // namespace vx
-
-namespace vx {
-namespace {
-
-using namespace keys;
-using testing::Letter;
-using testing::TestEditor;
-
 TEST(BlockClipboard, YPutsTheBlockOnTheClipboardAsUtf8TextWithItsColours) {
   TestEditor test;
   CellAt(test.editor, 2, 3) = Cell{0xDB, 0x1E};
@@ -237,16 +227,6 @@ TEST(BlockClipboard, YPutsTheBlockOnTheClipboardAsUtf8TextWithItsColours) {
   EXPECT_EQ(test.State().editMode, EditMode::Normal) << "the block mode ends as after a save";
   EXPECT_EQ(test.PageCell(2, 3), (Cell{0xDB, 0x1E})) << "the page is as it was";
 }
-
-}  // namespace
-}  // namespace vx
-
-namespace vx {
-namespace {
-
-using namespace keys;
-using testing::Letter;
-using testing::TestEditor;
 
 // A pasted picture floats at the cursor as a copied block, and S stamps it;
 // the page under it is as it was until then.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "formats/picture.h"
 #include "formats/utf8_ansi_writer.h"
 #include "save_test_support.h"
 
@@ -67,14 +68,6 @@ TEST(Utf8AnsiWriter, TakesThePicturesOwnPalette) {
   EXPECT_EQ(Shown(WriteUtf8Ansi(page.View(), {0, 0, 79, 0}, options)),
             Shown("\x1b[0m\x1b[38;2;1;2;3;48;2;4;5;6mp\x1b[0m\r\n"));
 }
-
-}  // namespace
-}  // namespace vx
-
-#include "formats/picture.h"
-
-namespace vx {
-namespace {
 
 // Every character in every foreground, on backgrounds dark and bright, comes
 // back cell for cell through the UTF-8 reader (character 0 as the space it is
