@@ -10,23 +10,6 @@
 
 namespace vx {
 
-namespace {
-
-// The save's own options as the settings give them, none asked.
-formats::WriteOptions SettingsWriteOptions(const Editor& editor) {
-  const ConfigRecord& config = editor.config;
-  formats::WriteOptions options;
-  options.eof = EofSetting(config);
-  options.ansi.startWithDefaultColour = config.startAnsiWithDefaultColor != 0;
-  options.ansi.endWithDefaultColour = config.endAnsiWithDefaultColor != 0;
-  options.ansi.eof = options.eof;
-  options.ansi.iceColours = !editor.state.blinkMode;
-  options.ansi.explicitRowEnds = editor.settings.explicitRowEnds;
-  return options;
-}
-
-}  // namespace
-
 void PreviewCommand(Editor& editor) {
   DialogScope dialog(editor, {});
   if (!dialog.Open()) return;
@@ -36,7 +19,7 @@ void PreviewCommand(Editor& editor) {
   const std::vector<Cell*> lines = WorkingPageLines(editor);
   const PageView page(lines, editor.state.canvasWidth);
   const SaveRegion region = RegionToSave(editor, SaveScope::WholePage);
-  const auto written = formats::WritePicture(format, page, region, SettingsWriteOptions(editor));
+  const auto written = formats::WritePicture(format, page, region, WriteOptionsFromSettings(editor));
   if (!written) return;
   const TextEncoding encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Cp437;
   GraphicsPort& display = editor.platform.graphics;

@@ -51,6 +51,11 @@ uint16_t SavePicture(Editor& editor, SaveScope scope);
 // the line "Length of Ansi" names.
 SaveRegion RegionToSave(Editor& editor, SaveScope scope);
 
+// What a save writes with when it asks nothing: the settings' options (the
+// ANSI questions' answers left as their defaults), iCE mode, the row ends of
+// vellumax.conf, and the current page's own palette and font.
+formats::WriteOptions WriteOptionsFromSettings(const Editor& editor);
+
 // Alt+Q: the page as the next save's file (in the default save method, ANSI
 // when that is not one a terminal shows) looks in a terminal of today as wide
 // as the window, with what the file relies on, until a key is pressed.
@@ -88,8 +93,9 @@ void ClearBottomRow(Editor& editor);
 // to the calling writer (0 clears the glyph).
 void SaveBlinker(Editor& editor, uint16_t& counter);
 
-// The ANSI writer's two questions: video preparation and characters per line.
-// Nothing on Esc.
+// The ANSI writer's two questions: video preparation and characters per line,
+// answered into those two options (the others as AnsiOptions has them). Nothing
+// on Esc.
 std::optional<AnsiOptions> AskAnsiOptions(Editor& editor);
 // The identifier of a source export; nothing on Esc.
 std::optional<std::string> AskImageIdentifier(Editor& editor);

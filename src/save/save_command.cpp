@@ -54,18 +54,13 @@ bool AskSaveAnyway(Editor& editor, const UncarriedCells& cells) {
 // The format's own questions, answered into the options its writer takes;
 // nothing on Esc.
 std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const formats::FileFormat& format) {
-  const ConfigRecord& config = editor.config;
-  formats::WriteOptions options;
-  options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
-  options.eof = EofSetting(config);
-  options.iceColours = !editor.state.blinkMode;
+  formats::WriteOptions options = WriteOptionsFromSettings(editor);
   switch (format.questions) {
     case formats::SaveQuestions::AnsiOptions: {
       const auto ansi = AskAnsiOptions(editor);
       if (!ansi) return std::nullopt;
-      options.ansi = *ansi;
-      options.ansi.iceColours = !editor.state.blinkMode;
-      options.ansi.explicitRowEnds = editor.settings.explicitRowEnds;
+      options.ansi.preparation = ansi->preparation;
+      options.ansi.maxLineLength = ansi->maxLineLength;
       break;
     }
     case formats::SaveQuestions::ImageIdentifier: {
@@ -88,18 +83,11 @@ std::optional<formats::WriteOptions> AskWriteOptions(Editor& editor, const forma
 std::optional<PreparedFile> PrepareFile(Editor& editor, const formats::FileFormat& format, SaveRegion region) {
   const std::vector<Cell*> lines = WorkingPageLines(editor);
   const PageView page(lines, editor.state.canvasWidth);
-  // The page's own colours and font go with it where the format holds them.
-  const PageInfo& info = editor.CurrentPageInfo();
-  formats::WriteOptions look;
-  look.palette = info.palette ? &*info.palette : nullptr;
-  look.font = info.font ? &*info.font : nullptr;
   UncarriedCells uncarried = formats::UncarriedCellsOf(format, page, region);
-  formats::AddUncarriedLook(uncarried, format, look);
+  formats::AddUncarriedLook(uncarried, format, WriteOptionsFromSettings(editor));
   if (uncarried.Any() && !AskSaveAnyway(editor, uncarried)) return std::nullopt;
   auto options = AskWriteOptions(editor, format);
   if (!options) return std::nullopt;
-  options->palette = look.palette;
-  options->font = look.font;
   auto target = AskSaveFileName(editor, format);
   if (!target) return std::nullopt;
 
@@ -143,6 +131,24 @@ SaveRegion RegionToSave(Editor& editor, SaveScope scope) {
       break;
   }
   return region;
+}
+
+formats::WriteOptions WriteOptionsFromSettings(const Editor& editor) {
+  const ConfigRecord& config = editor.config;
+  formats::WriteOptions options;
+  options.asciiMethod = config.asciiSaveMethod == 1 ? AsciiSaveMethod::Full : AsciiSaveMethod::Optimize;
+  options.eof = EofSetting(config);
+  options.iceColours = !editor.state.blinkMode;
+  options.ansi.startWithDefaultColour = config.startAnsiWithDefaultColor != 0;
+  options.ansi.endWithDefaultColour = config.endAnsiWithDefaultColor != 0;
+  options.ansi.eof = options.eof;
+  options.ansi.iceColours = options.iceColours;
+  options.ansi.explicitRowEnds = editor.settings.explicitRowEnds;
+  // The page's own colours and font go with it where the format holds them.
+  const PageInfo& info = editor.pageInfo[editor.pages.currentPage - 1];
+  options.palette = info.palette ? &*info.palette : nullptr;
+  options.font = info.font ? &*info.font : nullptr;
+  return options;
 }
 
 EofCharacter EofSetting(const ConfigRecord& config) {

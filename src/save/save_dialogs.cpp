@@ -174,13 +174,9 @@ std::optional<AnsiOptions> AskAnsiOptions(Editor& editor) {
   if (!preparation) return std::nullopt;
   const auto lineLength = AskCharactersPerLine(editor);
   if (!lineLength) return std::nullopt;
-  const ConfigRecord& config = editor.config;
   AnsiOptions options;
   options.preparation = *preparation;
   options.maxLineLength = *lineLength;
-  options.startWithDefaultColour = config.startAnsiWithDefaultColor != 0;
-  options.endWithDefaultColour = config.endAnsiWithDefaultColor != 0;
-  options.eof = EofSetting(config);
   return options;
 }
 
